@@ -1,0 +1,54 @@
+// The library's process-wide state: lifecycle, database paths, the seven keyed
+// tables, the highest type code and the phase-correction sets.
+#pragma once
+
+#include <cstdint>
+
+struct KeyedTable;
+
+enum LibraryStateValue : int32_t {
+    LIB_NOT_INITIALISED = 0,
+    LIB_INITIALISING = 1,
+    LIB_READY = 2,
+};
+
+enum { LIB_PATH_SIZE = 260, LIB_NAME_SIZE = 41, LIB_MAX_SETS = 25 };
+
+struct PhaseCorrSet {
+    char model[21];
+    char name[41];
+    char description[81];
+};
+
+struct LibraryState {
+    int32_t state = LIB_NOT_INITIALISED;
+    char databasePath[2][LIB_PATH_SIZE] = {};   // 0 main, 1 custom
+    int32_t databaseCount = 1;
+    int32_t customEnabled = 1;
+    char currentDatabase[LIB_PATH_SIZE] = {};
+
+    KeyedTable *codeIndex = nullptr;       // CharCode -> antenna name (41 bytes)
+    KeyedTable *rinexIndex = nullptr;      // RINEX name forms (+ serial) -> antenna name
+    KeyedTable *typeIndex = nullptr;       // Type -> antenna name
+    KeyedTable *dcidIndex = nullptr;       // DCID -> antenna name
+    KeyedTable *phaseCache = nullptr;      // antenna name -> phase table
+    KeyedTable *antennaOrigin = nullptr;   // antenna name -> database index (int32)
+    KeyedTable *groupOrigin = nullptr;     // group name -> database index (int32)
+
+    int16_t highestType = 0;               // never lowered
+    char activeSetName[41] = {};           // "PhaseCorrTable" when no set is active
+    int32_t activeSetFound = 0;
+    int32_t setCount = 0;
+    PhaseCorrSet sets[LIB_MAX_SETS] = {};
+};
+
+extern LibraryState g_lib;
+
+// Makes the database that holds the antenna current. The database index (0 or 1),
+// or -1 when the library is not ready (the current database is then unchanged).
+int SelectAntennaDatabase(const char *antenna);
+
+// Process attach and detach: the shared object's constructor and destructor call
+// these; tests that link the internals statically call them themselves.
+void frame_ProcessAttach(void *module);
+void frame_ProcessDetach();

@@ -1,0 +1,13 @@
+// The test programs link the internals statically, so they perform the process
+// attach and detach that the shared object's constructor and destructor do.
+#include <gtest/gtest.h>
+
+#include "frame/library.h"
+
+int main(int argc, char **argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    frame_ProcessAttach(nullptr);
+    int result = RUN_ALL_TESTS();
+    frame_ProcessDetach();
+    return result;
+}
