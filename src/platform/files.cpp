@@ -1,0 +1,136 @@
+// File status, access, copy, move and delete; text-mode reading.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+
+int plat_Stat(const char *path, int64_t *mtime) {
+    if (path == nullptr || path[0] == '\0') return -1;
+    struct stat status;
+    if (stat(path, &status) != 0) return -1;
+    if (mtime != nullptr) *mtime = static_cast<int64_t>(status.st_mtime);
+    return 0;
+}
+
+int plat_Access(const char *path, int mode) {
+    if (path == nullptr || path[0] == '\0') return -1;
+    int how = F_OK;
+    if (mode & 2) how |= W_OK;
+    if (mode & 4) how |= R_OK;
+    return access(path, how) == 0 ? 0 : -1;
+}
+
+int plat_IsWritable(const char *path) {
+    if (path == nullptr || path[0] == '\0') return 0;
+    struct stat status;
+    if (stat(path, &status) != 0) return 0;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return 0;
+    return access(path, W_OK) == 0 ? 1 : 0;
+}
+
+int plat_DriveExists(const char *) { return -1; }
+
+int plat_Rename(const char *from, const char *to) {
+    if (from == nullptr || to == nullptr) return -1;
+    return rename(from, to) == 0 ? 0 : -1;
+}
+
+int plat_CopyFile(const char *from, const char *to) {
+    if (from == nullptr || to == nullptr) return -1;
+    FILE *source = fopen(from, "rb");
+    if (source == nullptr) return -1;
+    FILE *target = fopen(to, "wb");
+    if (target == nullptr) {
+        fclose(source);
+        return -1;
+    }
+    char block[8192];
+    int result = 0;
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, source)) > 0) {
+        if (fwrite(block, 1, count, target) != count) {
+            result = -1;
+            break;
+        }
+    }
+    if (ferror(source)) result = -1;
+    fclose(source);
+    if (fclose(target) != 0) result = -1;
+    return result;
+}
+
+int plat_DeleteFile(const char *path) {
+    if (path == nullptr) return -1;
+    return unlink(path) == 0 ? 0 : -1;
+}
+
+int plat_ReadTextFile(const char *path, std::string &text) {
+    text.clear();
+    if (path == nullptr || path[0] == '\0') return -1;
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr) return -1;
+    char block[8192];
+    size_t count;
+    bool pendingReturn = false;   // a CR at the end of the previous block
+    while ((count = fread(block, 1, sizeof block, file)) > 0) {
+        for (size_t i = 0; i < count; ++i) {
+            char c = block[i];
+            if (pendingReturn) {
+                if (c != '\n') text.push_back('\r');
+                pendingReturn = false;
+            }
+            if (c == '\r')
+                pendingReturn = true;
+            else
+                text.push_back(c);
+        }
+    }
+    if (pendingReturn) text.push_back('\r');
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        text.clear();
+        return -1;
+    }
+    return 0;
+}
+
+FILE *plat_OpenText(const char *path, const char *mode) {
+    if (path == nullptr || mode == nullptr || path[0] == '\0') return nullptr;
+    // POSIX streams have no text mode: "t" is dropped, line ends are
+    // handled by the readers.
+    char plain[8];
+    size_t n = 0;
+    for (const char *m = mode; *m != '\0' && n + 1 < sizeof plain; ++m)
+        if (*m != 't') plain[n++] = *m;
+    plain[n] = '\0';
+    return fopen(path, plain);
+}
+
+int plat_ReadLine(FILE *file, std::string &line) {
+    line.clear();
+    if (file == nullptr) return 0;
+    int c;
+    bool any = false;
+    while ((c = getc(file)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any) return 0;
+    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+    return 1;
+}
+
+int plat_CommitFile(FILE *file) {
+    if (file == nullptr) return -1;
+    if (fflush(file) != 0) return -1;
+    int descriptor = fileno(file);
+    if (descriptor < 0) return -1;
+    // Streams on devices and pipes cannot be synced; their data is already out.
+    if (fsync(descriptor) != 0 && errno != EINVAL && errno != EROFS) return -1;
+    return 0;
+}

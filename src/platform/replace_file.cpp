@@ -1,0 +1,86 @@
+// Replacing a file as a whole: temporary file beside it, synced, renamed over it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+long g_writeBudget = -1;   // bytes that may still be written; -1 = no limit
+
+// Writes all of `data`, honouring the injected write budget. 0 or -1.
+int WriteAll(int descriptor, const char *data, size_t length) {
+    while (length > 0) {
+        size_t chunk = length;
+        if (g_writeBudget >= 0) {
+            if (g_writeBudget == 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            if (chunk > static_cast<size_t>(g_writeBudget)) chunk = static_cast<size_t>(g_writeBudget);
+        }
+        ssize_t written = write(descriptor, data, chunk);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (g_writeBudget >= 0) g_writeBudget -= written;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+// The permission bits a newly created file gets.
+mode_t NewFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+void plat_FailWritesAfter(long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
+
+int plat_ReplaceFile(const char *path, const std::string &content) {
+    if (path == nullptr || path[0] == '\0') return -1;
+
+    // A link is followed, so that the file it names is replaced, not the link.
+    std::string target = path;
+    struct stat status;
+    bool exists = false;
+    if (lstat(path, &status) == 0) {
+        if (S_ISLNK(status.st_mode)) {
+            char *resolved = realpath(path, nullptr);
+            if (resolved != nullptr) {
+                target = resolved;
+                free(resolved);
+            }
+        }
+        exists = stat(target.c_str(), &status) == 0;
+        if (exists && !S_ISREG(status.st_mode)) return -1;
+    }
+    mode_t mode = exists ? (status.st_mode & 07777) : NewFileMode();
+
+    std::string temporary = target + ".XXXXXX";
+    int descriptor = mkstemp(&temporary[0]);
+    if (descriptor < 0) return -1;
+
+    bool ok = fchmod(descriptor, mode) == 0 &&
+              WriteAll(descriptor, content.data(), content.size()) == 0 &&
+              fsync(descriptor) == 0;
+    if (close(descriptor) != 0) ok = false;
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return -1;
+    }
+    return 0;
+}
