@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+std::string Main() {
+    char path[260];
+    plat_ResolveMainDatabase(path, sizeof path);
+    return path;
+}
+
+std::string Custom() {
+    char path[260];
+    plat_ResolveCustomDatabase(path, sizeof path);
+    return path;
+}
+
+TEST(MainDatabaseFolder, FollowsTheConfigurationVariable) {
+    {
+        ScopedEnv config("GNSSANT_CONFIG_DIR", "/opt/suite/config");
+        EXPECT_EQ(Main(), "/opt/suite/config/antenna.ini");
+    }
+    {
+        ScopedEnv config("GNSSANT_CONFIG_DIR", "/opt/suite/config/");
+        EXPECT_EQ(Main(), "/opt/suite/config/antenna.ini");
+    }
+    {
+        ScopedEnv config("GNSSANT_CONFIG_DIR", nullptr);
+        EXPECT_EQ(Main(), "");
+    }
+    {
+        ScopedEnv config("GNSSANT_CONFIG_DIR", "");
+        EXPECT_EQ(Main(), "");
+    }
+}
+
+TEST(MainDatabaseFolder, RelativeFolderIsMadeAbsolute) {
+    ScopedEnv config("GNSSANT_CONFIG_DIR", "conf");
+    EXPECT_EQ(Main(), CurrentFolder() + "/conf/antenna.ini");
+}
+
+TEST(MainDatabaseFolder, PathThatDoesNotFitGivesTheEmptyText) {
+    std::string longFolder = "/" + std::string(250, 'x');
+    ScopedEnv config("GNSSANT_CONFIG_DIR", longFolder.c_str());
+    EXPECT_EQ(Main(), "");
+    char small[8] = "garbage";
+    ScopedEnv shortConfig("GNSSANT_CONFIG_DIR", "/a");
+    plat_ResolveMainDatabase(small, sizeof small);
+    EXPECT_STREQ(small, "");
+}
+
+TEST(CustomDatabaseFolder, VariablesInOrderOfPrecedence) {
+    ScopedEnv home("HOME", "/home/surveyor");
+    {
+        ScopedEnv custom("GNSSANT_CUSTOM_DIR", "/srv/custom");
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(Custom(), "/srv/custom/antenna.ini");
+    }
+    {
+        ScopedEnv custom("GNSSANT_CUSTOM_DIR", "");
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg");
+        EXPECT_EQ(Custom(), "/xdg/gnssant/antenna.ini");
+    }
+    {
+        ScopedEnv custom("GNSSANT_CUSTOM_DIR", nullptr);
+        ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ(Custom(), "/home/surveyor/.config/gnssant/antenna.ini");
+    }
+    {
+        ScopedEnv custom("GNSSANT_CUSTOM_DIR", nullptr);
+        ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+        ScopedEnv noHome("HOME", nullptr);
+        EXPECT_EQ(Custom(), "");
+    }
+}
+
+TEST(CalibrationFolder, NameInTheCalibrationFolderOrNothing) {
+    char path[260];
+    {
+        ScopedEnv pcv("GNSSANT_PCV_DIR", "/data/pcv");
+        plat_ResolveCalibrationFile("igs05.atx", path, sizeof path);
+        EXPECT_STREQ(path, "/data/pcv/igs05.atx");
+        plat_ResolveCalibrationFile(nullptr, path, sizeof path);
+        EXPECT_STREQ(path, "");
+    }
+    ScopedEnv pcv("GNSSANT_PCV_DIR", nullptr);
+    plat_ResolveCalibrationFile("igs05.atx", path, sizeof path);
+    EXPECT_STREQ(path, "");
+}
+
+TEST(SystemFolder, VariableElseEtc) {
+    char path[260];
+    {
+        ScopedEnv system("GNSSANT_SYSTEM_DIR", nullptr);
+        plat_SystemFolder(path, sizeof path);
+        EXPECT_STREQ(path, "/etc");
+    }
+    ScopedEnv system("GNSSANT_SYSTEM_DIR", "/var/lib/suite");
+    plat_SystemFolder(path, sizeof path);
+    EXPECT_STREQ(path, "/var/lib/suite");
+}
+
+}  // namespace

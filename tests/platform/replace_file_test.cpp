@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+std::vector<std::string> Entries(const std::string &folder) {
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (dirent *entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+mode_t ModeOf(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
+}
+
+class ReplaceFile : public ::testing::Test {
+protected:
+    void TearDown() override { plat_FailWritesAfter(-1); }
+    TempFolder folder;
+};
+
+TEST_F(ReplaceFile, ReplacesContentAndKeepsPermissionBits) {
+    std::string file = folder / "antenna.ini";
+    WriteFile(file, "[old]\nkey=value\n");
+    chmod(file.c_str(), 0640);
+    ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
+    EXPECT_EQ(ReadFile(file), "[new]\n");
+    EXPECT_EQ(ModeOf(file), 0640u);
+    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"antenna.ini"});
+}
+
+TEST_F(ReplaceFile, CreatesAMissingFile) {
+    std::string file = folder / "new.ini";
+    ASSERT_EQ(plat_ReplaceFile(file.c_str(), "x=1\n"), 0);
+    EXPECT_EQ(ReadFile(file), "x=1\n");
+    EXPECT_NE(ModeOf(file) & 0600, 0u);
+}
+
+// A full disk at any point leaves the old file whole and no temporary behind.
+TEST_F(ReplaceFile, FailedWriteLeavesTheFileUnchanged) {
+    std::string file = folder / "antenna.ini";
+    const std::string old = "[old]\nkey=value\n";
+    std::string content(50000, 'n');
+    for (long budget : {0L, 1L, 4096L, 49999L}) {
+        WriteFile(file, old);
+        plat_FailWritesAfter(budget);
+        EXPECT_EQ(plat_ReplaceFile(file.c_str(), content), -1) << budget;
+        plat_FailWritesAfter(-1);
+        EXPECT_EQ(ReadFile(file), old) << budget;
+        EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"antenna.ini"}) << budget;
+    }
+    plat_FailWritesAfter(50000);
+    EXPECT_EQ(plat_ReplaceFile(file.c_str(), content), 0);
+    EXPECT_EQ(ReadFile(file), content);
+}
+
+TEST_F(ReplaceFile, MissingFolderFails) {
+    EXPECT_EQ(plat_ReplaceFile((folder / "no/such.ini").c_str(), "x"), -1);
+    EXPECT_EQ(plat_ReplaceFile("", "x"), -1);
+}
+
+TEST_F(ReplaceFile, LinkIsFollowedAndKept) {
+    std::string real = folder / "real.ini", link = folder / "link.ini";
+    WriteFile(real, "old\n");
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_EQ(plat_ReplaceFile(link.c_str(), "new\n"), 0);
+    EXPECT_EQ(ReadFile(real), "new\n");
+    struct stat status;
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+}  // namespace
