@@ -86,16 +86,91 @@ GNSSANT_API void ant_EnableCustomINI(int enable);      /* effective at the next 
 GNSSANT_API int  ant_IsCustomINIEnabled(void);
 
 /* Enumeration. */
+/* Cursors start at 0 and are passed back unchanged; 1 ends the enumeration. */
+GNSSANT_API int ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName /* 41 */);
+/* group NULL: every indexed antenna in type-code order. */
+GNSSANT_API int ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
+                                        AntNextEntry *entry);
 
 /* Attributes. */
+#define ANT_ATTR_NAME              0   /* text: the section name */
+#define ANT_ATTR_DISPLAY_NAME      1   /* text 40, Name */
+#define ANT_ATTR_MANUFACTURER      2   /* text 40 */
+#define ANT_ATTR_CLASS             3   /* text 20 */
+#define ANT_ATTR_PART_NUMBER       4   /* text 20 */
+#define ANT_ATTR_CHAR_CODE         5   /* text 2 */
+#define ANT_ATTR_DCID              6   /* int16_t */
+#define ANT_ATTR_TYPE              7   /* int16_t */
+#define ANT_ATTR_PHASE_FILE        8   /* text 40: calibration file of the active set */
+#define ANT_ATTR_RINEX_METHOD      9   /* int16_t */
+#define ANT_ATTR_RINEX_NAME       10   /* text 20: the first RINEXName */
+#define ANT_ATTR_FREQ             11   /* int16_t */
+#define ANT_ATTR_DC_NAME          12   /* text 40 */
+#define ANT_ATTR_RINEX_FIRST      13   /* text 20: starts the RINEX-name cursor */
+#define ANT_ATTR_RINEX_NEXT       14   /* text 20: continues it */
+#define ANT_ATTR_SET_FILE_FIRST   15   /* text 40: first set with a file for the antenna */
+#define ANT_ATTR_SET_FILE_NEXT    16   /* text 40 */
+#define ANT_ATTR_SET_MODEL_FIRST  17   /* text 20: that set's model */
+#define ANT_ATTR_SET_MODEL_NEXT   18   /* text 20 */
+#define ANT_ATTR_PHASE_PATH       19   /* text 259 + 40: folder of the database + file */
+#define ANT_ATTR_GRAPHICS_FILE    20   /* text 40 */
+#define ANT_ATTR_GRAPHICS_PATH    21   /* text 259 + 40 */
+#define ANT_ATTR_ORIGIN           22   /* int16_t: 0 main, 1 custom database */
+#define ANT_ATTR_SERIAL_NUMBER    23   /* text 20 */
+#define ANT_ATTR_L5_CAPABLE       24   /* int32_t flag */
+#define ANT_ATTR_W_CAPABLE        25   /* int32_t flag */
+#define ANT_ATTR_LOW_VOLTAGE      26   /* int32_t flag */
+#define ANT_ATTR_IGS_ANTENNA      27   /* text 20 */
+#define ANT_ATTR_IGS_DOME         28   /* text 4 */
+#define ANT_ATTR_ADD_DATE         29   /* text 10 */
+#define ANT_ATTR_COUNT            30
+
+#define ANT_GROUP_ATTR_NAME        0   /* text 40 */
+#define ANT_GROUP_ATTR_READ_ONLY   1   /* int16_t */
+
+GNSSANT_API int ant_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
+GNSSANT_API int ant_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
 
 /* Lookups. */
+GNSSANT_API int ant_GetNameByType(int16_t type, char *name /* 41 */);
+GNSSANT_API int ant_GetTypeByCode(const char *code);   /* the type code, or a status */
+/* direction 1: DCID to type; 2: type to DCID. A number without counterpart maps to itself. */
+GNSSANT_API int ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction);
+/* kind 0: by entry->name; 7: by entry->type. group NULL: all antennas. */
+GNSSANT_API int ant_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);
+GNSSANT_API int ant_GetAntennaByRinexName(const char *rinexName, char *name /* 41 */);
+GNSSANT_API int ant_GetCodeByRinexName(const char *rinexName, char *code /* 3 */);
 
 /* Editing. */
 
 /* Database information. */
+#define ANT_FILE_ATTR_VERSION          0   /* text 10, main database */
+#define ANT_FILE_ATTR_LANGUAGE         1   /* text 8 */
+#define ANT_FILE_ATTR_COMMENT          2   /* text 80 */
+#define ANT_FILE_ATTR_PATH             3   /* text 259 */
+#define ANT_FILE_ATTR_CUSTOM_IN_USE    4   /* int16_t */
+#define ANT_FILE_ATTR_CUSTOM_VERSION   5   /* text 10, custom database */
+#define ANT_FILE_ATTR_CUSTOM_LANGUAGE  6   /* text 8 */
+#define ANT_FILE_ATTR_CUSTOM_COMMENT   7   /* text 80 */
+#define ANT_FILE_ATTR_CUSTOM_PATH      8   /* text 259 */
+#define ANT_FILE_ATTR_FIRST_SET        9   /* AntPhaseSetInfo */
+#define ANT_FILE_ATTR_NEXT_SET        10   /* AntPhaseSetInfo */
+#define ANT_FILE_ATTR_ACTIVE_MODEL    11   /* text 20 */
+
+GNSSANT_API int ant_GetFileAttribute(uint32_t attribute, void *value);
+GNSSANT_API int ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
 
 /* Measurement methods and height reduction. */
+/* number -1: no method (a vertical method without offsets). */
+GNSSANT_API int ant_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method);
+GNSSANT_API int ant_CorrectAntHeightByName(double measured, double *corrected,
+                                           const char *antenna, int16_t method);
+GNSSANT_API int ant_CorrectAntHeightByType(double measured, double *corrected, int16_t type,
+                                           int16_t method);
+GNSSANT_API int ant_CorrectAntHeightByCode(double measured, double *corrected,
+                                           const char *code, int16_t method);
+GNSSANT_API int ant_Correct(double measured, double *corrected, const AntMethod *method);
+GNSSANT_API int ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
 
 /* Phase tables and calibration models. */
 

@@ -6,6 +6,7 @@
 #include "frame/keyed_table.h"
 #include "frame/library.h"
 #include "frame/log.h"
+#include "frame/scan.h"
 #include "frame/strings.h"
 #include "gnssant.h"
 #include "platform/platform.h"
@@ -109,10 +110,11 @@ int Initialize(const char *folder) {
         return -1;
     }
 
-    // The initialisation scan goes here: it fills the indexes and the origin
-    // tables, the highest type code, the active set name and the
-    // phase-correction sets, and on a failure uninitialises, traces and
-    // returns -1.
+    if (frame_ScanDatabases() != 0) {
+        Uninitialize();
+        UT_TRACE();
+        return -1;
+    }
 
     g_lib.state = LIB_READY;
     MakeCurrent(0);

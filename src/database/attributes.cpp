@@ -1,0 +1,293 @@
+// Antenna and group attributes by number.
+#include "database/attributes.h"
+
+#include <cstring>
+#include <string>
+
+#include "database/rinex_names.h"
+#include "frame/api_guard.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "gnssant.h"
+#include "profile/profile.h"
+#include "util/path.h"
+#include "util/text.h"
+
+namespace {
+
+enum AttributeKind { KIND_TEXT, KIND_NUMBER, KIND_FLAG, KIND_DERIVED };
+
+struct AttributeRow {
+    const char *key;      // null: derived, or named by the active set
+    AttributeKind kind;
+    int width;            // characters of a text value
+    bool defaultIsName;   // a missing text key reads as the antenna name
+};
+
+// One row per attribute number, in number order.
+const AttributeRow kRows[ANT_ATTR_COUNT] = {
+    {nullptr, KIND_DERIVED, 40, false},          // 0 the name itself
+    {"Name", KIND_TEXT, 40, true},               // 1
+    {"Manufacturer", KIND_TEXT, 40, false},      // 2
+    {"Class", KIND_TEXT, 20, false},             // 3
+    {"PartNumber", KIND_TEXT, 20, false},        // 4
+    {"CharCode", KIND_TEXT, 2, false},           // 5
+    {"DCID", KIND_NUMBER, 0, false},             // 6
+    {"Type", KIND_NUMBER, 0, false},             // 7
+    {nullptr, KIND_DERIVED, 40, false},          // 8 file of the active set
+    {"RINEXMethod", KIND_NUMBER, 0, false},      // 9
+    {"RINEXName", KIND_TEXT, 20, false},         // 10
+    {"Freq", KIND_NUMBER, 0, false},             // 11
+    {"DCName", KIND_TEXT, 40, true},             // 12
+    {nullptr, KIND_DERIVED, 20, false},          // 13 RINEX-name cursor
+    {nullptr, KIND_DERIVED, 20, false},          // 14
+    {nullptr, KIND_DERIVED, 40, false},          // 15 file set cursor
+    {nullptr, KIND_DERIVED, 40, false},          // 16
+    {nullptr, KIND_DERIVED, 20, false},          // 17 model set cursor
+    {nullptr, KIND_DERIVED, 20, false},          // 18
+    {nullptr, KIND_DERIVED, 40, false},          // 19 path of the active set's file
+    {"GraphicsFile", KIND_DERIVED, 40, false},   // 20
+    {nullptr, KIND_DERIVED, 40, false},          // 21 path of the graphics file
+    {nullptr, KIND_DERIVED, 0, false},           // 22 database index
+    {"SerialNumber", KIND_TEXT, 20, false},      // 23
+    {"L5Capable", KIND_FLAG, 0, false},          // 24
+    {"WCapable", KIND_FLAG, 0, false},           // 25
+    {"LowVoltage", KIND_FLAG, 0, false},         // 26
+    {"IGSAntenna", KIND_TEXT, 20, false},        // 27
+    {"IGSDome", KIND_TEXT, 4, false},            // 28
+    {"AddDate", KIND_TEXT, 10, false},           // 29
+};
+
+const int kNumberBufferSize = 12;   // numeric keys are read with 11 characters
+const int kFileNameSize = 41;       // calibration and graphics file names
+
+// The RINEX-name cursor of attributes 13 and 14: its own copies of the file
+// and the section, so that a change of the current database makes the Profile
+// store refuse to continue instead of walking another file.
+struct RinexCursor {
+    std::string file;
+    std::string section;
+    char pattern[16] = {};
+    ProfileKeyEnum context;
+    bool started = false;
+};
+RinexCursor g_rinexCursor;
+
+int32_t g_fileSetCursor = 0;    // attributes 15 and 16
+int32_t g_modelSetCursor = 0;   // attributes 17 and 18
+
+const char *Current() { return g_lib.currentDatabase; }
+
+int ReadText(const char *antenna, const char *key, const char *defaultText, char *out,
+             int width) {
+    return prof_GetString(antenna, key, defaultText, out, width + 1, Current());
+}
+
+int StartRinexCursor(const char *antenna, char *out) {
+    RinexCursor &cursor = g_rinexCursor;
+    cursor.file = Current();
+    cursor.section = antenna;
+    ut_CopyText(cursor.pattern, sizeof cursor.pattern, "RINEXName");
+    cursor.context = ProfileKeyEnum();
+    cursor.context.file = cursor.file.c_str();
+    cursor.context.section = cursor.section.c_str();
+    cursor.context.key = cursor.pattern;
+    cursor.context.keySize = 0;
+    cursor.started = true;
+    return prof_FindFirstKey(&cursor.context, out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+}
+
+int ContinueRinexCursor(char *out) {
+    if (!g_rinexCursor.started) return -3;
+    return prof_FindNextKey(&g_rinexCursor.context, out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+}
+
+// Attributes 15 to 18: the next set, from the cursor on, for which the antenna
+// names a file. Delivers the file name (wantModel false, into `out` of 41
+// bytes, which keeps the last blank value when none is found) or the set's model.
+int NextSetWithFile(const char *antenna, int32_t &cursor, bool wantModel, char *out) {
+    char file[kFileNameSize];
+    char *target = wantModel ? file : out;
+    while (cursor >= 0 && cursor < g_lib.setCount && cursor < LIB_MAX_SETS) {
+        const PhaseCorrSet &set = g_lib.sets[cursor];
+        ReadText(antenna, set.name, "", target, 40);
+        ++cursor;
+        if (!ut_IsBlank(target)) {
+            if (wantModel) ut_CopyText(out, 21, set.model);
+            return 0;
+        }
+    }
+    return -3;
+}
+
+// Attributes 19 and 21: the file named by `key` as a path in the folder of the
+// current database. A blank name, or a path that does not fit, gives -3 and
+// the empty text.
+int FileInDatabaseFolder(const char *antenna, const char *key, char *out) {
+    char name[kFileNameSize];
+    ReadText(antenna, key, "", name, 40);
+    out[0] = '\0';
+    if (ut_IsBlank(name)) return -3;
+    char folder[LIB_PATH_SIZE];
+    const char *path = Current();
+    size_t folderLength = static_cast<size_t>(ut_FileNamePart(path) - path);
+    if (folderLength >= sizeof folder) return -3;
+    std::memcpy(folder, path, folderLength);
+    folder[folderLength] = '\0';
+    if (ut_Format(out, LIB_PATH_SIZE, "%s%s", folder, name) != 0) {
+        out[0] = '\0';
+        return -3;
+    }
+    return 0;
+}
+
+int ReadOrigin(const char *antenna, int16_t *out) {
+    int32_t index = 0;
+    if (g_lib.antennaOrigin != nullptr &&
+        ktab_Lookup(g_lib.antennaOrigin, antenna, &index) != nullptr) {
+        *out = static_cast<int16_t>(index);
+        return 0;
+    }
+    *out = 0;
+    return -3;
+}
+
+}  // namespace
+
+int32_t db_AtoI(const char *text) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+    while (ut_IsSpace(*p)) ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+') {
+        negative = (*p == '-');
+        ++p;
+    }
+    uint32_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10u + static_cast<uint32_t>(*p - '0');
+        ++p;
+    }
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
+int db_SectionInCurrent(const char *name) { return prof_SectionExists(name, Current()); }
+
+const char *db_AttributeKey(uint32_t attribute) {
+    if (attribute >= ANT_ATTR_COUNT) return nullptr;
+    return kRows[attribute].key;
+}
+
+int db_ReadNumericKey(const char *section, const char *key, int16_t *number) {
+    char text[kNumberBufferSize];
+    prof_GetString(section, key, "none", text, sizeof text, Current());
+    if (ut_IsBlank(text) || std::strcmp(text, "none") == 0) return -3;
+    *number = static_cast<int16_t>(static_cast<uint32_t>(db_AtoI(text)) & 0xFFFFu);
+    return 0;
+}
+
+int db_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value) {
+    SelectAntennaDatabase(antenna);
+    if (!db_SectionInCurrent(antenna)) return -5;
+    if (attribute >= ANT_ATTR_COUNT) return -2;
+
+    char *text = static_cast<char *>(value);
+    const AttributeRow &row = kRows[attribute];
+    switch (row.kind) {
+    case KIND_TEXT:
+        ReadText(antenna, row.key, row.defaultIsName ? antenna : "", text, row.width);
+        return 0;
+    case KIND_NUMBER:
+        return db_ReadNumericKey(antenna, row.key, static_cast<int16_t *>(value));
+    case KIND_FLAG: {
+        int16_t number = 0;
+        if (db_ReadNumericKey(antenna, row.key, &number) != 0) return -3;
+        *static_cast<int32_t *>(value) = number != 0 ? 1 : 0;
+        return 0;
+    }
+    case KIND_DERIVED:
+        break;
+    }
+
+    switch (attribute) {
+    case ANT_ATTR_NAME:
+        // Names are sections of at most 40 characters: the copy is cut there.
+        ut_CopyText(text, LIB_NAME_SIZE, antenna);
+        return 0;
+    case ANT_ATTR_PHASE_FILE:
+        ReadText(antenna, g_lib.activeSetName, "", text, 40);
+        return ut_IsBlank(text) ? -3 : 0;
+    case ANT_ATTR_GRAPHICS_FILE:
+        ReadText(antenna, "GraphicsFile", "", text, 40);
+        return ut_IsBlank(text) ? -3 : 0;
+    case ANT_ATTR_RINEX_FIRST:
+        return StartRinexCursor(antenna, text);
+    case ANT_ATTR_RINEX_NEXT:
+        return ContinueRinexCursor(text);
+    case ANT_ATTR_SET_FILE_FIRST:
+        g_fileSetCursor = 0;
+        return NextSetWithFile(antenna, g_fileSetCursor, false, text);
+    case ANT_ATTR_SET_FILE_NEXT:
+        return NextSetWithFile(antenna, g_fileSetCursor, false, text);
+    case ANT_ATTR_SET_MODEL_FIRST:
+        g_modelSetCursor = 0;
+        return NextSetWithFile(antenna, g_modelSetCursor, true, text);
+    case ANT_ATTR_SET_MODEL_NEXT:
+        return NextSetWithFile(antenna, g_modelSetCursor, true, text);
+    case ANT_ATTR_PHASE_PATH:
+        return FileInDatabaseFolder(antenna, g_lib.activeSetName, text);
+    case ANT_ATTR_GRAPHICS_PATH:
+        return FileInDatabaseFolder(antenna, "GraphicsFile", text);
+    case ANT_ATTR_ORIGIN:
+        return ReadOrigin(antenna, static_cast<int16_t *>(value));
+    default:
+        return -2;
+    }
+}
+
+int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
+    if (g_lib.state == LIB_READY) {
+        int32_t index = 0;
+        if (g_lib.groupOrigin == nullptr ||
+            ktab_Lookup(g_lib.groupOrigin, group, &index) == nullptr || index < 0 ||
+            index > 1) {
+            index = 0;
+        }
+        ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[index]);
+    }
+    if (!db_SectionInCurrent(group)) return -4;
+    switch (attribute) {
+    case ANT_GROUP_ATTR_NAME:
+        prof_GetString(group, "Name", group, static_cast<char *>(value), LIB_NAME_SIZE,
+                       Current());
+        return 0;
+    case ANT_GROUP_ATTR_READ_ONLY: {
+        int32_t flag = prof_GetInt(group, "ReadOnly", 0, Current());
+        *static_cast<int16_t *>(value) =
+            static_cast<int16_t>(static_cast<uint32_t>(flag) & 0xFFFFu);
+        return 0;
+    }
+    default:
+        return -2;
+    }
+}
+
+extern "C" GNSSANT_API int ant_GetAntennaAttribute(const char *antenna, uint32_t attribute,
+                                                   void *value) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_POINTER(value);
+        if (g_lib.state == LIB_NOT_INITIALISED) return -1;
+        return db_GetAntennaAttribute(antenna, attribute, value);
+    });
+}
+
+extern "C" GNSSANT_API int ant_GetGroupAttribute(const char *group, uint32_t attribute,
+                                                 void *value) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(group);
+        ANT_CHECK_POINTER(value);
+        if (g_lib.state == LIB_NOT_INITIALISED) return -1;
+        return db_GetGroupAttribute(group, attribute, value);
+    });
+}

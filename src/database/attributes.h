@@ -1,0 +1,41 @@
+// Antenna and group attributes: reading a value of an antenna's or a group's
+// section by attribute number (the numbers are the ANT_ATTR_* constants of
+// gnssant.h). These functions are the bodies of the exported readers without
+// the argument and state checks; the rest of the library reads antenna keys
+// through them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Reads antenna attribute `attribute` into `value` (a text buffer of the width
+// the attribute has, an int16_t or an int32_t). Makes the antenna's database
+// current first (it stays current afterwards). Status: 0; -2 attribute number
+// out of range; -3 value missing where the attribute says so; -5 the antenna has
+// no section in its database. Expects non-null arguments and an initialised
+// library (state 1 or 2).
+int db_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
+
+// Reads group attribute 0 (Name, text 40) or 1 (ReadOnly, int16_t). In state 2
+// the group's database is made current first. 0; -2 unknown number; -4 the
+// group has no section. Expects non-null arguments and an initialised library.
+int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
+
+// The database key behind an attribute that is stored under a fixed key name
+// ("Name", "Manufacturer", ..., "AddDate"), or null for attributes that are
+// derived or named by the active set (0, 8, 13 to 19, 21, 22).
+const char *db_AttributeKey(uint32_t attribute);
+
+// Reads a numeric key (DCID, Type, RINEXMethod, Freq, the capability flags) of
+// `section` in the current database. A missing key, a blank value or exactly
+// "none" gives -3 and leaves *number unchanged; otherwise *number is the low 16
+// bits of the value's atoi conversion and the result is 0.
+int db_ReadNumericKey(const char *section, const char *key, int16_t *number);
+
+// 1 when the current database has a section named `antenna`, else 0.
+int db_SectionInCurrent(const char *name);
+
+// The C library's atoi, made total: leading white space, an optional sign and
+// decimal digits up to the first other character; digits beyond 32 bits wrap
+// instead of overflowing. 0 when there are no digits.
+int32_t db_AtoI(const char *text);

@@ -1,0 +1,153 @@
+// Lookups by type code, character code, DCID and RINEX name, and of an
+// antenna's entry in a group.
+#include "database/lookups.h"
+
+#include <cstring>
+
+#include "database/attributes.h"
+#include "database/group_entry.h"
+#include "frame/api_guard.h"
+#include "frame/enumeration.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "util/text.h"
+
+namespace {
+
+// The antenna name stored for a key, terminated within 41 bytes.
+template <class Key>
+int LookupName(KeyedTable *table, Key key, char *name) {
+    if (table == nullptr) return -5;
+    char stored[LIB_NAME_SIZE] = {};
+    KeyedNode *node = ktab_Lookup(table, key, nullptr);
+    if (node == nullptr) return -5;
+    const void *data = ktab_NodeData(node);
+    uint32_t size = ktab_NodeSize(node);
+    if (data != nullptr) std::memcpy(stored, data, size < sizeof stored ? size : sizeof stored);
+    stored[LIB_NAME_SIZE - 1] = '\0';
+    ut_CopyText(name, LIB_NAME_SIZE, stored);
+    return 0;
+}
+
+}  // namespace
+
+int db_NameByType(int16_t type, char *name) {
+    return LookupName(g_lib.typeIndex, static_cast<int32_t>(type), name);
+}
+
+int db_NameByCode(const char *code, char *name) {
+    return LookupName(g_lib.codeIndex, code, name);
+}
+
+int db_NameByRinexName(const char *rinexName, char *name) {
+    return LookupName(g_lib.rinexIndex, rinexName, name);
+}
+
+int db_NameByDcid(int16_t dcid, char *name) {
+    return LookupName(g_lib.dcidIndex, static_cast<int32_t>(dcid), name);
+}
+
+int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
+    char wanted[LIB_NAME_SIZE];
+    const int32_t givenType = entry->type;
+    if (kind == ANT_ATTR_NAME) {
+        ut_CopyText(wanted, sizeof wanted, entry->name);
+    } else if (kind == ANT_ATTR_TYPE) {
+        if (db_NameByType(static_cast<int16_t>(givenType & 0xFFFF), wanted) != 0) return -5;
+    } else {
+        return -2;
+    }
+
+    uint16_t cursor = 0;
+    int status;
+    for (;;) {
+        db_ClearEntry(entry);
+        status = enum_NextEntry(group, &cursor, entry);
+        if (status != 0) break;
+        if (ut_CompareNoCase(entry->name, wanted) == 0) return 0;
+    }
+    if (kind == ANT_ATTR_NAME)
+        ut_CopyText(entry->name, sizeof entry->name, wanted);
+    else
+        entry->type = givenType;
+    return status < 0 ? status : -5;
+}
+
+extern "C" GNSSANT_API int ant_GetNameByType(int16_t type, char *name) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(name);
+        ANT_CHECK_READY();
+        return db_NameByType(type, name);
+    });
+}
+
+extern "C" GNSSANT_API int ant_GetTypeByCode(const char *code) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(code);
+        ANT_CHECK_READY();
+        char name[LIB_NAME_SIZE];
+        if (db_NameByCode(code, name) != 0) return -5;
+        int16_t type = 0;
+        if (db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &type) != 0) return -5;
+        return static_cast<int>(type);
+    });
+}
+
+extern "C" GNSSANT_API int ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(type);
+        ANT_CHECK_POINTER(dcid);
+        ANT_CHECK_READY();
+        char name[LIB_NAME_SIZE];
+        if (direction == 1) {
+            int16_t found = 0;
+            if (db_NameByDcid(*dcid, name) == 0 &&
+                db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &found) == 0)
+                *type = found;
+            else
+                *type = *dcid;
+        } else if (direction == 2) {
+            int16_t found = 0;
+            if (db_NameByType(*type, name) == 0 &&
+                db_GetAntennaAttribute(name, ANT_ATTR_DCID, &found) == 0)
+                *dcid = found;
+            else
+                *dcid = *type;
+        } else {
+            return -2;
+        }
+        return 0;
+    });
+}
+
+extern "C" GNSSANT_API int ant_GetDescriptor(const char *group, int32_t kind,
+                                             AntNextEntry *entry) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(entry);
+        ANT_CHECK_READY();
+        return db_GetDescriptor(group, kind, entry);
+    });
+}
+
+extern "C" GNSSANT_API int ant_GetAntennaByRinexName(const char *rinexName, char *name) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(rinexName);
+        ANT_CHECK_POINTER(name);
+        ANT_CHECK_READY();
+        return db_NameByRinexName(rinexName, name);
+    });
+}
+
+extern "C" GNSSANT_API int ant_GetCodeByRinexName(const char *rinexName, char *code) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(rinexName);
+        ANT_CHECK_POINTER(code);
+        ANT_CHECK_READY();
+        char name[LIB_NAME_SIZE];
+        if (db_NameByRinexName(rinexName, name) != 0) return -5;
+        char value[3];
+        if (db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, value) != 0) return -5;
+        ut_CopyText(code, 3, value);
+        return 0;
+    });
+}

@@ -1,0 +1,22 @@
+// Lookups of an antenna by type code, character code, DCID and RINEX name, and
+// of an antenna's entry in a group. Bodies of the exported lookups without the
+// argument and state checks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gnssant.h"
+
+// The antenna name stored in the type / code / RINEX-name / DCID index for the
+// key, into `name` (41 bytes). 0, or -5 when the key is not in the index.
+int db_NameByType(int16_t type, char *name);
+int db_NameByCode(const char *code, char *name);
+int db_NameByRinexName(const char *rinexName, char *name);
+int db_NameByDcid(int16_t dcid, char *name);
+
+// Finds an antenna's entry in a group (group null: among all antennas by type).
+// kind 0: by entry->name; kind 7: by the low 16 bits of entry->type. 0 with the
+// entry filled as the group offers it; -2 other kind; -5 not listed (entry's key
+// field put back); another negative status of the enumeration passed on.
+int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);

@@ -1,0 +1,73 @@
+// The forms under which RINEX names are indexed.
+#include "database/rinex_names.h"
+
+#include <cstring>
+
+#include "frame/library.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+const size_t kModelField = 16;   // a RINEX antenna type: 16-character model field
+const size_t kRadomeField = 4;   // then the radome code
+
+bool AllSpaceFrom(const char *text, size_t from) {
+    return ut_IsBlank(text + from) != 0;
+}
+
+}  // namespace
+
+int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX_FORM_SIZE]) {
+    char name[RINEX_NAME_LENGTH + 1];
+    ut_CopyText(name, sizeof name, value);
+    char suffix[RINEX_SERIAL_LENGTH + 1] = "";
+    if (serial != nullptr) ut_CopyText(suffix, sizeof suffix, serial);
+    size_t length = std::strlen(name);
+
+    ut_Format(forms[0], RINEX_FORM_SIZE, "%s%s", name, suffix);
+
+    char second[RINEX_NAME_LENGTH + 1];
+    if (length == RINEX_NAME_LENGTH &&
+        ut_CompareNoCase(name + RINEX_NAME_LENGTH - kRadomeField, "NONE") == 0) {
+        // The model without its radome: the first 15 characters, trailing blanks off.
+        ut_CopyText(second, kModelField, name);
+        ut_TrimTrailing(second);
+    } else if (length < kModelField || AllSpaceFrom(name, kModelField - 1)) {
+        // The model padded (or cut) to its 16-character field, with the radome NONE.
+        std::memset(second, ' ', kModelField);
+        std::memcpy(second, name, length < kModelField ? length : kModelField);
+        std::memcpy(second + kModelField, "NONE", kRadomeField);
+        second[kModelField + kRadomeField] = '\0';
+    } else {
+        return 1;
+    }
+    ut_Format(forms[1], RINEX_FORM_SIZE, "%s%s", second, suffix);
+    return 2;
+}
+
+std::vector<std::string> db_CollectRinexForms(const char *antenna) {
+    std::vector<std::string> result;
+    const char *file = g_lib.currentDatabase;
+    char serial[RINEX_SERIAL_LENGTH + 1];
+    prof_GetString(antenna, "SerialNumber", "", serial, sizeof serial, file);
+
+    char pattern[16];
+    ut_CopyText(pattern, sizeof pattern, "RINEXName");
+    ProfileKeyEnum context;
+    context.file = file;
+    context.section = antenna;
+    context.key = pattern;
+    context.keySize = 0;
+
+    char value[RINEX_NAME_LENGTH + 1];
+    char forms[2][RINEX_FORM_SIZE];
+    for (int status = prof_FindFirstKey(&context, value, sizeof value); status == 0;
+         status = prof_FindNextKey(&context, value, sizeof value)) {
+        int count = db_RinexNameForms(value, serial, forms);
+        for (int i = 0; i < count; ++i) {
+            if (!ut_IsBlank(forms[i])) result.emplace_back(forms[i]);
+        }
+    }
+    return result;
+}

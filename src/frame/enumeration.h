@@ -1,0 +1,15 @@
+// The group and entry cursors behind ant_GetNextAntennaGroup and
+// ant_GetNextAntennaEntry, without the argument and state checks.
+#pragma once
+
+#include <cstdint>
+
+#include "gnssant.h"
+
+// Next group name (41 bytes). 0 delivered, 1 no more, -3 the database has no group.
+int enum_NextGroup(uint16_t *cursor, char *groupName);
+
+// Next antenna of a group, or with a null group the next antenna by type code.
+// The entry must have been cleared (db_ClearEntry). 0 delivered, 1 no more,
+// -3 no group; errors of the attribute and method reads passed on.
+int enum_NextEntry(const char *group, uint16_t *cursor, AntNextEntry *entry);

@@ -1,0 +1,184 @@
+// The initialisation scan: every database once, the custom database first, so
+// that the first entry of a key wins and the custom database takes precedence.
+#include "frame/scan.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/attributes.h"
+#include "database/group_entry.h"
+#include "database/rinex_names.h"
+#include "frame/enumeration.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "frame/trace.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+const char kSetsSection[] = "PhaseCorrTables";
+const char kDefaultSetName[] = "PhaseCorrTable";
+const int kSetValueSize = 80;   // set values and Active are read with 79 characters
+
+// An index entry's data: the antenna name cut to 40 characters, terminated.
+struct StoredName {
+    char text[LIB_NAME_SIZE] = {};
+    explicit StoredName(const char *name) { ut_CopyText(text, sizeof text, name); }
+};
+
+// Enters key -> antenna name unless the key is already there. False when the
+// table ran out of memory.
+template <class Key>
+bool EnterName(KeyedTable *table, Key key, const char *antenna) {
+    if (ktab_Lookup(table, key, nullptr) != nullptr) return true;
+    StoredName data(antenna);
+    return ktab_Insert(table, key, data.text, sizeof data.text, nullptr) == 0;
+}
+
+bool EnterIndex(KeyedTable *table, const char *key, int32_t database) {
+    if (ktab_Lookup(table, key, nullptr) != nullptr) return true;
+    return ktab_Insert(table, key, &database, sizeof database, nullptr) == 0;
+}
+
+// Every index entry of one delivered antenna. False on a failed insertion.
+bool IndexAntenna(const AntNextEntry &entry, int database) {
+    const char *name = entry.name;
+    const int32_t type = static_cast<int16_t>(entry.type);
+    if (ktab_Lookup(g_lib.typeIndex, type, nullptr) == nullptr) {
+        if (!EnterName(g_lib.typeIndex, type, name)) return false;
+        if (type > g_lib.highestType) g_lib.highestType = static_cast<int16_t>(type);
+    }
+
+    char code[3];
+    db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, code);
+    if (!ut_IsBlank(code) && !EnterName(g_lib.codeIndex, code, name)) return false;
+
+    int16_t dcid = 0;
+    if (db_GetAntennaAttribute(name, ANT_ATTR_DCID, &dcid) == 0 &&
+        !EnterName(g_lib.dcidIndex, static_cast<int32_t>(dcid), name))
+        return false;
+
+    for (const std::string &form : db_CollectRinexForms(name)) {
+        if (!EnterName(g_lib.rinexIndex, form.c_str(), name)) return false;
+    }
+
+    return EnterIndex(g_lib.antennaOrigin, name, database);
+}
+
+bool ScanGroups(int database) {
+    uint16_t groupCursor = 0;
+    char group[LIB_NAME_SIZE];
+    while (enum_NextGroup(&groupCursor, group) == 0) {
+        if (!EnterIndex(g_lib.groupOrigin, group, database)) return false;
+        // A group's scan ends at its first entry that cannot be read.
+        uint16_t entryCursor = 0;
+        AntNextEntry entry;
+        for (;;) {
+            db_ClearEntry(&entry);
+            if (enum_NextEntry(group, &entryCursor, &entry) != 0) break;
+            if (!IndexAntenna(entry, database)) return false;
+        }
+    }
+    return true;
+}
+
+// The active set: the name of the set that Active of this database names. A
+// database counts only when its Active names a key that holds a value; one
+// without lets a later database name the active set.
+void ReadActiveSet() {
+    if (g_lib.activeSetFound) return;
+    const char *file = g_lib.currentDatabase;
+    ut_CopyText(g_lib.activeSetName, sizeof g_lib.activeSetName, kDefaultSetName);
+    char active[kSetValueSize];
+    prof_GetString(kSetsSection, "Active", "none", active, sizeof active, file);
+    if (std::strcmp(active, "none") == 0) return;
+    char value[kSetValueSize];
+    prof_GetString(kSetsSection, active, "none", value, sizeof value, file);
+    if (std::strcmp(value, "none") == 0) return;
+    char name[kSetValueSize];
+    if (SplitPhaseCorrSet(value, nullptr, 0, name, sizeof name, nullptr, 0) == 0)
+        ut_CopyText(g_lib.activeSetName, sizeof g_lib.activeSetName, name);
+    if (!ut_IsBlank(g_lib.activeSetName)) g_lib.activeSetFound = 1;
+}
+
+void ReadSets() {
+    const char *file = g_lib.currentDatabase;
+    if (g_lib.setCount >= LIB_MAX_SETS) return;
+
+    struct SetValue {
+        char model[kSetValueSize], name[kSetValueSize], description[kSetValueSize];
+    };
+    std::vector<SetValue> values;
+    char pattern[8];
+    ut_CopyText(pattern, sizeof pattern, "Set*");
+    ProfileKeyEnum context;
+    context.file = file;
+    context.section = kSetsSection;
+    context.key = pattern;
+    context.keySize = 0;
+    char value[kSetValueSize];
+    for (int status = prof_FindFirstKey(&context, value, sizeof value); status == 0;
+         status = prof_FindNextKey(&context, value, sizeof value)) {
+        SetValue set;
+        set.description[0] = '\0';
+        if (SplitPhaseCorrSet(value, set.model, sizeof set.model, set.name, sizeof set.name,
+                              set.description, sizeof set.description) != 0)
+            continue;
+        if (ut_IsBlank(set.model) || ut_IsBlank(set.name)) continue;
+        values.push_back(set);
+    }
+
+    for (const SetValue &set : values) {
+        if (g_lib.setCount >= LIB_MAX_SETS) break;
+        PhaseCorrSet candidate;
+        ut_CopyText(candidate.model, sizeof candidate.model, set.model);
+        bool known = false;
+        for (int32_t i = 0; i < g_lib.setCount && !known; ++i)
+            known = std::strcmp(g_lib.sets[i].model, candidate.model) == 0;
+        if (known) continue;
+        ut_CopyText(candidate.name, sizeof candidate.name, set.name);
+        prof_GetString(set.model, "Description", set.description, candidate.description,
+                       sizeof candidate.description, file);
+        g_lib.sets[g_lib.setCount++] = candidate;
+    }
+}
+
+}  // namespace
+
+int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name,
+                      size_t nameSize, char *description, size_t descriptionSize) {
+    if (value == nullptr) {
+        UT_TRACE();
+        return -2;
+    }
+    char *firstComma = std::strchr(value, ',');
+    if (firstComma == nullptr) return 1;
+    *firstComma = '\0';
+    char *modelText = ut_Trim(value);
+    char *nameText = firstComma + 1;
+    char *descriptionText = nullptr;
+    char *secondComma = std::strchr(nameText, ',');
+    if (secondComma != nullptr) {
+        *secondComma = '\0';
+        descriptionText = ut_StripQuotes(ut_Trim(secondComma + 1));
+    }
+    nameText = ut_Trim(nameText);
+    if (modelText[0] == '\0' || nameText[0] == '\0') return 1;
+    if (model != nullptr) ut_CopyText(model, modelSize, modelText);
+    if (name != nullptr) ut_CopyText(name, nameSize, nameText);
+    if (description != nullptr)
+        ut_CopyText(description, descriptionSize, descriptionText ? descriptionText : "");
+    return 0;
+}
+
+int frame_ScanDatabases() {
+    for (int database = g_lib.databaseCount - 1; database >= 0; --database) {
+        ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[database]);
+        if (!ScanGroups(database)) return -1;
+        ReadActiveSet();
+        ReadSets();
+    }
+    return 0;
+}
