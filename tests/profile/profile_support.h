@@ -1,0 +1,111 @@
+// Helpers of the Profile store tests: fresh folders, fixture copies and a dump
+// of what the cache holds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "profile/profile.h"
+#include "profile/profile_cache.h"
+
+namespace proftest {
+
+inline std::string DataFolder() {
+    const char *folder = std::getenv("GNSSANT_TEST_DATA");
+    return std::string(folder != nullptr && folder[0] != '\0' ? folder : GNSSANT_TEST_DATA) +
+           "/profile";
+}
+
+inline std::string Fixture(const std::string &name) { return DataFolder() + "/" + name; }
+
+inline std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+inline void WriteFile(const std::string &path, const std::string &content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+inline bool Exists(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+// Control characters shown as \xNN so that a dump is plain text.
+inline std::string Escaped(const char *text) {
+    std::string out;
+    for (const char *p = text; *p != '\0'; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 32 || c == 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Every section and item of the cache, one line each.
+inline std::string Dump() {
+    std::string out;
+    for (const ProfileSection *s = g_profile.first; s != nullptr; s = s->next) {
+        out += s->name != nullptr ? "section \"" + Escaped(s->name) + "\"\n" : "section (unnamed)\n";
+        for (const ProfileItem *i = s->first; i != nullptr; i = i->next) {
+            if (i->key != nullptr)
+                out += "  key \"" + Escaped(i->key) + "\" = \"" + Escaped(i->value) + "\"\n";
+            else if (i->value != nullptr)
+                out += "  comment \"" + Escaped(i->value) + "\"\n";
+            else
+                out += "  blank\n";
+        }
+    }
+    return out;
+}
+
+// Loads a file into the cache through an ordinary read.
+inline void Load(const std::string &path) { prof_SectionExists("any", path.c_str()); }
+
+inline std::string Get(const std::string &path, const char *section, const char *key,
+                       const char *defaultText = "none") {
+    char out[4096];
+    prof_GetString(section, key, defaultText, out, sizeof out, path.c_str());
+    return out;
+}
+
+// A fresh folder per test, removed afterwards; the cache starts empty.
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prof_ReleaseCache();
+        char pattern[] = "/tmp/gnssant_profile_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        prof_ReleaseCache();
+        std::system(("chmod -R u+w '" + folder_ + "' && rm -rf '" + folder_ + "'").c_str());
+    }
+    std::string Path(const std::string &name) const { return folder_ + "/" + name; }
+    // A copy of a fixture in the fresh folder.
+    std::string Copy(const std::string &fixture, const std::string &name = "") {
+        std::string target = Path(name.empty() ? fixture : name);
+        WriteFile(target, ReadFile(Fixture(fixture)));
+        return target;
+    }
+    std::string folder_;
+};
+
+}  // namespace proftest
