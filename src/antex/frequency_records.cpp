@@ -1,0 +1,232 @@
+#include "antex/frequency_records.h"
+
+#include <cstring>
+
+#include "antex/field_io.h"
+#include "antex/number_format.h"
+
+using atxio::tColumns;
+using atxio::tScanner;
+
+// ---- The values of a row ----
+
+bool tAtxValueList::Get(std::size_t index, double &value) const {
+    if (index >= values_.size()) return false;
+    value = values_[index];
+    return true;
+}
+
+void tAtxValueList::Assign(const double *values, std::size_t count) {
+    if (values == nullptr) count = 0;
+    values_.assign(values, values + count);
+}
+
+namespace {
+
+constexpr std::size_t kRowField = 8;  // columns of the azimuth and of each value
+constexpr char kNoAziMark[] = "   NOAZI";
+
+// Reads the values of a row, 8-column fields from column 9 on, up to the
+// first field that is not a number of the form F8.2 (the end of the data
+// among them). False when a field that passed the check scans nothing.
+bool ReadRowValues(const tAntexRecord &record, tAtxValueList &values) {
+    const char *line = record.GetLine();
+    const std::size_t length = record.GetLineLength();
+    for (std::size_t offset = kRowField; offset < length; offset += kRowField) {
+        if (!MatchesNumberFormat(line + offset, "%8.2f")) break;
+        tScanner scan(line + offset);
+        float value = 0.0f;
+        if (!scan.Float(8, value)) return false;
+        values.Append(value);
+    }
+    return true;
+}
+
+// Builds a row line: `head` in columns 1-8 and each value printed F8.2 in
+// the following 8-column fields. False when a value was too wide and written
+// as 0.00.
+bool WriteRowValues(char *line, const tAtxValueList &values) {
+    bool written = true;
+    char *field = line + kRowField;
+    for (double value : values) {
+        if (!atxio::PutFixed(field, kRowField, 2, value)) {
+            atxio::PutFixed(field, kRowField, 2, 0.0);
+            written = false;
+        }
+        field += kRowField;
+    }
+    return written;
+}
+
+std::size_t RowLength(const tAtxValueList &values) {
+    return kRowField + kRowField * values.Size();
+}
+
+// ---- Block start and end ----
+
+constexpr char kBlockSystemLetters[] = "GRE";  // systems 1 to 3
+
+// System letter in column 4, frequency number in columns 5-6. False for a bad
+// field; the frequency number stays when only the letter is bad.
+bool ReadBlockMark(const tAntexRecord &record, std::int32_t &system, std::uint32_t &freqNo) {
+    system = 0;
+    freqNo = 0;
+    if (!MatchesNumberFormat(record.Column(5), "%2u")) return false;
+    tScanner scan(record.Column(4));
+    char letter = ' ';
+    std::uint32_t number = 0;
+    if (!scan.Chars(1, &letter) || !scan.Unsigned(2, number)) return false;
+    freqNo = number;
+    if (letter == ' ') {
+        system = 1;
+        return true;
+    }
+    const char *found = std::strchr(kBlockSystemLetters, letter);
+    if (found == nullptr || letter == '\0') return false;
+    system = static_cast<std::int32_t>(found - kBlockSystemLetters) + 1;
+    return true;
+}
+
+// False when the system was written as a blank or the frequency number as 0.
+bool FormatBlockMark(std::int32_t system, std::uint32_t freqNo, char *columns) {
+    bool written = true;
+    if (system >= 1 && system <= 3) {
+        columns[3] = kBlockSystemLetters[system - 1];
+    } else {
+        written = false;
+    }
+    // A frequency number above 99 does not fit its two columns.
+    if (!atxio::PutUnsigned(columns + 4, 2, freqNo)) {
+        atxio::PutUnsigned(columns + 4, 2, 0);
+        written = false;
+    }
+    return written;
+}
+
+// ---- Offsets ----
+
+bool ReadOffsets(const tAntexRecord &record, double &north, double &east, double &up) {
+    north = east = up = 0.0;
+    for (int column = 1; column <= 21; column += 10) {
+        if (!MatchesNumberFormat(record.Column(column), "%10.2f")) return false;
+    }
+    tScanner scan(record.Column(1));
+    float n = 0.0f, e = 0.0f, u = 0.0f;
+    if (!scan.Float(10, n) || !scan.Float(10, e) || !scan.Float(10, u)) return false;
+    north = n;
+    east = e;
+    up = u;
+    return true;
+}
+
+bool FormatOffsets(double north, double east, double up, char *columns) {
+    bool written = true;
+    const double values[3] = {north, east, up};
+    for (int i = 0; i < 3; ++i) {
+        if (!atxio::PutFixed(columns + 10 * i, 10, 2, values[i])) {
+            atxio::PutFixed(columns + 10 * i, 10, 2, 0.0);
+            written = false;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+// Block starts and ends differ only in their type id and label.
+#define ATX_BLOCK_MARK_TRANSFER(Class)                                          \
+    Class::Class() : tAntexRecord(kTypeId), system_(1), freqNo_(1) {}           \
+    void Class::Transfer(int direction) {                                       \
+        if (direction == kRead) {                                               \
+            if (!ReadBlockMark(*this, system_, freqNo_)) SetError(atxBadField); \
+        } else if (direction == kWrite) {                                       \
+            tColumns columns;                                                   \
+            if (!FormatBlockMark(system_, freqNo_, columns.text))               \
+                SetError(atxBadValue);                                          \
+            WriteLabelled(columns.text);                                        \
+        }                                                                       \
+    }
+
+ATX_BLOCK_MARK_TRANSFER(tAtxRecSOF)
+ATX_BLOCK_MARK_TRANSFER(tAtxRecEOF)
+ATX_BLOCK_MARK_TRANSFER(tAtxRecSOR)
+ATX_BLOCK_MARK_TRANSFER(tAtxRecEOR)
+
+#undef ATX_BLOCK_MARK_TRANSFER
+
+// ---- NORTH / EAST / UP ----
+
+// The offsets label is the same in frequency and RMS blocks; it identifies as
+// atxIdNorthEastUpLine, which both classes accept.
+#define ATX_OFFSETS_TRANSFER(Class)                                                           \
+    Class::Class() : tAntexRecord(kTypeId), north_(0.0), east_(0.0), up_(0.0) {}              \
+    bool Class::IsRecordType(int id) const { return id == kTypeId || id == atxIdNorthEastUpLine; } \
+    void Class::Transfer(int direction) {                                                     \
+        if (direction == kRead) {                                                             \
+            if (!ReadOffsets(*this, north_, east_, up_)) SetError(atxBadField);               \
+        } else if (direction == kWrite) {                                                     \
+            tColumns columns;                                                                 \
+            if (!FormatOffsets(north_, east_, up_, columns.text)) SetError(atxBadValue);      \
+            WriteLabelled(columns.text);                                                      \
+        }                                                                                     \
+    }
+
+ATX_OFFSETS_TRANSFER(tAtxRecNominalNEU)
+ATX_OFFSETS_TRANSFER(tAtxRecNominalRMS)
+
+#undef ATX_OFFSETS_TRANSFER
+
+// ---- NOAZI rows ----
+
+#define ATX_NOAZI_TRANSFER(Class)                                                         \
+    Class::Class() : tAntexRecord(kTypeId), values_() {}                                  \
+    bool Class::IsRecordType(int id) const { return id == kTypeId || id == atxIdNoAziLine; } \
+    void Class::Transfer(int direction) {                                                 \
+        if (direction == kRead) {                                                         \
+            values_.Clear();                                                              \
+            if (std::strncmp(Column(1), kNoAziMark, kRowField) != 0 ||                   \
+                !ReadRowValues(*this, values_))                                           \
+                SetError(atxBadField);                                                    \
+        } else if (direction == kWrite) {                                                 \
+            char *line = NewLine(RowLength(values_));                                     \
+            std::memcpy(line, kNoAziMark, kRowField);                                     \
+            if (!WriteRowValues(line, values_)) SetError(atxBadValue);                    \
+        }                                                                                 \
+    }
+
+ATX_NOAZI_TRANSFER(tAtxRecIndElvCorr)
+ATX_NOAZI_TRANSFER(tAtxRecIndElvCorrRMS)
+
+#undef ATX_NOAZI_TRANSFER
+
+// ---- Azimuth rows ----
+
+#define ATX_AZIMUTH_TRANSFER(Class)                                                          \
+    Class::Class() : tAntexRecord(kTypeId), azimuth_(0.0), values_() {}                      \
+    bool Class::IsRecordType(int id) const { return id == kTypeId || id == atxIdAzimuthLine; } \
+    void Class::Transfer(int direction) {                                                    \
+        if (direction == kRead) {                                                            \
+            azimuth_ = 0.0;                                                                  \
+            values_.Clear();                                                                 \
+            tScanner scan(Column(1));                                                        \
+            float azimuth = 0.0f;                                                            \
+            if (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth)) {       \
+                SetError(atxBadField);                                                       \
+                return;                                                                      \
+            }                                                                                \
+            azimuth_ = azimuth;                                                              \
+            if (!ReadRowValues(*this, values_)) SetError(atxBadField);                       \
+        } else if (direction == kWrite) {                                                    \
+            char *line = NewLine(RowLength(values_));                                        \
+            if (!atxio::PutFixed(line, kRowField, 1, azimuth_)) {                            \
+                atxio::PutFixed(line, kRowField, 1, 0.0);                                    \
+                SetError(atxBadValue);                                                       \
+            }                                                                                \
+            if (!WriteRowValues(line, values_)) SetError(atxBadValue);                       \
+        }                                                                                    \
+    }
+
+ATX_AZIMUTH_TRANSFER(tAtxRecAzElvCorr)
+ATX_AZIMUTH_TRANSFER(tAtxRecAzElvCorrRMS)
+
+#undef ATX_AZIMUTH_TRANSFER

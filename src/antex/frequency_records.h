@@ -1,0 +1,227 @@
+// Records of the frequency and RMS blocks of an antenna: block start and end,
+// the nominal offsets, the NOAZI row and the azimuth rows. They read one line
+// each; which block a line belongs to is the caller's business.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "antex/record.h"
+
+// Systems of a block start or end: the letter in column 4.
+constexpr std::int32_t kAtxSystemGps = 1;      // 'G' or blank
+constexpr std::int32_t kAtxSystemGlonass = 2;  // 'R'
+constexpr std::int32_t kAtxSystemGalileo = 3;  // 'E'
+
+// The values of a row, in the order of the row and in the units of the file.
+// Read-only for callers: an index at or beyond the count is refused.
+class tAtxValueList {
+public:
+    std::size_t Size() const { return values_.size(); }
+    bool Empty() const { return values_.empty(); }
+    // False (and `value` untouched) when index >= Size().
+    bool Get(std::size_t index, double &value) const;
+
+    std::vector<double>::const_iterator begin() const { return values_.begin(); }
+    std::vector<double>::const_iterator end() const { return values_.end(); }
+
+    // Changes, for the records that own the list.
+    void Clear() { values_.clear(); }
+    void Append(double value) { values_.push_back(value); }
+    void Assign(const double *values, std::size_t count);
+
+private:
+    std::vector<double> values_;
+};
+
+// "START OF FREQUENCY  ".
+class tAtxRecSOF final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdStartOfFrequency;
+
+    tAtxRecSOF();
+    void Transfer(int direction) override;
+
+    std::int32_t GetSystem() const { return system_; }
+    std::uint32_t GetFreqNo() const { return freqNo_; }
+    void SetSystem(std::int32_t system) { system_ = system; }
+    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
+
+private:
+    std::int32_t system_;
+    std::uint32_t freqNo_;
+};
+
+// "END OF FREQUENCY    ".
+class tAtxRecEOF final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdEndOfFrequency;
+
+    tAtxRecEOF();
+    void Transfer(int direction) override;
+
+    std::int32_t GetSystem() const { return system_; }
+    std::uint32_t GetFreqNo() const { return freqNo_; }
+    void SetSystem(std::int32_t system) { system_ = system; }
+    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
+
+private:
+    std::int32_t system_;
+    std::uint32_t freqNo_;
+};
+
+// "START OF FREQ RMS   ".
+class tAtxRecSOR final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdStartOfRms;
+
+    tAtxRecSOR();
+    void Transfer(int direction) override;
+
+    std::int32_t GetSystem() const { return system_; }
+    std::uint32_t GetFreqNo() const { return freqNo_; }
+    void SetSystem(std::int32_t system) { system_ = system; }
+    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
+
+private:
+    std::int32_t system_;
+    std::uint32_t freqNo_;
+};
+
+// "END OF FREQ RMS     ".
+class tAtxRecEOR final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdEndOfRms;
+
+    tAtxRecEOR();
+    void Transfer(int direction) override;
+
+    std::int32_t GetSystem() const { return system_; }
+    std::uint32_t GetFreqNo() const { return freqNo_; }
+    void SetSystem(std::int32_t system) { system_ = system; }
+    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
+
+private:
+    std::int32_t system_;
+    std::uint32_t freqNo_;
+};
+
+// "NORTH / EAST / UP   " in a frequency block.
+class tAtxRecNominalNEU final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdNominalNEU;
+
+    tAtxRecNominalNEU();
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    double GetNorth() const { return north_; }
+    double GetEast() const { return east_; }
+    double GetUp() const { return up_; }
+    void SetOffsets(double north, double east, double up) {
+        north_ = north;
+        east_ = east;
+        up_ = up;
+    }
+
+private:
+    double north_;
+    double east_;
+    double up_;
+};
+
+// "NORTH / EAST / UP   " in an RMS block.
+class tAtxRecNominalRMS final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdNominalRMS;
+
+    tAtxRecNominalRMS();
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    double GetNorth() const { return north_; }
+    double GetEast() const { return east_; }
+    double GetUp() const { return up_; }
+    void SetOffsets(double north, double east, double up) {
+        north_ = north;
+        east_ = east;
+        up_ = up;
+    }
+
+private:
+    double north_;
+    double east_;
+    double up_;
+};
+
+// The NOAZI row of a frequency block: values that do not depend on azimuth.
+class tAtxRecIndElvCorr final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdIndElvCorr;
+
+    tAtxRecIndElvCorr();
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    const tAtxValueList &GetValues() const { return values_; }
+    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
+
+private:
+    tAtxValueList values_;
+};
+
+// The NOAZI row of an RMS block.
+class tAtxRecIndElvCorrRMS final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdIndElvCorrRMS;
+
+    tAtxRecIndElvCorrRMS();
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    const tAtxValueList &GetValues() const { return values_; }
+    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
+
+private:
+    tAtxValueList values_;
+};
+
+// One azimuth row of a frequency block: the azimuth in columns 1-8, then the
+// values along the zenith grid.
+class tAtxRecAzElvCorr final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdAzElvCorr;
+
+    tAtxRecAzElvCorr();
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    double GetAzimuth() const { return azimuth_; }
+    const tAtxValueList &GetValues() const { return values_; }
+    void SetAzimuth(double azimuth) { azimuth_ = azimuth; }
+    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
+
+private:
+    double azimuth_;
+    tAtxValueList values_;
+};
+
+// One azimuth row of an RMS block.
+class tAtxRecAzElvCorrRMS final : public tAntexRecord {
+public:
+    static constexpr int kTypeId = atxIdAzElvCorrRMS;
+
+    tAtxRecAzElvCorrRMS();
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    double GetAzimuth() const { return azimuth_; }
+    const tAtxValueList &GetValues() const { return values_; }
+    void SetAzimuth(double azimuth) { azimuth_ = azimuth; }
+    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
+
+private:
+    double azimuth_;
+    tAtxValueList values_;
+};
