@@ -130,6 +130,8 @@ GNSSANT_API int ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
 
 GNSSANT_API int ant_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
 GNSSANT_API int ant_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
+/* Writes one antenna attribute; value points to a text, an int16_t (9, 11) or an int32_t (24 to 26). */
+GNSSANT_API int ant_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value);
 
 /* Lookups. */
 GNSSANT_API int ant_GetNameByType(int16_t type, char *name /* 41 */);
@@ -142,6 +144,18 @@ GNSSANT_API int ant_GetAntennaByRinexName(const char *rinexName, char *name /* 4
 GNSSANT_API int ant_GetCodeByRinexName(const char *rinexName, char *code /* 3 */);
 
 /* Editing. */
+GNSSANT_API int ant_CreateAntennaGroup(const char *group);
+GNSSANT_API int ant_DeleteAntennaGroup(const char *group);
+GNSSANT_API int ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
+GNSSANT_API int ant_DeleteAntenna(const char *antenna);
+/* Uses the entry's name, default method and method slots. */
+GNSSANT_API int ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry);
+GNSSANT_API int ant_RemoveAntennaFromGroup(const char *group, const char *antenna);
+GNSSANT_API int ant_CreateMethod(const char *antenna, const AntMethod *method);
+GNSSANT_API int ant_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
+GNSSANT_API int ant_DeleteMethod(const char *antenna, int16_t number);
+/* 0 when the method exists and no read-only group lists it for the antenna. */
+GNSSANT_API int ant_CheckMethod(const char *antenna, int16_t number);
 
 /* Database information. */
 #define ANT_FILE_ATTR_VERSION          0   /* text 10, main database */

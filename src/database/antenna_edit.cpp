@@ -1,0 +1,127 @@
+// Creating and deleting antennas.
+#include "database/antenna_edit.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "corrections/phase_cache.h"
+#include "database/attributes.h"
+#include "database/edit_text.h"
+#include "database/group_edit.h"
+#include "database/index_edit.h"
+#include "frame/api_guard.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "gnssant.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+int Write(const char *section, const char *key, const char *value, const char *file) {
+    if (prof_WriteString(section, key, value, file) != 1) {
+        UT_TRACE();
+        return -9;
+    }
+    return 0;
+}
+
+// Removes the antenna from the in-memory indexes, as far as they hold its
+// type code, DCID, code and RINEX names. Reading these makes the antenna's
+// database current.
+void ForgetAntenna(const char *name, const char *cut) {
+    int16_t number = 0;
+    if (db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &number) == 0)
+        edit_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(number), cut);
+    if (db_GetAntennaAttribute(name, ANT_ATTR_DCID, &number) == 0)
+        edit_RemoveIndexEntry(g_lib.dcidIndex, static_cast<int32_t>(number), cut);
+    char code[3] = {};
+    if (db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, code) == 0)
+        edit_RemoveIndexEntry(g_lib.codeIndex, code, cut);
+
+    RemoveCachedPhaseTable(name);
+    KeyedNode *origin = ktab_Lookup(g_lib.antennaOrigin, cut, nullptr);
+    if (origin != nullptr) ktab_Remove(g_lib.antennaOrigin, cut, origin);
+
+    edit_RemoveRinexEntries(name);
+}
+
+}  // namespace
+
+int edit_CreateAntenna(const char *name) {
+    char cut[LIB_NAME_SIZE];
+    ut_CopyText(cut, sizeof cut, name);
+    if (db_SectionInCurrent(cut)) return -11;
+    if (g_lib.highestType == INT16_MAX) return -1;
+
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    const int16_t type = static_cast<int16_t>(g_lib.highestType + 1);
+    g_lib.highestType = type;
+
+    int status = 0;
+    if (edit_InsertIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut) != 0) status = -1;
+    if (Write(cut, "Name", name, file) != 0) status = -9;
+    char text[16];
+    ut_Format(text, sizeof text, "%d", type);
+    if (Write(cut, "Type", text, file) != 0) status = -9;
+
+    if (status != 0) {
+        Write(cut, nullptr, nullptr, file);
+        edit_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut);
+        g_lib.highestType = static_cast<int16_t>(type - 1);
+        return status;
+    }
+    return type;
+}
+
+int edit_DeleteAntenna(const char *name) {
+    if (!db_SectionInCurrent(name)) return 0;
+    char cut[LIB_NAME_SIZE];
+    ut_CopyText(cut, sizeof cut, name);
+
+    // Nothing changes while a read-only group lists the antenna.
+    int status = edit_ForEachGroup([&](const char *group) {
+        AntNextEntry entry;
+        bool readOnly = edit_GroupIsReadOnly(group);
+        return readOnly && edit_GroupLists(group, cut, &entry) ? -10 : 0;
+    });
+    if (status != 0) return status;
+
+    status = edit_ForEachGroup([&](const char *group) {
+        AntNextEntry entry;
+        if (!edit_GroupLists(group, cut, &entry)) return 0;
+        return edit_RemoveAntennaFromGroup(group, cut) == 0 ? 0 : -9;
+    });
+    if (status != 0) return status;
+
+    ForgetAntenna(name, cut);
+    return Write(name, nullptr, nullptr, g_lib.currentDatabase);
+}
+
+extern "C" GNSSANT_API int ant_CreateAntenna(const char *antenna) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        // The name (cut to 40) becomes a section; the whole text is its Name.
+        char cut[LIB_NAME_SIZE];
+        ut_CopyText(cut, sizeof cut, antenna);
+        if (edit_HasLineBreak(antenna) || !edit_IsSectionName(cut)) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_CreateAntenna(antenna);
+    });
+}
+
+extern "C" GNSSANT_API int ant_DeleteAntenna(const char *antenna) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        if (edit_HasLineBreak(antenna)) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_DeleteAntenna(antenna);
+    });
+}

@@ -1,0 +1,240 @@
+// Writing antenna attributes.
+#include "database/attribute_write.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "corrections/calibration_file.h"
+#include "corrections/methods.h"
+#include "database/attributes.h"
+#include "database/edit_text.h"
+#include "database/index_edit.h"
+#include "frame/api_guard.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "gnssant.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+enum WriteKind {
+    WRITE_REFUSED,       // -10: identifies the antenna
+    WRITE_NOT_WRITABLE,  // -2: derived or read-only
+    WRITE_TEXT,          // the text cut to the row's width
+    WRITE_CODE,          // CharCode, with the code index
+    WRITE_PHASE_FILE,    // the active set's calibration file, uncut
+    WRITE_RINEX_METHOD,  // int16_t method number
+    WRITE_RINEX_NAME,    // a further RINEXName, with the RINEX-name index
+    WRITE_FREQ,          // int16_t, 1 or 2
+    WRITE_FLAG,          // int32_t, 1 or anything else
+};
+
+struct WriteRow {
+    const char *key;
+    WriteKind kind;
+    int width;
+};
+
+const WriteRow kWriteRows[ANT_ATTR_COUNT] = {
+    {nullptr, WRITE_REFUSED, 0},             // 0 the name
+    {"Name", WRITE_TEXT, 40},                // 1
+    {"Manufacturer", WRITE_TEXT, 40},        // 2
+    {"Class", WRITE_TEXT, 20},               // 3
+    {"PartNumber", WRITE_TEXT, 20},          // 4
+    {"CharCode", WRITE_CODE, 2},             // 5
+    {nullptr, WRITE_REFUSED, 0},             // 6 DCID
+    {nullptr, WRITE_REFUSED, 0},             // 7 Type
+    {nullptr, WRITE_PHASE_FILE, -1},         // 8
+    {"RINEXMethod", WRITE_RINEX_METHOD, 0},  // 9
+    {"RINEXName", WRITE_RINEX_NAME, 20},     // 10
+    {"Freq", WRITE_FREQ, 0},                 // 11
+    {"DCName", WRITE_TEXT, 40},              // 12
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 13
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 14
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 15
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 16
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 17
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 18
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 19
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 20
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 21
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 22
+    {nullptr, WRITE_NOT_WRITABLE, 0},        // 23
+    {"L5Capable", WRITE_FLAG, 0},            // 24
+    {"WCapable", WRITE_FLAG, 0},             // 25
+    {"LowVoltage", WRITE_FLAG, 0},           // 26
+    {"IGSAntenna", WRITE_TEXT, 20},          // 27
+    {"IGSDome", WRITE_TEXT, 4},              // 28
+    {"AddDate", WRITE_TEXT, 10},             // 29
+};
+
+const int kLongestCut = 40;
+
+bool IsTextKind(WriteKind kind) {
+    return kind == WRITE_TEXT || kind == WRITE_CODE || kind == WRITE_PHASE_FILE ||
+           kind == WRITE_RINEX_NAME;
+}
+
+// One key of the antenna's section in the current database; value null deletes it.
+int WriteKey(const char *antenna, const char *key, const char *value) {
+    if (prof_WriteString(antenna, key, value, g_lib.currentDatabase) != 1) {
+        UT_TRACE();
+        return -9;
+    }
+    return 0;
+}
+
+int WriteNumber(const char *antenna, const char *key, int number) {
+    char text[16];
+    ut_Format(text, sizeof text, "%d", number);
+    return WriteKey(antenna, key, text);
+}
+
+// The new CharCode. A code that another antenna has is refused before
+// anything changes, so the antenna keeps its former code in the index.
+int WriteCode(const char *antenna, const char *text) {
+    char present[3] = {};
+    int status = db_GetAntennaAttribute(antenna, ANT_ATTR_CHAR_CODE, present);
+    if (status == -5) return -5;
+    if (status != 0) present[0] = '\0';
+
+    char code[3];
+    ut_CopyText(code, sizeof code, text);
+    bool newIsBlank = ut_IsBlank(code) != 0;
+    if (!newIsBlank && ktab_Lookup(g_lib.codeIndex, code, nullptr) != nullptr &&
+        !edit_IndexNames(g_lib.codeIndex, code, antenna))
+        return -11;
+
+    bool formerIndexed = !ut_IsBlank(present) && edit_IndexNames(g_lib.codeIndex, present, antenna);
+    if (formerIndexed) edit_RemoveIndexEntry(g_lib.codeIndex, present, antenna);
+
+    bool inserted = false;
+    if (!newIsBlank && ktab_Lookup(g_lib.codeIndex, code, nullptr) == nullptr) {
+        if (edit_InsertIndexEntry(g_lib.codeIndex, code, antenna) != 0) {
+            if (formerIndexed) edit_InsertIndexEntry(g_lib.codeIndex, present, antenna);
+            return -1;
+        }
+        inserted = true;
+    }
+
+    if (WriteKey(antenna, "CharCode", code) != 0) {
+        if (inserted) edit_RemoveIndexEntry(g_lib.codeIndex, code, antenna);
+        if (formerIndexed) edit_InsertIndexEntry(g_lib.codeIndex, present, antenna);
+        return -9;
+    }
+    return 0;
+}
+
+int WritePhaseFile(const char *antenna, const char *text) {
+    int status = WriteKey(antenna, g_lib.activeSetName, text);
+    if (status != 0) return status;
+    FILE *file = OpenCalibrationFile(text, "r");
+    if (file == nullptr) return -8;
+    fclose(file);
+    return 0;
+}
+
+int WriteRinexMethod(const char *antenna, int16_t number) {
+    if (number < 0) return WriteKey(antenna, "RINEXMethod", nullptr);
+    AntMethod method;
+    if (meth_GetAntennaMethod(antenna, number, &method) != 0) return -6;
+    return WriteNumber(antenna, "RINEXMethod", number);
+}
+
+// Removes every RINEXName line of the antenna and what the index holds for them.
+int RemoveRinexNames(const char *antenna) {
+    edit_RemoveRinexEntries(antenna);
+    char pattern[16];
+    ut_CopyText(pattern, sizeof pattern, "RINEXName");
+    ProfileKeyEnum context;
+    context.file = g_lib.currentDatabase;
+    context.section = antenna;
+    context.key = pattern;
+    context.keySize = 0;
+    int count = 0;
+    for (int status = prof_FindFirstKey(&context, nullptr, 0); status == 0;
+         status = prof_FindNextKey(&context, nullptr, 0))
+        ++count;
+    for (int i = 0; i < count; ++i) {
+        int status = WriteKey(antenna, "RINEXName", nullptr);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+int WriteRinexName(const char *antenna, const char *text) {
+    char name[21];
+    ut_CopyText(name, sizeof name, text);
+    if (ut_IsBlank(name)) return RemoveRinexNames(antenna);
+
+    if (ktab_Lookup(g_lib.rinexIndex, name, nullptr) != nullptr)
+        return edit_IndexNames(g_lib.rinexIndex, name, antenna) ? 0 : -11;
+    if (edit_InsertIndexEntry(g_lib.rinexIndex, name, antenna) != 0) return -1;
+    if (prof_AppendString(antenna, "RINEXName", name, g_lib.currentDatabase) != 1) {
+        UT_TRACE();
+        edit_RemoveIndexEntry(g_lib.rinexIndex, name, antenna);
+        return -9;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int edit_CheckAttributeValue(uint32_t attribute, const void *value) {
+    if (attribute >= ANT_ATTR_COUNT || !IsTextKind(kWriteRows[attribute].kind)) return 0;
+    const char *text = static_cast<const char *>(value);
+    int width = kWriteRows[attribute].width;
+    if (width < 0) return edit_HasLineBreak(text) ? -2 : 0;
+    char cut[kLongestCut + 1];
+    ut_CopyText(cut, static_cast<size_t>(width) + 1, text);
+    return edit_HasLineBreak(cut) ? -2 : 0;
+}
+
+int edit_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value) {
+    if (!db_SectionInCurrent(antenna)) return -5;
+    if (attribute >= ANT_ATTR_COUNT) return -2;
+    const WriteRow &row = kWriteRows[attribute];
+    const char *text = static_cast<const char *>(value);
+    switch (row.kind) {
+    case WRITE_REFUSED:
+        return -10;
+    case WRITE_NOT_WRITABLE:
+        return -2;
+    case WRITE_TEXT: {
+        char cut[kLongestCut + 1];
+        ut_CopyText(cut, static_cast<size_t>(row.width) + 1, text);
+        return WriteKey(antenna, row.key, cut);
+    }
+    case WRITE_CODE:
+        return WriteCode(antenna, text);
+    case WRITE_PHASE_FILE:
+        return WritePhaseFile(antenna, text);
+    case WRITE_RINEX_METHOD:
+        return WriteRinexMethod(antenna, *static_cast<const int16_t *>(value));
+    case WRITE_RINEX_NAME:
+        return WriteRinexName(antenna, text);
+    case WRITE_FREQ: {
+        int16_t frequency = *static_cast<const int16_t *>(value);
+        if (frequency != 1 && frequency != 2) return -2;
+        return WriteNumber(antenna, row.key, frequency);
+    }
+    case WRITE_FLAG:
+        return WriteKey(antenna, row.key, *static_cast<const int32_t *>(value) == 1 ? "1" : "0");
+    }
+    return -2;
+}
+
+extern "C" GNSSANT_API int ant_SetAntennaAttribute(const char *antenna, uint32_t attribute,
+                                                   const void *value) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_POINTER(value);
+        if (edit_HasLineBreak(antenna) || edit_CheckAttributeValue(attribute, value) != 0) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_SetAntennaAttribute(antenna, attribute, value);
+    });
+}

@@ -1,0 +1,216 @@
+// Editing antenna groups and their entries.
+#include "database/group_edit.h"
+
+#include <cstring>
+
+#include "database/attributes.h"
+#include "database/edit_text.h"
+#include "database/group_entry.h"
+#include "database/lookups.h"
+#include "database/numbered_list.h"
+#include "frame/enumeration.h"
+#include "frame/api_guard.h"
+#include "frame/library.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+const int kGroupNameWidth = 40;
+const int kEntryWidth = GROUP_ENTRY_SIZE - 1;
+
+bool IsReadOnly(const char *group) { return edit_GroupIsReadOnly(group); }
+
+int Write(const char *section, const char *key, const char *value, const char *file) {
+    if (prof_WriteString(section, key, value, file) != 1) {
+        UT_TRACE();
+        return -9;
+    }
+    return 0;
+}
+
+// The entry with its name cut to 40 characters and terminated.
+AntNextEntry TerminatedEntry(const AntNextEntry *entry) {
+    AntNextEntry copy = *entry;
+    edit_CopyField(copy.name, entry->name, sizeof copy.name - 1);
+    return copy;
+}
+
+// Matches an Ant%d value by the antenna it names.
+ListMatch EntryNames(const char *antenna) {
+    char wanted[LIB_NAME_SIZE];
+    ut_CopyText(wanted, sizeof wanted, antenna);
+    std::string name = wanted;
+    return [name](int, const char *value) {
+        char listed[LIB_NAME_SIZE];
+        db_GroupEntryName(value, listed, sizeof listed);
+        return ut_CompareNoCase(listed, name.c_str()) == 0;
+    };
+}
+
+ListMatch GroupNamed(const char *group) {
+    std::string name = group;
+    return [name](int, const char *value) { return ut_CompareNoCase(value, name.c_str()) == 0; };
+}
+
+bool DefaultIsListed(const AntNextEntry &entry) {
+    for (int i = 0; i < GROUP_ENTRY_METHODS; ++i)
+        if (entry.methods[i] == entry.defaultMethod) return true;
+    return false;
+}
+
+}  // namespace
+
+int edit_ForEachGroup(const std::function<int(const char *group)> &visit) {
+    uint16_t cursor = 0;
+    char group[LIB_NAME_SIZE];
+    while (enum_NextGroup(&cursor, group) == 0) {
+        int status = visit(group);
+        if (status != 0) return status;
+    }
+    return 0;
+}
+
+bool edit_GroupIsReadOnly(const char *group) {
+    int16_t flag = 0;
+    if (db_GetGroupAttribute(group, ANT_GROUP_ATTR_READ_ONLY, &flag) != 0) return false;
+    return flag != 0;
+}
+
+bool edit_GroupLists(const char *group, const char *antenna, AntNextEntry *entry) {
+    db_ClearEntry(entry);
+    ut_CopyText(entry->name, sizeof entry->name, antenna);
+    return db_GetDescriptor(group, ANT_ATTR_NAME, entry) == 0;
+}
+
+int edit_ReadWrittenEntry(const char *group, const char *antenna, AntNextEntry *entry) {
+    NumberedList list{g_lib.currentDatabase, group, "Ant%d", 1, kEntryWidth};
+    std::string value;
+    bool listed = false;
+    ListMatch names = EntryNames(antenna);
+    ListMatch keep = [&](int number, const char *text) {
+        if (!names(number, text)) return false;
+        value = text;
+        return true;
+    };
+    edit_FindInList(list, keep, &listed);
+    if (!listed) return 0;
+    db_ClearEntry(entry);
+    db_ParseGroupEntry(value.c_str(), entry);
+    return 1;
+}
+
+int edit_CreateAntennaGroup(const char *group) {
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    if (!prof_SectionExists(group, file)) {
+        int status = Write(group, "Name", group, file);
+        if (status != 0) return status;
+    }
+    NumberedList list{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
+    bool listed = false;
+    int number = edit_FindInList(list, GroupNamed(group), &listed);
+    if (listed) return 0;
+    char key[24];
+    ut_Format(key, sizeof key, "Group%d", number);
+    return Write("AntennaGroup", key, group, file);
+}
+
+int edit_DeleteAntennaGroup(const char *group) {
+    if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    int status = Write(group, nullptr, nullptr, file);
+    if (status != 0) return status;
+    NumberedList list{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
+    return edit_RemoveFromList(list, GroupNamed(group), nullptr);
+}
+
+int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool strictDefault) {
+    if (!db_SectionInCurrent(group)) return -4;
+    if (IsReadOnly(group)) return -10;
+    AntNextEntry written = TerminatedEntry(entry);
+    bool listsMethods = written.methods[0] >= 0;
+    bool defaultAccepted = !strictDefault && written.defaultMethod == -1;
+    if (listsMethods && !defaultAccepted && !DefaultIsListed(written)) return -2;
+
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    NumberedList list{file, group, "Ant%d", 1, kEntryWidth};
+    bool listed = false;
+    int number = edit_FindInList(list, EntryNames(written.name), &listed);
+
+    char value[GROUP_ENTRY_SIZE];
+    if (db_FormatGroupEntry(&written, value, sizeof value) != 0) return -2;
+    char key[24];
+    ut_Format(key, sizeof key, "Ant%d", number);
+    return Write(group, key, value, file);
+}
+
+int edit_RemoveAntennaFromGroup(const char *group, const char *antenna) {
+    if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    NumberedList list{file, group, "Ant%d", 1, kEntryWidth};
+    return edit_RemoveFromList(list, EntryNames(antenna), nullptr);
+}
+
+int edit_CheckGroupEntry(const AntNextEntry *entry) {
+    AntNextEntry written = TerminatedEntry(entry);
+    if (!edit_IsEntryName(written.name)) return -2;
+    char value[GROUP_ENTRY_SIZE];
+    return db_FormatGroupEntry(&written, value, sizeof value) == 0 ? 0 : -2;
+}
+
+extern "C" GNSSANT_API int ant_CreateAntennaGroup(const char *group) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(group);
+        // The name becomes a section and a Group%d value read with 40 characters;
+        // "none" would end the list of groups.
+        if (!edit_IsSectionName(group) || std::strlen(group) > kGroupNameWidth ||
+            std::strcmp(group, "none") == 0) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_CreateAntennaGroup(group);
+    });
+}
+
+extern "C" GNSSANT_API int ant_DeleteAntennaGroup(const char *group) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(group);
+        if (edit_HasLineBreak(group)) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_DeleteAntennaGroup(group);
+    });
+}
+
+extern "C" GNSSANT_API int ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(group);
+        ANT_CHECK_POINTER(entry);
+        if (edit_HasLineBreak(group) || edit_CheckGroupEntry(entry) != 0) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_UpdateGroupEntry(group, entry, true);
+    });
+}
+
+extern "C" GNSSANT_API int ant_RemoveAntennaFromGroup(const char *group, const char *antenna) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(group);
+        ANT_CHECK_POINTER(antenna);
+        if (edit_HasLineBreak(group) || edit_HasLineBreak(antenna)) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_RemoveAntennaFromGroup(group, antenna);
+    });
+}

@@ -1,0 +1,47 @@
+// Editing antenna groups: creating and deleting a group, writing an antenna's
+// entry in a group, and removing an antenna from a group. Read-only groups
+// (ReadOnly not 0) protect their section and their entries.
+#pragma once
+
+#include <functional>
+
+#include "gnssant.h"
+
+// Calls `visit` for every antenna group of the databases, as the group cursor
+// delivers them. A non-zero result of `visit` ends the walk and is returned;
+// 0 when every group has been visited.
+int edit_ForEachGroup(const std::function<int(const char *group)> &visit);
+
+// The group's read-only flag (ReadOnly not 0). Reading it makes the group's
+// database current; a group without a section counts as writable.
+bool edit_GroupIsReadOnly(const char *group);
+
+// Whether the group lists the antenna (found by its name cut to 40 characters);
+// when it does, *entry holds the entry as the group offers it.
+bool edit_GroupLists(const char *group, const char *antenna, AntNextEntry *entry);
+
+// The group's own entry for the antenna as written in its section in the
+// current database: 1 found (*entry parsed from the value, method slots and
+// default as written), 0 not there.
+int edit_ReadWrittenEntry(const char *group, const char *antenna, AntNextEntry *entry);
+
+// Bodies of the exported functions after the argument and state checks.
+int edit_CreateAntennaGroup(const char *group);
+int edit_DeleteAntennaGroup(const char *group);
+
+// Writes the entry's written form under the Ant%d key that names the antenna,
+// or under the first free number. With `strictDefault` a default method that
+// is not among the slots of an entry that lists methods is refused (-2);
+// without it a default of -1 (none) is always accepted.
+// 0; -2; -4 no group section in the current database; -9; -10 read-only group.
+int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool strictDefault);
+
+// Deletes every Ant%d key of the group that names the antenna (names cut to 40
+// characters, compared without regard to case), renumbering the later ones.
+// 0 also when the antenna was not listed; -9; -10 read-only group.
+int edit_RemoveAntennaFromGroup(const char *group, const char *antenna);
+
+// The argument checks of ant_UpdateGroupEntry: 0, or -2 when the entry's
+// written form would not read back (a name with a line break, a ",", white
+// space at an end or enclosing quotes; more than 159 characters).
+int edit_CheckGroupEntry(const AntNextEntry *entry);

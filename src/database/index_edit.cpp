@@ -1,0 +1,108 @@
+// Index maintenance for the editing functions.
+#include "database/index_edit.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/attributes.h"
+#include "database/rinex_names.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "frame/trace.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+bool NodeNames(KeyedNode *node, const char *antenna) {
+    if (node == nullptr || antenna == nullptr) return false;
+    const char *stored = static_cast<const char *>(ktab_NodeData(node));
+    uint32_t size = ktab_NodeSize(node);
+    if (stored == nullptr || size == 0) return false;
+    char name[LIB_NAME_SIZE];
+    char storedName[LIB_NAME_SIZE];
+    ut_CopyText(name, sizeof name, antenna);
+    size_t length = 0;
+    while (length < size && length < LIB_NAME_SIZE - 1 && stored[length] != '\0') ++length;
+    std::memcpy(storedName, stored, length);
+    storedName[length] = '\0';
+    return ut_CompareNoCase(storedName, name) == 0;
+}
+
+// Every RINEXName value of the antenna's section in the current database.
+std::vector<std::string> RinexValues(const char *antenna) {
+    std::vector<std::string> values;
+    char pattern[16];
+    ut_CopyText(pattern, sizeof pattern, "RINEXName");
+    ProfileKeyEnum context;
+    context.file = g_lib.currentDatabase;
+    context.section = antenna;
+    context.key = pattern;
+    context.keySize = 0;
+    char value[RINEX_NAME_LENGTH + 1];
+    for (int status = prof_FindFirstKey(&context, value, sizeof value); status == 0;
+         status = prof_FindNextKey(&context, value, sizeof value)) {
+        values.emplace_back(value);
+    }
+    return values;
+}
+
+}  // namespace
+
+int edit_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
+    if (index == nullptr || key == nullptr) return 0;
+    return NodeNames(ktab_Lookup(index, key, nullptr), antenna) ? 1 : 0;
+}
+
+int edit_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
+    if (index == nullptr) return 0;
+    return NodeNames(ktab_Lookup(index, key, nullptr), antenna) ? 1 : 0;
+}
+
+void edit_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+    if (index == nullptr || key == nullptr) return;
+    KeyedNode *node = ktab_Lookup(index, key, nullptr);
+    if (NodeNames(node, antenna)) ktab_Remove(index, key, node);
+}
+
+void edit_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
+    if (index == nullptr) return;
+    KeyedNode *node = ktab_Lookup(index, key, nullptr);
+    if (NodeNames(node, antenna)) ktab_Remove(index, key, node);
+}
+
+int edit_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+    char name[LIB_NAME_SIZE] = {};
+    ut_CopyText(name, sizeof name, antenna);
+    if (ktab_Insert(index, key, name, sizeof name, nullptr) != 0) {
+        UT_TRACE();
+        return -1;
+    }
+    return 0;
+}
+
+int edit_InsertIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
+    char name[LIB_NAME_SIZE] = {};
+    ut_CopyText(name, sizeof name, antenna);
+    if (ktab_Insert(index, key, name, sizeof name, nullptr) != 0) {
+        UT_TRACE();
+        return -1;
+    }
+    return 0;
+}
+
+void edit_RemoveRinexEntries(const char *antenna) {
+    char serial[RINEX_SERIAL_LENGTH + 1] = {};
+    prof_GetString(antenna, "SerialNumber", "", serial, sizeof serial, g_lib.currentDatabase);
+    for (const std::string &value : RinexValues(antenna)) {
+        char withSerial[2][RINEX_FORM_SIZE];
+        char plain[2][RINEX_FORM_SIZE];
+        int count = db_RinexNameForms(value.c_str(), serial, withSerial);
+        int plainCount = db_RinexNameForms(value.c_str(), nullptr, plain);
+        for (int i = 0; i < count; ++i)
+            edit_RemoveIndexEntry(g_lib.rinexIndex, withSerial[i], antenna);
+        for (int i = 0; i < plainCount; ++i)
+            edit_RemoveIndexEntry(g_lib.rinexIndex, plain[i], antenna);
+    }
+}

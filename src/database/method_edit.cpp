@@ -1,0 +1,239 @@
+// Measurement method editing.
+#include "database/method_edit.h"
+
+#include <cstring>
+
+#include "corrections/methods.h"
+#include "database/attribute_write.h"
+#include "database/attributes.h"
+#include "database/edit_text.h"
+#include "database/group_edit.h"
+#include "database/group_entry.h"
+#include "database/numbered_list.h"
+#include "frame/api_guard.h"
+#include "frame/library.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+const int kMethodWidth = METHOD_VALUE_SIZE - 1;
+
+void MethodKey(int number, char *key, size_t size) { ut_Format(key, size, "MeasMethod%d", number); }
+
+// The method with its description cut to 80 characters and terminated.
+AntMethod TerminatedMethod(const AntMethod *method) {
+    AntMethod copy = *method;
+    edit_CopyField(copy.description, method->description, METHOD_DESCRIPTION_LENGTH);
+    return copy;
+}
+
+int WriteMethod(const char *antenna, int number, const AntMethod *method, const char *file) {
+    AntMethod copy = TerminatedMethod(method);
+    char value[METHOD_VALUE_SIZE];
+    if (meth_Format(&copy, value, sizeof value) != 0) return -2;
+    char key[32];
+    MethodKey(number, key, sizeof key);
+    if (prof_WriteString(antenna, key, value, file) != 1) {
+        UT_TRACE();
+        return -9;
+    }
+    return 0;
+}
+
+// A method number as it reads after method `deleted` has gone: the deleted one
+// becomes -1 (none); later ones move down by one when the list was renumbered.
+int32_t Renumbered(int32_t number, int deleted, bool shifted) {
+    if (number == deleted) return -1;
+    if (shifted && number > deleted) return number - 1;
+    return number;
+}
+
+// The slots without the deleted method, the later ones renumbered and moved
+// forward; the freed slots at the end hold -1.
+void RenumberSlots(AntNextEntry &entry, int deleted, bool shifted) {
+    int32_t kept[GROUP_ENTRY_METHODS];
+    int count = 0;
+    for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i) {
+        int32_t number = Renumbered(entry.methods[i], deleted, shifted);
+        if (number >= 0) kept[count++] = number;
+    }
+    for (int i = 0; i < GROUP_ENTRY_METHODS; ++i) entry.methods[i] = i < count ? kept[i] : -1;
+}
+
+bool SameMethods(const AntNextEntry &a, const AntNextEntry &b) {
+    if (a.defaultMethod != b.defaultMethod) return false;
+    for (int i = 0; i < GROUP_ENTRY_METHODS; ++i)
+        if (a.methods[i] != b.methods[i]) return false;
+    return true;
+}
+
+// Whether a read-only group would have to change for the deletion: it lists a
+// method that the renumbering moves.
+int GuardShiftedMethods(const char *cut, int deleted) {
+    return edit_ForEachGroup([&](const char *group) {
+        AntNextEntry entry;
+        if (!edit_GroupIsReadOnly(group) || !edit_GroupLists(group, cut, &entry)) return 0;
+        if (entry.defaultMethod > deleted) return -10;
+        for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
+            if (entry.methods[i] > deleted) return -10;
+        return 0;
+    });
+}
+
+// RINEXMethod follows the deletion: the deleted method is no longer named,
+// a later one is named by its new number.
+int FollowRinexMethod(const char *antenna, int deleted, bool shifted) {
+    int16_t current = 0;
+    if (db_GetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &current) != 0) return 0;
+    int32_t renumbered = Renumbered(current, deleted, shifted);
+    if (renumbered == current) return 0;
+    int16_t value = static_cast<int16_t>(renumbered);
+    return edit_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
+}
+
+// Every writable group's entry for the antenna follows the deletion, in the
+// group's section as written there. An entry that lists no methods offers the
+// antenna's own methods and stays so; only its default follows.
+int FollowGroupEntries(const char *cut, int deleted, bool shifted) {
+    return edit_ForEachGroup([&](const char *group) {
+        if (edit_GroupIsReadOnly(group)) return 0;   // guarded: nothing of it moves
+        AntNextEntry written;
+        if (edit_ReadWrittenEntry(group, cut, &written) != 1) return 0;
+        AntNextEntry updated = written;
+        updated.defaultMethod = Renumbered(written.defaultMethod, deleted, shifted);
+        if (written.methods[0] >= 0) RenumberSlots(updated, deleted, shifted);
+        if (SameMethods(written, updated)) return 0;
+        return edit_UpdateGroupEntry(group, &updated, false);
+    });
+}
+
+}  // namespace
+
+int edit_CheckMethodValue(const AntMethod *method) {
+    AntMethod copy = TerminatedMethod(method);
+    if (edit_HasLineBreak(copy.description)) return -2;
+    char value[METHOD_VALUE_SIZE];
+    return meth_Format(&copy, value, sizeof value) == 0 ? 0 : -2;
+}
+
+int edit_CheckMethod(const char *antenna, int16_t number) {
+    if (!db_SectionInCurrent(antenna)) return -5;
+    char key[32];
+    MethodKey(number, key, sizeof key);
+    char value[METHOD_VALUE_SIZE];
+    prof_GetString(antenna, key, "none", value, sizeof value, g_lib.currentDatabase);
+    if (std::strcmp(value, "none") == 0) return -6;
+
+    char cut[LIB_NAME_SIZE];
+    ut_CopyText(cut, sizeof cut, antenna);
+    return edit_ForEachGroup([&](const char *group) {
+        bool readOnly = edit_GroupIsReadOnly(group);
+        AntNextEntry entry;
+        if (!readOnly || !edit_GroupLists(group, cut, &entry)) return 0;
+        for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
+            if (entry.methods[i] == number) return -10;
+        return 0;
+    });
+}
+
+int edit_CreateMethod(const char *antenna, const AntMethod *method) {
+    if (!db_SectionInCurrent(antenna)) return -5;
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    NumberedList list{file, antenna, "MeasMethod%d", 0, kMethodWidth};
+    bool found = false;
+    int number = edit_FindInList(list, [](int, const char *) { return false; }, &found);
+    return WriteMethod(antenna, number, method, file);
+}
+
+int edit_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method) {
+    if (!db_SectionInCurrent(antenna)) return -5;
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    int status = edit_CheckMethod(antenna, number);
+    if (status != 0) return status;
+    return WriteMethod(antenna, number, method, file);
+}
+
+int edit_DeleteMethod(const char *antenna, int16_t number) {
+    if (!db_SectionInCurrent(antenna)) return -5;
+    char file[LIB_PATH_SIZE];
+    ut_CopyText(file, sizeof file, g_lib.currentDatabase);
+    int status = edit_CheckMethod(antenna, number);
+    if (status == -6) return 0;
+    if (status != 0) return status;
+
+    char cut[LIB_NAME_SIZE];
+    ut_CopyText(cut, sizeof cut, antenna);
+    NumberedList list{file, antenna, "MeasMethod%d", 0, kMethodWidth};
+    auto isDeleted = [number](int n, const char *) { return n == number; };
+    bool inList = false;
+    edit_FindInList(list, isDeleted, &inList);
+
+    // Methods after the deleted one move down, and a read-only group must not
+    // see the methods it lists change under it.
+    if (inList) {
+        status = GuardShiftedMethods(cut, number);
+        if (status != 0) return status;
+        status = edit_RemoveFromList(list, isDeleted, nullptr);
+    } else {
+        // A method after a gap in the list: only its own key goes.
+        char key[32];
+        MethodKey(number, key, sizeof key);
+        status = prof_WriteString(antenna, key, nullptr, file) == 1 ? 0 : -9;
+        if (status != 0) UT_TRACE();
+    }
+    if (status != 0) return status;
+
+    status = FollowRinexMethod(antenna, number, inList);
+    if (status != 0) return status;
+    return FollowGroupEntries(cut, number, inList);
+}
+
+extern "C" GNSSANT_API int ant_CreateMethod(const char *antenna, const AntMethod *method) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_POINTER(method);
+        if (edit_HasLineBreak(antenna) || edit_CheckMethodValue(method) != 0) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_CreateMethod(antenna, method);
+    });
+}
+
+extern "C" GNSSANT_API int ant_SetAntennaMethod(const char *antenna, int16_t number,
+                                                const AntMethod *method) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_POINTER(method);
+        if (edit_HasLineBreak(antenna) || edit_CheckMethodValue(method) != 0) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_SetAntennaMethod(antenna, number, method);
+    });
+}
+
+extern "C" GNSSANT_API int ant_DeleteMethod(const char *antenna, int16_t number) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        if (edit_HasLineBreak(antenna)) {
+            UT_TRACE();
+            return -2;
+        }
+        ANT_CHECK_READY();
+        return edit_DeleteMethod(antenna, number);
+    });
+}
+
+extern "C" GNSSANT_API int ant_CheckMethod(const char *antenna, int16_t number) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_READY();
+        return edit_CheckMethod(antenna, number);
+    });
+}

@@ -1,0 +1,92 @@
+// Numbered key lists: lookup, first free number, deletion with renumbering.
+#include "database/numbered_list.h"
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "frame/trace.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+const size_t kFirstReadSize = 256;
+const size_t kLargestValue = size_t(1) << 20;   // values longer than 1 MiB are cut
+
+bool IsEnd(const std::string &value) { return value == "none"; }
+
+void KeyName(const NumberedList &list, int number, char *key, size_t size) {
+    ut_Format(key, size, list.keyFormat, number);
+}
+
+std::string CutToWidth(const std::string &value, int width) {
+    if (width >= 0 && value.size() > static_cast<size_t>(width)) return value.substr(0, width);
+    return value;
+}
+
+}  // namespace
+
+void edit_ReadWholeValue(const char *section, const char *key, const char *defaultText,
+                         const char *file, std::string &value) {
+    std::vector<char> buffer(kFirstReadSize);
+    for (;;) {
+        int length = prof_GetString(section, key, defaultText, buffer.data(),
+                                    static_cast<int>(buffer.size()), file);
+        if (length < 0) length = 0;
+        bool mayBeCut = static_cast<size_t>(length) + 1 >= buffer.size();
+        if (!mayBeCut || buffer.size() >= kLargestValue) {
+            value.assign(buffer.data(), static_cast<size_t>(length));
+            return;
+        }
+        buffer.assign(buffer.size() * 4, '\0');
+    }
+}
+
+int edit_FindInList(const NumberedList &list, const ListMatch &matches, bool *matched) {
+    *matched = false;
+    char key[48];
+    std::string value;
+    int number = list.first;
+    for (; number < INT_MAX; ++number) {
+        KeyName(list, number, key, sizeof key);
+        edit_ReadWholeValue(list.section, key, "none", list.file, value);
+        if (IsEnd(value)) break;
+        if (matches(number, CutToWidth(value, list.readWidth).c_str())) {
+            *matched = true;
+            break;
+        }
+    }
+    return number;
+}
+
+int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int *removed) {
+    int deleted = 0;
+    if (removed != nullptr) *removed = 0;
+    char key[48];
+    char lowerKey[48];
+    std::string value;
+    for (int number = list.first; number < INT_MAX; ++number) {
+        KeyName(list, number, key, sizeof key);
+        edit_ReadWholeValue(list.section, key, "none", list.file, value);
+        if (IsEnd(value)) break;
+        if (matches(number, CutToWidth(value, list.readWidth).c_str())) {
+            if (prof_WriteString(list.section, key, nullptr, list.file) != 1) {
+                UT_TRACE();
+                return -9;
+            }
+            ++deleted;
+            if (removed != nullptr) *removed = deleted;
+            continue;
+        }
+        if (deleted == 0) continue;
+        // Move the value down by the number of keys deleted before it.
+        KeyName(list, number - deleted, lowerKey, sizeof lowerKey);
+        if (prof_WriteString(list.section, lowerKey, value.c_str(), list.file) != 1 ||
+            prof_WriteString(list.section, key, nullptr, list.file) != 1) {
+            UT_TRACE();
+            return -9;
+        }
+    }
+    return 0;
+}
