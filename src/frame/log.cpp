@@ -97,6 +97,8 @@ int ut_WriteLogF(int level, const char *format, ...) {
     if (FilteredOut(level)) return 0;
     if (format == nullptr) format = "";
 
+    // Opening loads the banners, so it comes before the message is formed.
+    bool open = EnsureOpen();
     size_t used = 0;
     g_log.message[0] = '\0';
     const char *banner = echo ? nullptr : BannerFor(level);
@@ -111,7 +113,7 @@ int ut_WriteLogF(int level, const char *format, ...) {
 
     if (g_log.window != nullptr && echo)
         plat_SendMessage(g_log.window, LOG_ECHO_MESSAGE, level, g_log.message);
-    if (!EnsureOpen()) return -3;
+    if (!open) return -3;
 
     fprintf(g_log.stream, "%s", g_log.message);
     return CommitAfterWrite();
