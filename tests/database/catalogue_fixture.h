@@ -1,0 +1,45 @@
+// Test helpers for the catalogue: the fixture databases under
+// tests/data/catalogue and a library session initialised on one of them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "gnssant.h"
+#include "platform/temp_folder.h"
+
+inline std::string CatalogueData(const std::string &name) {
+    const char *root = std::getenv("GNSSANT_TEST_DATA");
+    return std::string(root != nullptr && root[0] != '\0' ? root : GNSSANT_TEST_DATA) +
+           "/catalogue/" + name;
+}
+
+// ant_Initialize on a main database folder, with the custom database of
+// another folder or (empty) none at all; ant_Uninitialize at the end.
+class CatalogueSession {
+public:
+    explicit CatalogueSession(const std::string &mainFolder,
+                              const std::string &customFolder = std::string())
+        : custom_("GNSSANT_CUSTOM_DIR",
+                  customFolder.empty() ? noCustom_.path().c_str() : customFolder.c_str()) {
+        status_ = ant_Initialize(mainFolder.c_str());
+    }
+    ~CatalogueSession() { ant_Uninitialize(); }
+    CatalogueSession(const CatalogueSession &) = delete;
+    CatalogueSession &operator=(const CatalogueSession &) = delete;
+
+    int status() const { return status_; }
+
+private:
+    TempFolder noCustom_;
+    ScopedEnv custom_;
+    int status_ = -1;
+};
+
+// Copies a fixture database into a fresh folder (for tests that change files).
+inline std::string CopyFixture(const TempFolder &folder, const std::string &fixture) {
+    WriteFile(folder / "antenna.ini", ReadFile(CatalogueData(fixture) + "/antenna.ini"));
+    return folder.path();
+}
