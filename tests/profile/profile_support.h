@@ -15,6 +15,7 @@
 
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
+#include "util/text.h"
 
 namespace proftest {
 

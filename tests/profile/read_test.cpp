@@ -1,0 +1,160 @@
+#include <cstdlib>
+#include <string>
+
+#include "profile/profile_support.h"
+
+namespace {
+
+using namespace proftest;
+
+class ProfileRead : public ::testing::Test {
+protected:
+    void SetUp() override { prof_ReleaseCache(); }
+    void TearDown() override { prof_ReleaseCache(); }
+    std::string file_ = Fixture("reads.ini");
+};
+
+TEST_F(ProfileRead, StringValues) {
+    struct Case {
+        const char *section, *key, *expected;
+    } cases[] = {
+        {"Values", "Plain", "value"},
+        {"VALUES", "plain", "value"},            // sections and keys without regard to case
+        {"Values", "Empty", ""},                 // an empty value is not the default
+        {"Values", "Quoted", "abc"},
+        {"Values", "Single", "\""},              // one quote stays
+        {"Values", "Mixed", "'abc\""},           // quotes that differ stay
+        {"Values", "SingleQuoted", " x y "},     // blanks inside the quotes survive
+        {"Values", "Dup", "first"},              // the first of two keys
+        {"Values", "Missing", "none"},
+        {"Missing", "Plain", "none"},
+        {"Spaced", "Key", "none"},               // the blanks are part of the name
+        {" Spaced ", "Key", "found only with the blanks"},
+        {"Noted", "Key", "noted"},
+        {"Numbers", "QuotedNumber", "5"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(Get(file_, c.section, c.key), c.expected) << c.key;
+}
+
+TEST_F(ProfileRead, TheCallersWidthCutsTheValue) {
+    char out[5] = "xxxx";
+    EXPECT_EQ(prof_GetString("Values", "Long", "", out, sizeof out, file_.c_str()), 4);
+    EXPECT_STREQ(out, "abcd");
+    EXPECT_EQ(prof_GetString("Values", "Missing", "defaults", out, sizeof out, file_.c_str()), 4);
+    EXPECT_STREQ(out, "defa");
+    char one[1] = {'x'};
+    EXPECT_EQ(prof_GetString("Values", "Long", "", one, 1, file_.c_str()), 0);
+    EXPECT_EQ(one[0], '\0');
+    // No room at all: nothing is written.
+    EXPECT_EQ(prof_GetString("Values", "Long", "", one, 0, file_.c_str()), 0);
+}
+
+TEST_F(ProfileRead, SectionExists) {
+    EXPECT_EQ(prof_SectionExists("Values", file_.c_str()), 1);
+    EXPECT_EQ(prof_SectionExists("numbers", file_.c_str()), 1);
+    EXPECT_EQ(prof_SectionExists("Spaced", file_.c_str()), 0);
+    EXPECT_EQ(prof_SectionExists("Nothing", file_.c_str()), 0);
+    EXPECT_EQ(prof_SectionExists("Values", (file_ + ".missing").c_str()), 0);
+}
+
+TEST_F(ProfileRead, Integers) {
+    struct Case {
+        const char *key;
+        int32_t expected;
+    } cases[] = {
+        {"Twelve", 12},   {"Minus", -12},       {"Hex", 31},          {"MinusHex", -16},
+        {"Octal", 7},     {"TwoMinus", 5},      {"LoneX", 0},         {"QuotedNumber", 0},
+        {"Trailing", 42}, {"UpperHex", 255},    {"Lowest", INT32_MIN}, {"AllBits", -1},
+        {"Empty", 0},     {"Missing", -77},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(prof_GetInt("Numbers", c.key, -77, file_.c_str()), c.expected) << c.key;
+    EXPECT_EQ(prof_GetInt("NoSection", "Twelve", 9, file_.c_str()), 9);
+}
+
+TEST_F(ProfileRead, NullArgumentsAreRefused) {
+    char out[8] = "keep";
+    const char *f = file_.c_str();
+    EXPECT_EQ(prof_GetString(nullptr, "Plain", "d", out, sizeof out, f), 0);
+    EXPECT_EQ(prof_GetString("Values", "Plain", nullptr, out, sizeof out, f), 0);
+    EXPECT_EQ(prof_GetString("Values", "Plain", "d", nullptr, sizeof out, f), 0);
+    EXPECT_EQ(prof_GetString("Values", "Plain", "d", out, sizeof out, nullptr), 0);
+    EXPECT_STREQ(out, "keep");
+    EXPECT_EQ(prof_GetInt(nullptr, "Twelve", 5, f), 0);
+    EXPECT_EQ(prof_GetInt("Numbers", nullptr, 5, f), 0);
+    EXPECT_EQ(prof_GetInt("Numbers", "Twelve", 5, nullptr), 0);
+    EXPECT_EQ(prof_SectionExists(nullptr, f), 0);
+    EXPECT_EQ(prof_SectionExists("Values", nullptr), 0);
+    // A read without a key delivers the default.
+    EXPECT_EQ(prof_GetString("Values", nullptr, "d", out, sizeof out, f), 1);
+    EXPECT_STREQ(out, "d");
+}
+
+class ProfileReadFiles : public TempFolder {};
+
+TEST_F(ProfileReadFiles, AMissingFileIsLoadedOnceItExists) {
+    std::string path = Path("later.ini");
+    EXPECT_EQ(Get(path, "A", "Key", "default"), "default");
+    EXPECT_FALSE(Exists(path)) << "a read creates nothing";
+    WriteFile(path, "[A]\nKey=now\n");
+    EXPECT_EQ(Get(path, "A", "Key", "default"), "now");
+}
+
+TEST_F(ProfileReadFiles, ALoadedFileIsNotComparedAgainUntilAnotherIsRead) {
+    std::string first = Path("first.ini"), second = Path("second.ini");
+    WriteFile(first, "[A]\nKey=old\n");
+    WriteFile(second, "[A]\nKey=second\n");
+    EXPECT_EQ(Get(first, "A", "Key"), "old");
+    WriteFile(first, "[A]\nKey=changed by another program\n");
+    EXPECT_EQ(Get(first, "A", "Key"), "old");
+    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    EXPECT_EQ(Get(first, "A", "Key"), "changed by another program");
+}
+
+TEST_F(ProfileReadFiles, PlainNamesLiveInTheSystemFolder) {
+    const char *saved = std::getenv("GNSSANT_SYSTEM_DIR");
+    std::string previous = saved != nullptr ? saved : "";
+    setenv("GNSSANT_SYSTEM_DIR", folder_.c_str(), 1);
+    WriteFile(Path("plain.ini"), "[A]\nKey=system folder\n");
+    ASSERT_EQ(system(("mkdir -p '" + Path("sub") + "'").c_str()), 0);
+    WriteFile(Path("sub/nested.ini"), "[A]\nKey=nested\n");
+    EXPECT_EQ(Get("plain.ini", "A", "Key"), "system folder");
+    EXPECT_EQ(Get("sub/nested.ini", "A", "Key"), "nested");
+    EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "none");   // a backslash is no folder here
+    if (saved != nullptr)
+        setenv("GNSSANT_SYSTEM_DIR", previous.c_str(), 1);
+    else
+        unsetenv("GNSSANT_SYSTEM_DIR");
+}
+
+TEST_F(ProfileReadFiles, APathLongerThan259CharactersIsAMissingFile) {
+    std::string longPath = "/" + std::string(300, 'p') + "/antenna.ini";
+    EXPECT_EQ(Get(longPath, "A", "Key", "default"), "default");
+    EXPECT_EQ(prof_SectionExists("A", longPath.c_str()), 0);
+    EXPECT_EQ(prof_GetInt("A", "Key", 3, longPath.c_str()), 3);
+    // The cache still holds the file it had.
+    std::string path = Path("kept.ini");
+    WriteFile(path, "[A]\nKey=kept\n");
+    EXPECT_EQ(Get(path, "A", "Key"), "kept");
+    Get(longPath, "A", "Key");
+    EXPECT_STREQ(g_profile.path, path.c_str());
+    // Exactly 259 characters is a path like any other.
+    std::string edge = folder_ + "/" + std::string(259 - folder_.size() - 1, 'e');
+    ASSERT_EQ(edge.size(), 259u);
+    WriteFile(edge, "[A]\nKey=edge\n");
+    EXPECT_EQ(Get(edge, "A", "Key"), "edge");
+}
+
+TEST_F(ProfileReadFiles, ManySectionsAreFoundThroughTheIndex) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "[Section" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    text += "[section17]\nKey=second of the name\n";
+    std::string path = Path("many.ini");
+    WriteFile(path, text);
+    for (int i : {0, 1, 17, 1499, 2999})
+        EXPECT_EQ(Get(path, ("SECTION" + std::to_string(i)).c_str(), "Key"), std::to_string(i));
+    EXPECT_EQ(Get(path, "Section3000", "Key"), "none");
+}
+
+}  // namespace
