@@ -164,13 +164,13 @@ extern "C" GNSSANT_API void ant_Uninitialize(void) {
 }
 
 extern "C" GNSSANT_API int ant_IsInitialized(void) {
-    return g_lib.state == LIB_READY ? 1 : 0;
+    return ant_Guard(0, [] { return g_lib.state == LIB_READY ? 1 : 0; });
 }
 
 extern "C" GNSSANT_API void ant_EnableCustomINI(int enable) {
-    g_lib.customEnabled = enable;
+    ant_GuardVoid([&] { g_lib.customEnabled = enable; });
 }
 
 extern "C" GNSSANT_API int ant_IsCustomINIEnabled(void) {
-    return g_lib.customEnabled;
+    return ant_Guard(0, [] { return static_cast<int>(g_lib.customEnabled); });
 }
