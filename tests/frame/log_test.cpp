@@ -168,6 +168,24 @@ TEST_F(LogTest, CommitFlagPutsEachWriteOnDisk) {
     EXPECT_EQ(ut_CommitFile(nullptr), -1);
 }
 
+// A full disk: the commit after a write reports -5, and a close that cannot
+// write the buffered rest reports -6 and leaves no stream behind to reuse.
+TEST_F(LogTest, FullDiskFailuresAreReported) {
+    if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ut_SetLogFile("/dev/full");
+    ASSERT_EQ(ut_OpenLog(LOG_COMMIT, 0), 0);
+    EXPECT_EQ(ut_WriteLog(99, "lost"), -5);
+    ut_CloseLog();
+
+    ASSERT_EQ(ut_OpenLog(0, 0), 0);
+    EXPECT_EQ(ut_WriteLog(99, "buffered"), 0);
+    EXPECT_EQ(ut_CloseLog(), -6);
+    EXPECT_EQ(ut_CloseLog(), 0);
+    // The next write opens the file afresh.
+    EXPECT_EQ(ut_WriteLog(99, "again"), 0);
+    EXPECT_EQ(ut_CloseLog(), -6);
+}
+
 TEST_F(LogTest, SuppressionDropsEverything) {
     ut_SetLogFile(logFile.c_str());
     ut_SuppressLog();
