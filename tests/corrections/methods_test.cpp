@@ -1,0 +1,181 @@
+// Measurement methods and the reduction of measured antenna heights.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "corrections/methods.h"
+#include "database/catalogue_fixture.h"
+#include "gnssant.h"
+
+namespace {
+
+AntMethod Method(double radius, double vertical, double slant) {
+    AntMethod method = {};
+    method.radius = radius;
+    method.verticalOffset = vertical;
+    method.slantOffset = slant;
+    return method;
+}
+
+class Heights : public ::testing::Test {
+protected:
+    CatalogueSession session{CatalogueData("heights")};
+};
+
+TEST_F(Heights, ReadsMethodsWithTheirDescriptions) {
+    ASSERT_EQ(session.status(), 0);
+    AntMethod method;
+    ASSERT_EQ(ant_GetAntennaMethod("HGT", 1, &method), 0);
+    EXPECT_EQ(method.radius, 0.25);
+    EXPECT_EQ(method.verticalOffset, 0.125);
+    EXPECT_EQ(method.slantOffset, 0.0);
+    EXPECT_STREQ(method.description, "Slant, q is zero at 0.25");
+
+    ASSERT_EQ(ant_GetAntennaMethod("hgt", 7, &method), 0);   // sections ignore case
+    EXPECT_STREQ(method.description, "  padded and quoted  ");
+
+    ASSERT_EQ(ant_GetAntennaMethod("HGT", 6, &method), 0);   // quotes that do not pair
+    EXPECT_STREQ(method.description, "'mixed quotes\"");
+
+    ASSERT_EQ(ant_GetAntennaMethod("HGT", 9, &method), 0);   // atof of each field
+    EXPECT_EQ(method.radius, 0.0);
+    EXPECT_EQ(method.verticalOffset, 0.5);
+    EXPECT_EQ(method.slantOffset, -0.25);
+    EXPECT_STREQ(method.description, "plain");
+}
+
+TEST_F(Heights, LongDescriptionIsCutToEightyCharacters) {
+    AntMethod method;
+    ASSERT_EQ(ant_GetAntennaMethod("HGT", 8, &method), 0);
+    EXPECT_EQ(std::strlen(method.description), 80u);
+    EXPECT_EQ(std::string(method.description),
+              std::string("This description is far longer than the eighty characters that "
+                          "a method record can hold")
+                  .substr(0, 80));
+}
+
+TEST_F(Heights, MalformedAndUndefinedMethods) {
+    AntMethod method;
+    // Three numbers and a third comma with nothing after it: the lengths stay stored.
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 3, &method), -6);
+    EXPECT_EQ(method.radius, 0.1);
+    EXPECT_EQ(method.verticalOffset, 0.2);
+    EXPECT_EQ(method.slantOffset, 0.3);
+    EXPECT_STREQ(method.description, "");
+    // A missing third comma: the lengths before it are stored.
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 4, &method), -6);
+    EXPECT_EQ(method.radius, 0.1);
+    EXPECT_EQ(method.verticalOffset, 0.0);
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 5, &method), -6);    // "none"
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 10, &method), -6);   // missing
+    EXPECT_EQ(ant_GetAntennaMethod("NOPE", 0, &method), -5);
+    // Method -1: the cleared record, for an existing antenna only.
+    method.radius = 9.0;
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", -1, &method), 0);
+    EXPECT_EQ(method.radius, 0.0);
+    EXPECT_EQ(ant_GetAntennaMethod("NOPE", -1, &method), -5);
+}
+
+TEST_F(Heights, ReductionByName) {
+    struct Case {
+        double measured;
+        int16_t method;
+        int status;
+        double result;
+    } cases[] = {
+        {1.5, 0, 0, 1.625},                 // vertical, v = 0.125
+        {-1.0, 0, 0, -0.875},               // vertical: the sign is not tested
+        {0.25, 1, 0, 0.125},                // r = 0.25: q = 0 is accepted
+        {0.125, 1, -7, 0.125},              // q < 0
+        {-1.0, 2, -7, -1.0},                // negative measured height
+        {1.0, 2, 0, 0.8 + 0.125},           // r = 0.6: sqrt(1 - 0.36)
+        {-2.0, -1, 0, -2.0},                // no method
+        {2.0, 7, 0, std::sqrt(2.05 * 2.05 - 0.01) + 0.02},
+    };
+    for (const Case &c : cases) {
+        double result = 99.0;
+        EXPECT_EQ(ant_CorrectAntHeightByName(c.measured, &result, "HGT", c.method), c.status)
+            << c.measured << " method " << c.method;
+        EXPECT_NEAR(result, c.result, 1e-12) << c.measured << " method " << c.method;
+    }
+}
+
+TEST_F(Heights, FailedMethodReadLeavesTheResultAsTheCallerHadIt) {
+    double result = 99.0;
+    EXPECT_EQ(ant_CorrectAntHeightByName(1.0, &result, "HGT", 3), -6);
+    EXPECT_EQ(ant_CorrectAntHeightByName(1.0, &result, "NOPE", 0), -5);
+    EXPECT_EQ(ant_CorrectAntHeightByType(1.0, &result, 1, 5), -6);
+    EXPECT_EQ(ant_CorrectAntHeightByCode(1.0, &result, "hg", 10), -6);
+    EXPECT_EQ(result, 99.0);
+}
+
+TEST_F(Heights, ReductionByTypeAndCode) {
+    double result = 0.0;
+    EXPECT_EQ(ant_CorrectAntHeightByType(1.5, &result, 1, 0), 0);
+    EXPECT_DOUBLE_EQ(result, 1.625);
+    EXPECT_EQ(ant_CorrectAntHeightByCode(0.25, &result, "hG", 1), 0);   // codes ignore case
+    EXPECT_DOUBLE_EQ(result, 0.125);
+    // Unknown type or code: the measured height comes back with -5.
+    EXPECT_EQ(ant_CorrectAntHeightByType(1.5, &result, 2, 0), -5);
+    EXPECT_EQ(result, 1.5);
+    EXPECT_EQ(ant_CorrectAntHeightByCode(2.5, &result, "XX", 0), -5);
+    EXPECT_EQ(result, 2.5);
+}
+
+TEST(HostMethod, CorrectDoesNotRejectNegativeHeights) {
+    const AntMethod wide = Method(0.6, 0.125, 0.0);
+    double result = 0.0;
+    EXPECT_EQ(ant_Correct(-1.0, &result, &wide), 0);
+    EXPECT_NEAR(result, 0.8 + 0.125, 1e-12);
+    EXPECT_EQ(ant_Correct(0.5, &result, &wide), -7);   // slant shorter than the radius
+    EXPECT_EQ(result, 0.5);
+    const AntMethod vertical = Method(0.0, 0.125, 0.0);
+    EXPECT_EQ(ant_Correct(-1.0, &result, &vertical), 0);
+    EXPECT_EQ(result, -0.875);
+}
+
+TEST(HostMethod, UncorrectInvertsCorrect) {
+    const AntMethod methods[] = {Method(0.0, 0.125, 0.0), Method(0.25, 0.125, 0.0),
+                                 Method(0.1, 0.02, 0.05), Method(0.6, -0.3, 0.2),
+                                 Method(0.0, 0.0, 0.1)};
+    const double heights[] = {0.25, 0.61, 1.0, 1.5, 2.0375, 10.0};
+    for (const AntMethod &method : methods) {
+        for (double h : heights) {
+            double corrected = 0.0, back = 0.0;
+            if (ant_Correct(h, &corrected, &method) != 0 || h + method.slantOffset < 0) continue;
+            EXPECT_EQ(ant_Uncorrect(corrected, &back, &method), 0);
+            EXPECT_NEAR(back, h, 1e-12) << "r " << method.radius << " h " << h;
+        }
+    }
+}
+
+TEST(HostMethod, WorksWithoutAnInitialisedLibrary) {
+    ant_Uninitialize();
+    const AntMethod slant = Method(0.3, 0.1, 0.0);
+    double result = 0.0;
+    EXPECT_EQ(ant_Correct(0.5, &result, &slant), 0);
+    EXPECT_NEAR(result, 0.4 + 0.1, 1e-12);
+    EXPECT_EQ(ant_Uncorrect(0.5, &result, &slant), 0);
+    EXPECT_NEAR(result, 0.5, 1e-12);
+    EXPECT_EQ(ant_CorrectAntHeightByName(0.5, &result, "HGT", 0), -1);
+}
+
+TEST(MethodText, WrittenFormReadsBack) {
+    AntMethod method = Method(0.5, 0.0, 0.25);
+    std::strcpy(method.description, "Slant to the rim");
+    char text[METHOD_VALUE_SIZE];
+    ASSERT_EQ(meth_Format(&method, text, sizeof text), 0);
+    EXPECT_STREQ(text, "0.50000,0.00000,0.25000,\"Slant to the rim\"");
+    AntMethod back;
+    meth_Clear(&back);
+    ASSERT_EQ(meth_Parse(text, &back), 0);
+    EXPECT_EQ(back.radius, 0.5);
+    EXPECT_EQ(back.slantOffset, 0.25);
+    EXPECT_STREQ(back.description, "Slant to the rim");
+    EXPECT_EQ(meth_Format(&method, text, 20), -1);
+    EXPECT_STREQ(text, "");
+}
+
+}  // namespace
