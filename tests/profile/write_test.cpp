@@ -1,0 +1,278 @@
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "profile/profile_support.h"
+
+namespace {
+
+using namespace proftest;
+
+class ProfileWrite : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        file_ = Copy("edit.ini");
+        original_ = ReadFile(file_);
+    }
+    void TearDown() override {
+        plat_FailWritesAfter(-1);
+        TempFolder::TearDown();
+    }
+    int Write(const char *section, const char *key, const char *value) {
+        return prof_WriteString(section, key, value, file_.c_str());
+    }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        if (DIR *dir = opendir(folder_.c_str())) {
+            while (dirent *entry = readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(dir);
+        }
+        return names;
+    }
+    std::string file_;
+    std::string original_;
+};
+
+const char kEditedLayout[] =
+    "; gnssant test database\n"
+    "; keep these lines at the top\n"
+    "\n"
+    "[AntennaGroup]\n"
+    "Group1=Rovers\n"
+    "; the group of rovers\n"   // a line after a blank line takes the blank line's place
+    "\n"
+    "[Rovers]\n"
+    "Name=Rovers\n"
+    "Ant1=ROVER ONE\n"
+    "Ant2=ROVER TWO\n"
+    "\n"
+    "[ROVER ONE]\n"
+    "Name=Rover One\n"
+    "RINEXName=ROV1            NONE\n"
+    "RINEXName=ROV1            SCIS\n"
+    "Type=12\n"
+    "\n"
+    "[ROVER TWO]\n"
+    "Name=Rover Two\n"
+    "Type=13\n";
+
+TEST_F(ProfileWrite, ANewKeyInANewSectionOfAMissingFile) {
+    std::string path = Path("new.ini");
+    EXPECT_EQ(prof_WriteString("AntennaGroup", "Group1", "Rovers", path.c_str()), 1);
+    EXPECT_EQ(ReadFile(path), "[AntennaGroup]\nGroup1=Rovers\n");
+    EXPECT_EQ(prof_WriteString("Rovers", "Name", "Rovers", path.c_str()), 1);
+    EXPECT_EQ(ReadFile(path), "[AntennaGroup]\nGroup1=Rovers\n\n[Rovers]\nName=Rovers\n");
+}
+
+TEST_F(ProfileWrite, CommentsAndPlacesStayWhenAValueChanges) {
+    ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
+    std::string expected = kEditedLayout;
+    expected.replace(expected.find("Type=13"), 7, "Type=14");
+    EXPECT_EQ(ReadFile(file_), expected);
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+}
+
+TEST_F(ProfileWrite, ShorterThenLongerValues) {
+    ASSERT_EQ(Write("ROVER ONE", "Name", "R1"), 1);
+    EXPECT_EQ(Get(file_, "ROVER ONE", "Name"), "R1");
+    ASSERT_EQ(Write("ROVER ONE", "Name", "Rover One, a much longer display name"), 1);
+    EXPECT_EQ(Get(file_, "ROVER ONE", "Name"), "Rover One, a much longer display name");
+    ASSERT_EQ(Write("ROVER ONE", "Name", "Mid"), 1);
+    EXPECT_EQ(Get(file_, "ROVER ONE", "Name"), "Mid");
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(file_, "ROVER ONE", "Name"), "Mid");
+}
+
+TEST_F(ProfileWrite, DeletingARepeatedKeyTakesOneAtATime) {
+    ASSERT_EQ(Write("ROVER ONE", "rinexname", nullptr), 1);
+    EXPECT_EQ(Get(file_, "ROVER ONE", "RINEXName"), "ROV1            SCIS");
+    EXPECT_EQ(ReadFile(file_).find("ROV1            NONE"), std::string::npos);
+    ASSERT_EQ(Write("ROVER ONE", "RINEXName", nullptr), 1);
+    EXPECT_EQ(Get(file_, "ROVER ONE", "RINEXName"), "none");
+    EXPECT_EQ(ReadFile(file_).find("RINEXName"), std::string::npos);
+}
+
+TEST_F(ProfileWrite, DeletingASectionTakesItsCommentsAndBlankLines) {
+    ASSERT_EQ(Write("AntennaGroup", nullptr, nullptr), 1);
+    EXPECT_EQ(ReadFile(file_),
+              "; gnssant test database\n"
+              "; keep these lines at the top\n"
+              "\n"
+              "[Rovers]\n"
+              "Name=Rovers\n"
+              "Ant1=ROVER ONE\n"
+              "Ant2=ROVER TWO\n"
+              "\n"
+              "[ROVER ONE]\n"
+              "Name=Rover One\n"
+              "RINEXName=ROV1            NONE\n"
+              "RINEXName=ROV1            SCIS\n"
+              "Type=12\n"
+              "\n"
+              "[ROVER TWO]\n"
+              "Name=Rover Two\n"
+              "Type=13\n");
+    // The comment above [Rovers] belonged to [AntennaGroup].
+    EXPECT_EQ(prof_SectionExists("AntennaGroup", file_.c_str()), 0);
+}
+
+TEST_F(ProfileWrite, ASectionWithoutItemsIsItsHeaderAlone) {
+    ASSERT_EQ(Write("ROVER ONE", nullptr, nullptr), 1);
+    ASSERT_EQ(Write("Rovers", "Name", nullptr), 1);
+    ASSERT_EQ(Write("Rovers", "Ant1", nullptr), 1);
+    ASSERT_EQ(Write("Rovers", "Ant2", nullptr), 1);
+    EXPECT_EQ(ReadFile(file_),
+              "; gnssant test database\n"
+              "; keep these lines at the top\n"
+              "\n"
+              "[AntennaGroup]\n"
+              "Group1=Rovers\n"
+              "; the group of rovers\n"
+              "\n"
+              "[Rovers]\n"
+              "\n"
+              "[ROVER TWO]\n"
+              "Name=Rover Two\n"
+              "Type=13\n");
+}
+
+TEST_F(ProfileWrite, DeletionsOfWhatDoesNotExist) {
+    // A missing section is deleted by saving the file as it is.
+    ASSERT_EQ(Write("No Such Section", nullptr, nullptr), 1);
+    EXPECT_EQ(ReadFile(file_), kEditedLayout);
+    // Deleting a key of a missing section leaves the section behind.
+    ASSERT_EQ(Write("Empty Section", "Key", nullptr), 1);
+    EXPECT_EQ(ReadFile(file_), std::string(kEditedLayout) + "\n[Empty Section]\n");
+    EXPECT_EQ(prof_SectionExists("Empty Section", file_.c_str()), 1);
+}
+
+TEST_F(ProfileWrite, AppendAddsAFurtherLine) {
+    ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            NONE", file_.c_str()), 1);
+    ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            SCIS", file_.c_str()), 1);
+    EXPECT_EQ(ReadFile(file_), std::string(kEditedLayout) +
+                                   "RINEXName=ROV2            NONE\n"
+                                   "RINEXName=ROV2            SCIS\n");
+    // In a section that ends in a blank line the new line takes its place.
+    ASSERT_EQ(prof_AppendString("Rovers", "Ant3", "ROVER THREE", file_.c_str()), 1);
+    EXPECT_NE(ReadFile(file_).find("Ant2=ROVER TWO\nAnt3=ROVER THREE\n\n[ROVER ONE]"),
+              std::string::npos);
+    ASSERT_EQ(prof_AppendString("New", "Key", "v", file_.c_str()), 1);
+    EXPECT_EQ(Get(file_, "New", "Key"), "v");
+}
+
+TEST_F(ProfileWrite, AWriteLoadsTheFileItNames) {
+    std::string other = Path("other.ini");
+    WriteFile(other, "[A]\nKey=other\n");
+    EXPECT_EQ(Get(other, "A", "Key"), "other");
+    ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
+    EXPECT_NE(ReadFile(file_).find("[ROVER ONE]"), std::string::npos) << "the rest of the file stays";
+    EXPECT_EQ(ReadFile(other), "[A]\nKey=other\n");
+}
+
+TEST_F(ProfileWrite, TheCacheIsCurrentAfterASave) {
+    ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
+    struct stat status;
+    ASSERT_EQ(stat(file_.c_str(), &status), 0);
+    EXPECT_EQ(g_profile.modified, static_cast<int64_t>(status.st_mtime));
+    // A file created by a write is not taken for one that appeared since.
+    std::string path = Path("created.ini");
+    ASSERT_EQ(prof_WriteString("A", "Key", "1", path.c_str()), 1);
+    uint32_t loads = g_profile.loadSerial;
+    EXPECT_EQ(Get(path, "A", "Key"), "1");
+    EXPECT_EQ(g_profile.loadSerial, loads);
+}
+
+TEST_F(ProfileWrite, PermissionBitsAreKept) {
+    ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
+    ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
+    struct stat status;
+    ASSERT_EQ(stat(file_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(ProfileWrite, AReadOnlyFileIsRefusedUntouched) {
+    ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+    EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0);
+    EXPECT_EQ(ReadFile(file_), original_) << "not a byte changed";
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"edit.ini"});
+    // The cache keeps the change.
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+}
+
+TEST_F(ProfileWrite, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
+    for (long budget : {0L, 1L, 100L, static_cast<long>(original_.size()) - 1}) {
+        plat_FailWritesAfter(budget);
+        EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0) << budget;
+        plat_FailWritesAfter(-1);
+        EXPECT_EQ(ReadFile(file_), original_) << budget;
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"edit.ini"}) << "no temporary file left";
+    }
+    // The cache holds the change, and the next save writes it.
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+    ASSERT_EQ(Write("ROVER TWO", "Name", "Rover 2"), 1);
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Name"), "Rover 2");
+}
+
+TEST_F(ProfileWrite, AFileThatCannotBeCreated) {
+    std::string path = Path("missing folder/new.ini");
+    EXPECT_EQ(prof_WriteString("A", "Key", "1", path.c_str()), 0);
+    EXPECT_FALSE(Exists(path));
+    std::string longPath = "/" + std::string(300, 'p') + "/antenna.ini";
+    EXPECT_EQ(prof_WriteString("A", "Key", "1", longPath.c_str()), 0);
+    EXPECT_EQ(prof_AppendString("A", "Key", "1", longPath.c_str()), 0);
+}
+
+TEST_F(ProfileWrite, TextThatWouldNotReadBackIsRefused) {
+    Load(file_);
+    std::string before = Dump();
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"Line\nBreak", "Key", "v"},   {"Return\rSection", "Key", "v"},
+        {"Bracket]", "Key", "v"},      {"Rovers", "Key\nBroken", "v"},
+        {"Rovers", "Key=Equals", "v"}, {"Rovers", ";Comment", "v"},
+        {"Rovers", "  ;Comment", "v"}, {"Rovers", "[Header]", "v"},
+        {"Rovers", "[Open", "v"},      {"Rovers", "\x1aStop", "v"},
+        {"Rovers", "Key", "two\nlines"}, {"Rovers", "Key", "carriage\rreturn"},
+        {"Bracket]", "Key", nullptr},  // deleting a key may add the section
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Write(c.section, c.key, c.value), 0) << c.section << "/" << c.key;
+        if (c.value != nullptr) {
+            EXPECT_EQ(prof_AppendString(c.section, c.key, c.value, file_.c_str()), 0) << c.key;
+        }
+    }
+    EXPECT_EQ(Dump(), before) << "the cache is unchanged";
+    EXPECT_EQ(ReadFile(file_), original_) << "the file is unchanged";
+    // What is only deleted is never written, so it needs no check.
+    EXPECT_EQ(Write("Rovers", "Key=Equals", nullptr), 1);
+    EXPECT_EQ(Write("Bracket]", nullptr, nullptr), 1);
+    // Texts that read back as written.
+    EXPECT_EQ(Write("Rovers", "Key;Semicolon", "a=b;c [d]"), 1);
+    EXPECT_EQ(Write("Odd [Name", "Key", "v"), 1);
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(file_, "Rovers", "Key;Semicolon"), "a=b;c [d]");
+    EXPECT_EQ(Get(file_, "Odd [Name", "Key"), "v");
+}
+
+TEST_F(ProfileWrite, NullArguments) {
+    EXPECT_EQ(prof_WriteString(nullptr, "Key", "v", file_.c_str()), 0);
+    EXPECT_EQ(prof_WriteString("Rovers", "Key", "v", nullptr), 0);
+    EXPECT_EQ(prof_AppendString(nullptr, "Key", "v", file_.c_str()), 0);
+    EXPECT_EQ(prof_AppendString("Rovers", nullptr, "v", file_.c_str()), 0);
+    EXPECT_EQ(prof_AppendString("Rovers", "Key", nullptr, file_.c_str()), 0);
+    EXPECT_EQ(prof_AppendString("Rovers", "Key", "v", nullptr), 0);
+    EXPECT_EQ(ReadFile(file_), original_);
+}
+
+}  // namespace
