@@ -1,0 +1,136 @@
+// Creating and deleting antennas: the file text and the indexes afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "database/edit_fixture.h"
+#include "gnssant.h"
+
+namespace {
+
+using AntennaEditing = EditingTest;
+
+const char *kAlphaSection =
+    "[ALPHA]\nName=Alpha choke ring\nCharCode=AL\nDCID=110\nType=10\nRINEXMethod=2\n"
+    "RINEXName=ALPHA           NONE\nPhaseCorrTable=alpha.tbl\n"
+    "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical\"\n"
+    "MeasMethod1=0.00000,0.12500,0.00000,\"Vertical to the mount\"\n"
+    "MeasMethod2=0.25000,0.12500,0.00000,\"Slant to the edge\"\n"
+    "MeasMethod3=0.10000,0.02000,0.05000,\"Slant to the notch\"\n\n";
+
+TEST_F(AntennaEditing, ANewAntennaTakesTheNextTypeCode) {
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), 58);   // the highest type code is 57
+    EXPECT_EQ(Text(), Original() + "\n[OMEGA]\nName=OMEGA\nType=58\n");
+    char name[41];
+    ASSERT_EQ(ant_GetNameByType(58, name), 0);
+    EXPECT_STREQ(name, "OMEGA");
+
+    // A second one counts on; the first again exists.
+    EXPECT_EQ(ant_CreateAntenna("omega"), -11);
+    EXPECT_EQ(ant_CreateAntenna("SIGMA"), 59);
+}
+
+TEST_F(AntennaEditing, ALongNameIsCutForTheSectionButWrittenWholeAsTheName) {
+    const char *name = "AN-ANTENNA-NAME-THAT-IS-LONGER-THAN-FORTY-CHARACTERS";
+    EXPECT_EQ(ant_CreateAntenna(name), 58);
+    EXPECT_EQ(Text(), Original() + "\n[AN-ANTENNA-NAME-THAT-IS-LONGER-THAN-FORT]\nName=" +
+                          name + "\nType=58\n");
+}
+
+TEST_F(AntennaEditing, AnExistingAntennaIsNotCreatedAgain) {
+    EXPECT_EQ(ant_CreateAntenna("alpha"), -11);
+    ExpectUnchanged();
+}
+
+TEST_F(AntennaEditing, NoAntennaIsCreatedWhenNoTypeCodeIsLeft) {
+    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=LAST\n\n[LAST]\nType=32767\n");
+    EXPECT_EQ(ant_CreateAntenna("NEXT"), -1);
+    ExpectUnchanged();
+    char name[41];
+    EXPECT_EQ(ant_GetNameByType(-32768, name), -5);
+}
+
+TEST_F(AntennaEditing, NamesThatCannotBeASectionAreRefused) {
+    const char *refused[] = {"", "  ", "BAD]NAME", "TWO\nLINES", "CR\rHERE"};
+    for (const char *name : refused) EXPECT_EQ(ant_CreateAntenna(name), -2) << name;
+    // A line break in the part after the 40 characters is still written as Name.
+    std::string longName = std::string(40, 'X') + "\nTAIL";
+    EXPECT_EQ(ant_CreateAntenna(longName.c_str()), -2);
+    ExpectUnchanged();
+}
+
+TEST_F(AntennaEditing, DeletingAnAntennaRemovesItsEntriesItsSectionAndItsIndexEntries) {
+    EXPECT_EQ(ant_DeleteAntenna("alpha"), 0);
+    EXPECT_EQ(Text(), Edited({
+                          {"Ant1=ALPHA,0,1,2,3,default=1\nAnt2=BETA\n"
+                           "; delta offers one method here\nAnt3=DELTA,1,default=1\n",
+                           "; delta offers one method here\nAnt1=BETA\n"
+                           "Ant2=DELTA,1,default=1\n"},
+                          {"Ant2=ALPHA,2,3,default=3\nAnt3=DELTA\n", "Ant2=DELTA\n"},
+                          {kAlphaSection, ""},
+                      }));
+    char name[41];
+    EXPECT_EQ(ant_GetNameByType(10, name), -5);
+    EXPECT_EQ(ant_GetTypeByCode("AL"), -5);
+    int16_t type = 0, dcid = 110;
+    EXPECT_EQ(ant_MapTypeAlias(&type, &dcid, 1), 0);
+    EXPECT_EQ(type, 110);   // no antenna has the DCID any more: it maps to itself
+    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA           NONE", name), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA", name), -5);   // the second form too
+    int16_t origin = 5;
+    EXPECT_EQ(ant_GetAntennaAttribute("ALPHA", ANT_ATTR_ORIGIN, &origin), -5);
+}
+
+TEST_F(AntennaEditing, DeletingAnAntennaForgetsEveryFormOfItsRinexNames) {
+    char name[41];
+    ASSERT_EQ(ant_GetAntennaByRinexName("BETA            NONESN7", name), 0);
+    ASSERT_EQ(ant_GetAntennaByRinexName("betaSN7", name), 0);
+    ASSERT_EQ(ant_GetAntennaByRinexName("BETA2           LEISSN7", name), 0);
+    EXPECT_EQ(ant_DeleteAntenna("BETA"), 0);
+    EXPECT_EQ(ant_GetAntennaByRinexName("BETA            NONESN7", name), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("betaSN7", name), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("BETA2           LEISSN7", name), -5);
+    EXPECT_EQ(ant_GetTypeByCode("BE"), -5);
+}
+
+TEST_F(AntennaEditing, DeletingATwinLeavesTheIndexEntriesOfTheAntennaTheyName) {
+    // EPSILON repeats ALPHA's code and RINEX name; the indexes name ALPHA.
+    EXPECT_EQ(ant_DeleteAntenna("EPSILON"), 0);
+    EXPECT_EQ(ant_GetTypeByCode("AL"), 10);
+    char name[41];
+    ASSERT_EQ(ant_GetAntennaByRinexName("ALPHA", name), 0);
+    EXPECT_STREQ(name, "ALPHA");
+    EXPECT_EQ(Text().find("[EPSILON]"), std::string::npos);
+}
+
+TEST_F(AntennaEditing, DeletingAnAntennaDropsItsCachedPhaseTable) {
+    AntPhaseTable table;
+    ASSERT_EQ(ant_ReadPhaseTable("ALPHA", &table), 0);
+    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), 0);
+    // Served from the cache this would still succeed.
+    EXPECT_EQ(ant_ReadPhaseTable("ALPHA", &table), -5);
+}
+
+TEST_F(AntennaEditing, AnAntennaThatAReadOnlyGroupListsIsNotDeleted) {
+    EXPECT_EQ(ant_DeleteAntenna("GAMMA"), -10);
+    ExpectUnchanged();
+    EXPECT_EQ(ant_GetTypeByCode("GA"), 57);
+}
+
+TEST_F(AntennaEditing, DeletingAnAntennaThatDoesNotExistChangesNothing) {
+    EXPECT_EQ(ant_DeleteAntenna("NOBODY"), 0);
+    ExpectUnchanged();
+}
+
+TEST_F(AntennaEditing, EditingNeedsAnInitialisedLibraryAndArguments) {
+    EXPECT_EQ(ant_CreateAntenna(nullptr), -2);
+    EXPECT_EQ(ant_DeleteAntenna(nullptr), -2);
+    EXPECT_EQ(ant_DeleteAntenna("AL\nPHA"), -2);
+    ant_Uninitialize();
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), -1);
+    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), -1);
+    ExpectUnchanged();
+}
+
+}  // namespace
