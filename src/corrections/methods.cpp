@@ -70,7 +70,7 @@ int meth_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method
     char key[24];
     ut_Format(key, sizeof key, "MeasMethod%d", static_cast<int>(number));
     char value[METHOD_VALUE_SIZE];
-    prof_GetString(antenna, key, "none", value, sizeof value, g_lib.currentDatabase);
+    db_GetString(antenna, key, "none", value, sizeof value, g_lib.currentDatabase);
     if (std::strcmp(value, "none") == 0) return -6;
     return meth_Parse(value, method);
 }

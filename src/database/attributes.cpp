@@ -80,7 +80,7 @@ const char *Current() { return g_lib.currentDatabase; }
 
 int ReadText(const char *antenna, const char *key, const char *defaultText, char *out,
              int width) {
-    return prof_GetString(antenna, key, defaultText, out, width + 1, Current());
+    return db_GetString(antenna, key, defaultText, out, width + 1, Current());
 }
 
 int StartRinexCursor(const char *antenna, char *out) {
@@ -171,6 +171,14 @@ int32_t db_AtoI(const char *text) {
     return static_cast<int32_t>(value);
 }
 
+int db_GetString(const char *section, const char *key, const char *defaultText, char *out,
+                 int size, const char *file) {
+    if (size <= 0) return 0;
+    ut_CopyText(out, static_cast<size_t>(size), defaultText);
+    int length = prof_GetString(section, key, defaultText, out, size, file);
+    return length > 0 ? length : static_cast<int>(std::strlen(out));
+}
+
 int db_SectionInCurrent(const char *name) { return prof_SectionExists(name, Current()); }
 
 const char *db_AttributeKey(uint32_t attribute) {
@@ -180,7 +188,7 @@ const char *db_AttributeKey(uint32_t attribute) {
 
 int db_ReadNumericKey(const char *section, const char *key, int16_t *number) {
     char text[kNumberBufferSize];
-    prof_GetString(section, key, "none", text, sizeof text, Current());
+    db_GetString(section, key, "none", text, sizeof text, Current());
     if (ut_IsBlank(text) || std::strcmp(text, "none") == 0) return -3;
     *number = static_cast<int16_t>(static_cast<uint32_t>(db_AtoI(text)) & 0xFFFFu);
     return 0;
@@ -258,7 +266,7 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
     if (!db_SectionInCurrent(group)) return -4;
     switch (attribute) {
     case ANT_GROUP_ATTR_NAME:
-        prof_GetString(group, "Name", group, static_cast<char *>(value), LIB_NAME_SIZE,
+        db_GetString(group, "Name", group, static_cast<char *>(value), LIB_NAME_SIZE,
                        Current());
         return 0;
     case ANT_GROUP_ATTR_READ_ONLY: {

@@ -32,6 +32,12 @@ const char *db_AttributeKey(uint32_t attribute);
 // bits of the value's atoi conversion and the result is 0.
 int db_ReadNumericKey(const char *section, const char *key, int16_t *number);
 
+// prof_GetString that always leaves a defined text: the default is placed in
+// `out` first, so a read the Profile store cannot serve (a load that ran out
+// of memory) reads as the missing key. Returns the length delivered.
+int db_GetString(const char *section, const char *key, const char *defaultText, char *out,
+                 int size, const char *file);
+
 // 1 when the current database has a section named `antenna`, else 0.
 int db_SectionInCurrent(const char *name);
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "database/attributes.h"
 #include "frame/api_guard.h"
 #include "frame/library.h"
 #include "gnssant.h"
@@ -29,7 +30,7 @@ int32_t g_setCursor = 0;   // attributes 9 and 10; survives re-initialisation
 
 int ReadInfo(int database, int row, char *out) {
     const InfoRow &info = kInfoRows[row];
-    prof_GetString("AntDatabaseInfo", info.key, info.defaultText, out, info.width + 1,
+    db_GetString("AntDatabaseInfo", info.key, info.defaultText, out, info.width + 1,
                    g_lib.databasePath[database]);
     return 0;
 }

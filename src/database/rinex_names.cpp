@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "database/attributes.h"
 #include "frame/library.h"
 #include "profile/profile.h"
 #include "util/text.h"
@@ -50,7 +51,7 @@ std::vector<std::string> db_CollectRinexForms(const char *antenna) {
     std::vector<std::string> result;
     const char *file = g_lib.currentDatabase;
     char serial[RINEX_SERIAL_LENGTH + 1];
-    prof_GetString(antenna, "SerialNumber", "", serial, sizeof serial, file);
+    db_GetString(antenna, "SerialNumber", "", serial, sizeof serial, file);
 
     char pattern[16];
     ut_CopyText(pattern, sizeof pattern, "RINEXName");

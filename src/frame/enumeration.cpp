@@ -82,7 +82,7 @@ int NextEntryOfGroup(const char *group, uint16_t *cursor, AntNextEntry *entry) {
         int pass = PassDatabase(*cursor);
         int number = StepCursor(cursor);
         ut_Format(key, sizeof key, "Ant%d", number);
-        prof_GetString(group, key, "none", value, sizeof value, g_lib.currentDatabase);
+        db_GetString(group, key, "none", value, sizeof value, g_lib.currentDatabase);
         if (std::strcmp(value, "none") == 0) {
             int end = EndOfList(cursor, number);
             if (end == LIST_GO_ON) continue;
@@ -129,7 +129,7 @@ int enum_NextGroup(uint16_t *cursor, char *groupName) {
         int number = StepCursor(cursor);
         char key[24];
         ut_Format(key, sizeof key, "Group%d", number);
-        prof_GetString("AntennaGroup", key, "none", groupName, LIB_NAME_SIZE,
+        db_GetString("AntennaGroup", key, "none", groupName, LIB_NAME_SIZE,
                        g_lib.currentDatabase);
         if (std::strcmp(groupName, "none") == 0) {
             int end = EndOfList(cursor, number);

@@ -92,10 +92,10 @@ void ReadActiveSet() {
     const char *file = g_lib.currentDatabase;
     ut_CopyText(g_lib.activeSetName, sizeof g_lib.activeSetName, kDefaultSetName);
     char active[kSetValueSize];
-    prof_GetString(kSetsSection, "Active", "none", active, sizeof active, file);
+    db_GetString(kSetsSection, "Active", "none", active, sizeof active, file);
     if (std::strcmp(active, "none") == 0) return;
     char value[kSetValueSize];
-    prof_GetString(kSetsSection, active, "none", value, sizeof value, file);
+    db_GetString(kSetsSection, active, "none", value, sizeof value, file);
     if (std::strcmp(value, "none") == 0) return;
     char name[kSetValueSize];
     if (SplitPhaseCorrSet(value, nullptr, 0, name, sizeof name, nullptr, 0) == 0)
@@ -139,7 +139,7 @@ void ReadSets() {
             known = std::strcmp(g_lib.sets[i].model, candidate.model) == 0;
         if (known) continue;
         ut_CopyText(candidate.name, sizeof candidate.name, set.name);
-        prof_GetString(set.model, "Description", set.description, candidate.description,
+        db_GetString(set.model, "Description", set.description, candidate.description,
                        sizeof candidate.description, file);
         g_lib.sets[g_lib.setCount++] = candidate;
     }
