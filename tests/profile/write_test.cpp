@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/log.h"
 #include "platform/platform.h"
 #include "profile/profile_support.h"
 
@@ -273,6 +274,23 @@ TEST_F(ProfileWrite, NullArguments) {
     EXPECT_EQ(prof_AppendString("Rovers", "Key", nullptr, file_.c_str()), 0);
     EXPECT_EQ(prof_AppendString("Rovers", "Key", "v", nullptr), 0);
     EXPECT_EQ(ReadFile(file_), original_);
+}
+
+TEST_F(ProfileWrite, RefusalsAndFailuresLeaveATrace) {
+    std::string log = Path("trace.log");
+    ut_SetLogFile(log.c_str());
+    EXPECT_EQ(Write("Rovers", "Key", "two\nlines"), 0);
+    char out[8];
+    EXPECT_EQ(prof_GetString(nullptr, "Key", "", out, sizeof out, file_.c_str()), 0);
+    ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
+    EXPECT_EQ(Write("Rovers", "Key", "v"), 0);
+    ut_ResetLog();
+    std::string text = ReadFile(log);
+    for (const char *source : {"(src/profile/profile_write.cpp)", "(src/profile/profile_read.cpp)",
+                               "(src/profile/profile_save.cpp)"}) {
+        EXPECT_NE(text.find(std::string("TRACE : Error at Line ")), std::string::npos);
+        EXPECT_NE(text.find(source), std::string::npos) << source << " in\n" << text;
+    }
 }
 
 }  // namespace
