@@ -1,0 +1,184 @@
+// Corrections: height, offset, pcv.
+#include <climits>
+#include <cstring>
+
+#include "commands.h"
+#include "database.h"
+#include "report.h"
+
+namespace {
+
+int parse_method_number(const Context &context, int16_t &number) {
+    long value = 0;
+    if (!parse_long(context.value("method"), value) || value < -1 || value > INT16_MAX)
+        return usage_error("--method takes a method number (0, 1, ...; -1 for none)");
+    number = static_cast<int16_t>(value);
+    return 0;
+}
+
+// The method a height refers to when --method does not say: the antenna's RINEX
+// method, else its first method, else none (-1).
+int16_t default_method(const std::string &antenna, std::string &chosenBy) {
+    int16_t number = -1;
+    if (read_number(antenna, ANT_ATTR_RINEX_METHOD, number) == 0) {
+        chosenBy = "the antenna's RINEX method";
+        return number;
+    }
+    AntMethod method;
+    if (ant_GetAntennaMethod(antenna.c_str(), 0, &method) == 0) {
+        chosenBy = "the antenna's first method";
+        return 0;
+    }
+    chosenBy = "none defined";
+    return -1;
+}
+
+const char *frequency_name(int frequency) { return frequency == 1 ? "L1" : "L2"; }
+
+// Frequencies to print: L2 is left out of a listing of both when the
+// calibration has none (asked for explicitly it reads as zero).
+std::vector<int> frequencies_of(const Context &context, const std::vector<int> &asked, const AntPhaseTable &table) {
+    std::vector<int> list;
+    for (int f : asked)
+        if (f == 1 || table.hasL2 || context.has("freq")) list.push_back(f);
+    return list;
+}
+
+int pcv_grid(Context &context, const std::string &antenna, const std::vector<int> &asked) {
+    AntPhaseTable table;
+    if (int status = load_calibration(antenna, table)) return status;
+    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin || table.azimuthStep < 0)
+        return fail(-8, "antenna " + quoted(antenna) + " has no variation grid: its calibration gives offsets only");
+
+    const int rows = (table.elevationMax - table.elevationMin) / table.elevationStep + 1;
+    const int columns = table.azimuthStep > 0 ? 360 / table.azimuthStep + 1 : 1;
+    std::vector<std::string> header = {"frequency", "elevation"};
+    if (columns == 1) header.push_back("any azimuth");
+    for (int j = 0; columns > 1 && j < columns; ++j) header.push_back(std::to_string(j * table.azimuthStep));
+
+    Listing listing(header);
+    for (int f : frequencies_of(context, asked, table)) {
+        const float *grid = f == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
+        if (!grid) continue;
+        for (int i = 0; i < rows; ++i) {
+            std::vector<Cell> row = {Cell::text_of(frequency_name(f)),
+                                     Cell::integer(table.elevationMin + i * table.elevationStep)};
+            for (int j = 0; j < columns; ++j) row.push_back(Cell::number(grid[i * columns + j], 2));
+            listing.add(row);
+        }
+    }
+    Document document;
+    document.add("phase-centre variations (mm)", listing);
+    document.print(stdout, context.format);
+    return 0;
+}
+
+} // namespace
+
+int cmd_height(Context &context) {
+    std::string antenna;
+    if (int status = resolve_antenna(context, antenna)) return status;
+    if (context.arguments.empty()) return usage_error("missing HEIGHT");
+    if (context.arguments.size() > 1) return usage_error("unexpected argument " + quoted(context.arguments[1]));
+    double height = 0.0;
+    if (!parse_double(context.arguments[0], height))
+        return usage_error("HEIGHT must be a number of metres, not " + quoted(context.arguments[0]));
+
+    int16_t number = -1;
+    std::string chosenBy = "--method";
+    if (context.has("method")) {
+        if (int status = parse_method_number(context, number)) return status;
+    } else {
+        number = default_method(antenna, chosenBy);
+    }
+
+    AntMethod method;
+    std::memset(&method, 0, sizeof method);
+    int status = ant_GetAntennaMethod(antenna.c_str(), number, &method);
+    if (status == -6)
+        return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + std::to_string(number));
+    if (status != 0) return fail_with_reason(status, "cannot read method " + std::to_string(number));
+
+    const bool inverse = context.has("inverse");
+    double result = 0.0;
+    if (inverse) {
+        status = ant_Uncorrect(height, &result, &method);
+    } else {
+        status = ant_CorrectAntHeightByName(height, &result, antenna.c_str(), number);
+    }
+    if (status == -7)
+        return fail(status, "the measured height " + format_number(height, 4) + " m cannot be reduced with method " +
+                                std::to_string(number) + " of " + quoted(antenna) +
+                                (height < 0 ? ": it is negative" : ": the slant is shorter than the radius"));
+    if (status != 0) return fail_with_reason(status, "cannot reduce the height");
+
+    const bool vertical = method.radius == 0.0 && method.slantOffset == 0.0;
+    Record record;
+    record.add("antenna", Cell::text_of(antenna));
+    record.add("method", Cell::integer(number));
+    record.add("chosen by", Cell::text_of(chosenBy));
+    record.add("kind", Cell::text_of(vertical ? "vertical" : "slant"));
+    record.add("description", number < 0 ? Cell::missing() : Cell::text_of(field_text(method.description)));
+    record.add("measured height", Cell::number(inverse ? result : height, 4));
+    record.add("reduced height", Cell::number(inverse ? height : result, 4));
+    Document document;
+    document.add("height", record);
+    document.print(stdout, context.format);
+    return 0;
+}
+
+int cmd_offset(Context &context) {
+    std::string antenna;
+    if (int status = resolve_antenna(context, antenna)) return status;
+    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    std::vector<int> asked;
+    if (int status = parse_frequencies(context, asked)) return status;
+    AntPhaseTable table;
+    if (int status = load_calibration(antenna, table)) return status;
+
+    Listing listing({"frequency", "north", "east", "up"});
+    for (int f : frequencies_of(context, asked, table)) {
+        double neu[3] = {0.0, 0.0, 0.0};
+        const int status = ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
+        if (status != 0) return fail_with_reason(status, "cannot read the offset of " + quoted(antenna));
+        listing.add({Cell::text_of(frequency_name(f)), Cell::number(neu[0], 5), Cell::number(neu[1], 5),
+                     Cell::number(neu[2], 5)});
+    }
+    Document document;
+    document.add("phase-centre offsets (m)", listing);
+    document.print(stdout, context.format);
+    return 0;
+}
+
+int cmd_pcv(Context &context) {
+    std::string antenna;
+    if (int status = resolve_antenna(context, antenna)) return status;
+    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    std::vector<int> asked;
+    if (int status = parse_frequencies(context, asked)) return status;
+
+    if (context.has("grid")) {
+        if (context.has("elev") || context.has("az")) return usage_error("--grid takes no --elev or --az");
+        return pcv_grid(context, antenna, asked);
+    }
+    if (!context.has("elev") || !context.has("az")) return usage_error("give --elev E and --az A, or --grid");
+    double elevation = 0.0, azimuth = 0.0;
+    if (!parse_double(context.value("elev"), elevation)) return usage_error("--elev takes degrees");
+    if (!parse_double(context.value("az"), azimuth)) return usage_error("--az takes degrees");
+
+    AntPhaseTable table;
+    if (int status = load_calibration(antenna, table)) return status;
+    Listing listing({"frequency", "elevation", "azimuth", "variation"});
+    for (int f : frequencies_of(context, asked, table)) {
+        double correction = 0.0;
+        const int status = ant_GetPhaseCorrectionByName(&correction, elevation, azimuth, antenna.c_str(),
+                                                        static_cast<int8_t>(f));
+        if (status != 0) return fail_with_reason(status, "cannot read the variation of " + quoted(antenna));
+        listing.add({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2), Cell::number(azimuth, 2),
+                     Cell::number(correction, 5)});
+    }
+    Document document;
+    document.add("phase-centre variation (m)", listing);
+    document.print(stdout, context.format);
+    return 0;
+}

@@ -1,0 +1,62 @@
+// plot: the phase-centre variation of one frequency as a polar SVG plot.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "commands.h"
+#include "database.h"
+#include "report.h"
+#include "svg_plot.h"
+
+int cmd_plot(Context &context) {
+    std::string antenna;
+    if (int status = resolve_antenna(context, antenna)) return status;
+    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (!context.has("output") || context.value("output").empty()) return usage_error("missing -o FILE.svg");
+    std::vector<int> frequencies;
+    if (int status = parse_frequencies(context, frequencies)) return status;
+    const int frequency = context.has("freq") ? frequencies[0] : 1;
+
+    AntPhaseTable table;
+    if (int status = load_calibration(antenna, table)) return status;
+    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin || table.azimuthStep < 0)
+        return fail(-8, "antenna " + quoted(antenna) + " has no variation grid: its calibration gives offsets only");
+    const float *values = frequency == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
+    if (!values) return fail(-3, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
+
+    PolarGrid grid;
+    grid.elevationMin = table.elevationMin;
+    grid.elevationStep = table.elevationStep;
+    grid.azimuthStep = table.azimuthStep;
+    grid.rows = (table.elevationMax - table.elevationMin) / table.elevationStep + 1;
+    grid.columns = table.azimuthStep > 0 ? 360 / table.azimuthStep + 1 : 1;
+    grid.values.assign(values, values + static_cast<size_t>(grid.rows) * grid.columns);
+
+    char model[64] = {0};
+    ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model);
+    std::string file;
+    read_text(antenna, ANT_ATTR_PHASE_FILE, file);
+    const std::string title = antenna + ": L" + std::to_string(frequency) + " phase-centre variation";
+    std::string subtitle = "model " + field_text(model) + ", " + file + "; elevation " +
+                           std::to_string(table.elevationMin) + " to " + std::to_string(table.elevationMax) +
+                           " degrees, ";
+    subtitle += table.azimuthStep > 0 ? "azimuth step " + std::to_string(table.azimuthStep) + " degrees"
+                                      : "no azimuth dependence";
+    const std::string svg = polar_plot_svg(grid, title, subtitle);
+
+    const std::string path = context.value("output");
+    const bool toStdout = path == "-";
+    std::FILE *out = toStdout ? stdout : std::fopen(path.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "gnssant: cannot write %s: %s\n", quoted(path).c_str(), std::strerror(errno));
+        return 1;
+    }
+    const bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();
+    const bool closed = toStdout ? std::fflush(out) == 0 : std::fclose(out) == 0;
+    if (!written || !closed) {
+        std::fprintf(stderr, "gnssant: cannot write %s\n", quoted(path).c_str());
+        return 1;
+    }
+    if (!toStdout) std::printf("wrote %s: %s\n", path.c_str(), title.c_str());
+    return 0;
+}

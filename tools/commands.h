@@ -1,0 +1,52 @@
+// The subcommands of gnssant and what they share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "output.h"
+
+struct Context {
+    const CommandLine *line = nullptr;
+    std::vector<std::string> arguments;   // the subcommand's own words
+    Format format = Format::Table;
+    bool bundledDatabase = false;         // the example database that comes with gnssant
+
+    bool has(const char *option) const { return line->has(option); }
+    std::string value(const char *option) const { return line->value(option); }
+};
+
+struct Command {
+    const char *name;
+    const char *synopsis;   // the arguments after the name
+    const char *summary;    // one line for the program's help
+    const char *details;    // the rest of the subcommand's help
+    const char *options;    // the subcommand's own options, separated by blanks
+    bool edits;             // changes the database
+    int (*run)(Context &context);
+};
+
+// Every subcommand returns the program's exit status: 0 on success, 1 when the
+// library refused or failed, 2 for a command line it cannot use.
+int cmd_groups(Context &context);
+int cmd_list(Context &context);
+int cmd_show(Context &context);
+int cmd_info(Context &context);
+int cmd_height(Context &context);
+int cmd_offset(Context &context);
+int cmd_pcv(Context &context);
+int cmd_plot(Context &context);
+int cmd_create_group(Context &context);
+int cmd_delete_group(Context &context);
+int cmd_create_antenna(Context &context);
+int cmd_delete_antenna(Context &context);
+int cmd_set(Context &context);
+int cmd_add(Context &context);
+int cmd_remove(Context &context);
+int cmd_create_method(Context &context);
+int cmd_set_method(Context &context);
+int cmd_delete_method(Context &context);
+
+// The command being run, for usage messages.
+const Command &current_command();

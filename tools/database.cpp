@@ -1,0 +1,266 @@
+#include "database.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "report.h"
+
+namespace {
+
+// Big enough for every attribute, the paths of 19 and 21 included.
+constexpr size_t kTextSize = 1024;
+
+bool file_exists(const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "r");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+std::string executable_folder() {
+    char path[PATH_MAX + 1];
+    const ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
+    if (length <= 0) return "";
+    path[length] = '\0';
+    std::string text(path);
+    const size_t slash = text.rfind('/');
+    return slash == std::string::npos ? "" : text.substr(0, slash);
+}
+
+bool fits_int16(long value) { return value >= INT16_MIN && value <= INT16_MAX; }
+
+} // namespace
+
+std::string bundled_examples_folder() {
+    std::vector<std::string> candidates;
+    // An installed program finds the examples beside it, wherever the tree was put.
+    const std::string exeFolder = executable_folder();
+    if (!exeFolder.empty()) candidates.push_back(exeFolder + "/" GNSSANT_EXAMPLES_FROM_BINDIR);
+    // Run from the build tree: the source tree's examples.
+    candidates.push_back(GNSSANT_EXAMPLES_SOURCE_DIR);
+    candidates.push_back(GNSSANT_EXAMPLES_INSTALL_DIR);
+    for (const auto &folder : candidates)
+        if (file_exists(folder + "/antenna.ini")) return folder;
+    return "";
+}
+
+int open_database(Context &context) {
+    const CommandLine &line = *context.line;
+    if (line.has("no-custom")) ant_EnableCustomINI(0);
+
+    if (line.has("db")) {
+        const std::string folder = line.value("db");
+        if (ant_Initialize(folder.c_str()) != 0)
+            return fail(-1, "no antenna database " + quoted(folder + "/antenna.ini"));
+    } else {
+        // The custom database switch takes effect at the next initialisation.
+        if (line.has("no-custom")) ant_Initialize(nullptr);
+        if (!ant_IsInitialized()) {
+            const std::string folder = bundled_examples_folder();
+            if (folder.empty() || ant_Initialize(folder.c_str()) != 0)
+                return fail(-1, "no antenna database found and no bundled example database; "
+                                "name a database folder with --db FOLDER");
+            context.bundledDatabase = true;
+            notice("no antenna database found; using the bundled example database in " + folder);
+        }
+    }
+
+    if (line.has("model")) {
+        const std::string model = line.value("model");
+        const int status = ant_SetAntennaModel(model.c_str());
+        if (status == -3) return fail(status, "no phase-correction set has the model " + quoted(model));
+        if (status != 0) return fail_with_reason(status, "cannot select the model " + quoted(model));
+    }
+    return 0;
+}
+
+int resolve_antenna(Context &context, std::string &name, bool mustExist) {
+    const int selectors = context.has("type") + context.has("code") + context.has("rinex");
+    if (selectors > 1) return usage_error("give only one of --type, --code and --rinex");
+
+    char found[41] = {0};
+    if (context.has("type")) {
+        long type = 0;
+        if (!parse_long(context.value("type"), type) || !fits_int16(type))
+            return usage_error("--type needs a type code from -32768 to 32767");
+        const int status = ant_GetNameByType(static_cast<int16_t>(type), found);
+        if (status != 0) return fail(status, "no antenna has the type code " + std::to_string(type));
+        name = field_text(found);
+    } else if (context.has("code")) {
+        const std::string code = context.value("code");
+        const int type = ant_GetTypeByCode(code.c_str());
+        if (type < 0) return fail(type, "no antenna has the code " + quoted(code));
+        const int status = ant_GetNameByType(static_cast<int16_t>(type), found);
+        if (status != 0) return fail(status, "no antenna has the code " + quoted(code));
+        name = field_text(found);
+    } else if (context.has("rinex")) {
+        const std::string rinex = context.value("rinex");
+        const int status = ant_GetAntennaByRinexName(rinex.c_str(), found);
+        if (status != 0) return fail(status, "no antenna has the RINEX name " + quoted(rinex));
+        name = field_text(found);
+    } else {
+        if (context.arguments.empty()) return usage_error("missing ANTENNA");
+        name = context.arguments.front();
+        context.arguments.erase(context.arguments.begin());
+        if (!mustExist) return 0;
+    }
+
+    // Reading an attribute also makes the antenna's own database the current one,
+    // which the writing functions rely on.
+    std::string displayName;
+    const int status = read_text(name, ANT_ATTR_DISPLAY_NAME, displayName);
+    if (status == -5) return fail(status, "antenna " + quoted(name) + " not found");
+    if (status != 0) return fail_with_reason(status, "cannot read antenna " + quoted(name));
+    return 0;
+}
+
+int read_text(const std::string &antenna, uint32_t attribute, std::string &text) {
+    char buffer[kTextSize];
+    std::memset(buffer, 0, sizeof buffer);
+    const int status = ant_GetAntennaAttribute(antenna.c_str(), attribute, buffer);
+    buffer[kTextSize - 1] = '\0';
+    text = status == 0 ? std::string(buffer) : std::string();
+    return status;
+}
+
+int read_number(const std::string &antenna, uint32_t attribute, int16_t &value) {
+    int16_t number = 0;
+    const int status = ant_GetAntennaAttribute(antenna.c_str(), attribute, &number);
+    if (status == 0) value = number;
+    return status;
+}
+
+int read_flag(const std::string &antenna, uint32_t attribute, int32_t &value) {
+    int32_t flag = 0;
+    const int status = ant_GetAntennaAttribute(antenna.c_str(), attribute, &flag);
+    if (status == 0) value = flag;
+    return status;
+}
+
+std::vector<std::string> rinex_names(const std::string &antenna) {
+    std::vector<std::string> names;
+    std::string text;
+    for (int status = read_text(antenna, ANT_ATTR_RINEX_FIRST, text); status == 0 && names.size() < 1000;
+         status = read_text(antenna, ANT_ATTR_RINEX_NEXT, text))
+        names.push_back(text);
+    return names;
+}
+
+std::vector<NumberedMethod> antenna_methods(const std::string &antenna) {
+    std::vector<NumberedMethod> methods;
+    for (int number = 0; number <= INT16_MAX; ++number) {
+        NumberedMethod m;
+        m.number = number;
+        if (ant_GetAntennaMethod(antenna.c_str(), static_cast<int16_t>(number), &m.method) != 0) break;
+        m.method.description[sizeof m.method.description - 1] = '\0';
+        methods.push_back(m);
+    }
+    return methods;
+}
+
+std::vector<AntPhaseSetInfo> phase_sets() {
+    std::vector<AntPhaseSetInfo> sets;
+    AntPhaseSetInfo info;
+    std::memset(&info, 0, sizeof info);
+    for (int status = ant_GetFileAttribute(ANT_FILE_ATTR_FIRST_SET, &info); status == 0 && sets.size() < 100;
+         status = ant_GetFileAttribute(ANT_FILE_ATTR_NEXT_SET, &info)) {
+        sets.push_back(info);
+        std::memset(&info, 0, sizeof info);
+    }
+    return sets;
+}
+
+std::string active_set_name() {
+    for (const auto &set : phase_sets())
+        if (set.active) return field_text(set.name);
+    return "PhaseCorrTable";
+}
+
+std::vector<GroupInfo> groups() {
+    std::vector<GroupInfo> list;
+    uint16_t cursor = 0;
+    char name[41] = {0};
+    while (list.size() < 0x8000 && ant_GetNextAntennaGroup(&cursor, name) == 0) {
+        GroupInfo group;
+        group.name = field_text(name);
+        char displayName[41] = {0};
+        group.displayName = ant_GetGroupAttribute(name, ANT_GROUP_ATTR_NAME, displayName) == 0
+                                ? field_text(displayName)
+                                : group.name;
+        int16_t readOnly = 0;
+        group.readOnly = ant_GetGroupAttribute(name, ANT_GROUP_ATTR_READ_ONLY, &readOnly) == 0 && readOnly != 0;
+        list.push_back(group);
+        std::memset(name, 0, sizeof name);
+    }
+    return list;
+}
+
+std::vector<AntNextEntry> entries(const std::string &group) {
+    std::vector<AntNextEntry> list;
+    const char *groupName = group.empty() ? nullptr : group.c_str();
+    uint16_t cursor = 0;
+    for (int guard = 0; guard < 0x10000; ++guard) {
+        AntNextEntry entry;
+        std::memset(&entry, 0, sizeof entry);
+        const uint16_t before = cursor;
+        const int status = ant_GetNextAntennaEntry(groupName, &cursor, &entry);
+        if (status == 0) {
+            list.push_back(entry);
+            continue;
+        }
+        // An entry whose antenna cannot be read has its name filled in; the
+        // cursor has passed it, so the rest of the group can still be listed.
+        const std::string name = field_text(entry.name);
+        if (status < 0 && !name.empty() && !groupName) {
+            // By type code the cursor may still stand on the failed antenna's code.
+            char atCursor[41] = {0};
+            if (ant_GetNameByType(static_cast<int16_t>(cursor), atCursor) == 0 && field_text(atCursor) == name)
+                cursor = static_cast<uint16_t>(cursor + 1);
+        }
+        if (status < 0 && !name.empty() && cursor != before) {
+            notice("warning: cannot read the entry for antenna " + quoted(name) + ": " + status_words(status) +
+                   " (status " + std::to_string(status) + ")");
+            continue;
+        }
+        break;
+    }
+    return list;
+}
+
+std::string method_list(const AntNextEntry &entry) {
+    std::string text;
+    for (int slot = 0; slot < 10 && entry.methods[slot] >= 0; ++slot)
+        text += (text.empty() ? "" : ",") + std::to_string(entry.methods[slot]);
+    return text;
+}
+
+int load_calibration(const std::string &antenna, AntPhaseTable &table) {
+    std::memset(&table, 0, sizeof table);
+    const int status = ant_ReadPhaseTable(antenna.c_str(), &table);
+    if (status == 0) return 0;
+    if (status == -3)
+        return fail(status, "antenna " + quoted(antenna) + " has no calibration file in the active set (key " +
+                                active_set_name() + ")");
+    if (status == -8) {
+        std::string file;
+        read_text(antenna, ANT_ATTR_PHASE_FILE, file);
+        return fail(status, "the calibration of antenna " + quoted(antenna) + " cannot be loaded from " +
+                                quoted(file));
+    }
+    return fail_with_reason(status, "cannot load the calibration of antenna " + quoted(antenna));
+}
+
+int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
+    frequencies.clear();
+    if (!context.has("freq")) {
+        frequencies = {1, 2};
+        return 0;
+    }
+    const std::string text = context.value("freq");
+    if (text == "1" || text == "L1" || text == "l1") frequencies = {1};
+    else if (text == "2" || text == "L2" || text == "l2") frequencies = {2};
+    else return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The antenna database as the gnssant command sees it, through the library's
+// ant_ functions only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "gnssant.h"
+
+// Loads the database the command line names (--db, --no-custom), or the one
+// found when the library was loaded, or else the bundled example database, and
+// selects the phase-correction set of --model. Returns an exit status.
+int open_database(Context &context);
+
+// Where the bundled example database is, or "" when it is nowhere.
+std::string bundled_examples_folder();
+
+// The antenna that the command line names: --type N, --code C, --rinex NAME, or
+// else the next of the subcommand's words (taken from the front of arguments).
+// Returns an exit status; on success the antenna exists, unless mustExist is
+// false and the name was given as a word.
+int resolve_antenna(Context &context, std::string &name, bool mustExist = true);
+
+// Reads of antenna attributes. A text read returns the library's status and
+// leaves text empty unless it is 0.
+int read_text(const std::string &antenna, uint32_t attribute, std::string &text);
+int read_number(const std::string &antenna, uint32_t attribute, int16_t &value);
+int read_flag(const std::string &antenna, uint32_t attribute, int32_t &value);
+
+// Every RINEX name of the antenna, in file order.
+std::vector<std::string> rinex_names(const std::string &antenna);
+
+struct NumberedMethod {
+    int number;
+    AntMethod method;
+};
+
+// The antenna's measurement methods, 0 up to the first one not defined.
+std::vector<NumberedMethod> antenna_methods(const std::string &antenna);
+
+// The phase-correction sets, in list order.
+std::vector<AntPhaseSetInfo> phase_sets();
+
+// The key that names each antenna's calibration file in the active set.
+std::string active_set_name();
+
+struct GroupInfo {
+    std::string name;
+    std::string displayName;
+    bool readOnly = false;
+};
+
+std::vector<GroupInfo> groups();
+
+// The entries of a group, or with group empty every antenna by type code.
+// Entries that cannot be read are reported on standard error and passed over.
+std::vector<AntNextEntry> entries(const std::string &group);
+
+// "0,1,2" from a method list; "" when it lists none.
+std::string method_list(const AntNextEntry &entry);
+
+// The text of a fixed-width field of a record, up to its terminator.
+template <size_t N>
+std::string field_text(const char (&field)[N]) {
+    size_t length = 0;
+    while (length < N && field[length] != '\0') ++length;
+    return std::string(field, length);
+}
+
+// Loads the antenna's calibration in the active set. Returns an exit status,
+// with a message that names the file or the missing key.
+int load_calibration(const std::string &antenna, AntPhaseTable &table);
+
+// The frequencies of --freq (1 or 2), or both when it is not given.
+int parse_frequencies(const Context &context, std::vector<int> &frequencies);

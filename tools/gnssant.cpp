@@ -1,0 +1,182 @@
+// gnssant: the command line of the antenna-information library.
+//
+// Each subcommand is one function (commands.h); the table below gives its name,
+// its help and the options it takes. The program links the shared library and
+// uses nothing but its public header, as any host does.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+#include "database.h"
+#include "gnssant.h"
+#include "report.h"
+
+namespace {
+
+const char *const kAntennaSelectors =
+    "  The antenna is named by its section name, or by --type N, --code C or\n"
+    "  --rinex \"MODEL           RADOME\" in place of the name.\n";
+
+const Command kCommands[] = {
+    {"groups", "", "list the antenna groups",
+     "  Lists every group with its display name, whether it is read-only and how\n"
+     "  many antennas it lists.\n",
+     "", false, cmd_groups},
+    {"list", "[GROUP]", "list the antennas of a group, or all of them",
+     "  Lists the antennas of GROUP in its order, or without GROUP every antenna\n"
+     "  by type code: name, display name, type code, code, RINEX name, the\n"
+     "  measurement methods the group offers and its default, and whether a\n"
+     "  read-only group protects the antenna.\n",
+     "", false, cmd_list},
+    {"show", "ANTENNA", "show every attribute of an antenna",
+     "  Shows the antenna's attributes under their database keys, its measurement\n"
+     "  methods and its calibration file in each phase-correction set.\n",
+     "type code rinex", false, cmd_show},
+    {"height", "ANTENNA HEIGHT [--method N] [--inverse]", "reduce a measured antenna height",
+     "  Reduces HEIGHT (metres, as measured) to the height of the antenna\n"
+     "  reference point by a measurement method: --method N, else the antenna's\n"
+     "  RINEX method, else its method 0. With --inverse, HEIGHT is the reduced\n"
+     "  height and the height to measure is given.\n",
+     "type code rinex method inverse", false, cmd_height},
+    {"offset", "ANTENNA [--freq 1|2]", "phase-centre offsets: north, east, up in metres",
+     "  Gives the nominal phase-centre offset on L1 and L2 (or on --freq only)\n"
+     "  from the antenna's calibration in the active phase-correction set.\n",
+     "type code rinex freq", false, cmd_offset},
+    {"pcv", "ANTENNA (--elev E --az A | --grid) [--freq 1|2]", "phase-centre variation",
+     "  Gives the phase-centre variation in metres for a signal from elevation E\n"
+     "  and azimuth A (degrees), interpolated in the calibration grid; with --grid\n"
+     "  the whole grid in millimetres, one row per elevation.\n",
+     "type code rinex freq elev az grid", false, cmd_pcv},
+    {"plot", "ANTENNA [--freq 1|2] -o FILE.svg", "polar plot of the phase-centre variation",
+     "  Writes the variation grid of L1 (or --freq) as an SVG polar plot: zenith in\n"
+     "  the centre, north up, colour by value with a scale in millimetres.\n"
+     "  -o - writes the SVG to standard output.\n",
+     "type code rinex freq output", false, cmd_plot},
+    {"info", "", "the database files and the phase-correction sets",
+     "  Shows the main and the custom database (path, version, language, comment,\n"
+     "  read-only state) and the phase-correction sets with the active one.\n",
+     "", false, cmd_info},
+    {"create-group", "GROUP", "create an antenna group", "", "", true, cmd_create_group},
+    {"delete-group", "GROUP", "delete an antenna group (its antennas stay)", "", "", true, cmd_delete_group},
+    {"create-antenna", "ANTENNA [--group GROUP]", "create an antenna with the next free type code",
+     "  Creates the antenna's section with its name and a new type code, and with\n"
+     "  --group lists it in GROUP. Set its attributes with 'gnssant set'.\n",
+     "group", true, cmd_create_antenna},
+    {"delete-antenna", "ANTENNA", "delete an antenna and its group entries", "", "type code rinex", true,
+     cmd_delete_antenna},
+    {"set", "ANTENNA ATTRIBUTE VALUE", "write one attribute of an antenna",
+     "  ATTRIBUTE is the attribute's key: Name, DCName, Manufacturer, Class,\n"
+     "  PartNumber, CharCode, RINEXName (adds a further one; an empty VALUE removes\n"
+     "  them all), RINEXMethod (-1 removes it), Freq (1 or 2), L5Capable, WCapable,\n"
+     "  LowVoltage (1 or 0), IGSAntenna, IGSDome, AddDate, or the key of the active\n"
+     "  phase-correction set (its calibration file; see 'gnssant info').\n",
+     "type code rinex", true, cmd_set},
+    {"add", "ANTENNA GROUP [--methods 0,1] [--default 1]", "list an antenna in a group, or change its entry",
+     "  Without --methods the group offers all of the antenna's own methods.\n", "type code rinex methods default",
+     true, cmd_add},
+    {"remove", "ANTENNA GROUP", "take an antenna out of a group", "", "type code rinex", true, cmd_remove},
+    {"create-method", "ANTENNA [--radius R] [--vertical V] [--slant S] [--description TEXT]",
+     "add a measurement method",
+     "  Lengths in metres (0 when not given): the horizontal distance from the\n"
+     "  antenna's axis to the point a slant height is measured to, the vertical\n"
+     "  distance from that point to the reference point, and a length added to the\n"
+     "  measured slant. A method without radius and slant offset is vertical.\n",
+     "type code rinex radius vertical slant description", true, cmd_create_method},
+    {"set-method", "ANTENNA METHOD [--radius R] [--vertical V] [--slant S] [--description TEXT]",
+     "change a measurement method", "  Changes only what the options give.\n",
+     "type code rinex radius vertical slant description", true, cmd_set_method},
+    {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
+     "type code rinex", true, cmd_delete_method},
+};
+
+const Command kNoCommand = {"", "", "", "", "", false, nullptr};
+const Command *g_current = &kNoCommand;
+
+const char *const kGlobalOptions =
+    "Options of every command:\n"
+    "  --db FOLDER        the folder of the main database (FOLDER/antenna.ini)\n"
+    "  --no-custom        leave out the custom database\n"
+    "  --model M          use the phase-correction set of model M (see 'info')\n"
+    "  --format F         table (the default), csv or json\n"
+    "  --help             help on the program or on a command\n"
+    "  --version          the program's version\n";
+
+void print_program_help() {
+    std::printf("Usage: gnssant COMMAND [ARGUMENTS] [OPTIONS]\n\n"
+                "Antenna information for GNSS surveying: the antenna catalogue, height\n"
+                "reduction, and phase-centre offsets and variations.\n\nCommands:\n");
+    for (const auto &command : kCommands) std::printf("  %-15s %s\n", command.name, command.summary);
+    std::printf("\n%s\n"
+                "Without --db, gnssant reads the database found when the library loads\n"
+                "($GNSSANT_CONFIG_DIR/antenna.ini, or the one beside the library), and\n"
+                "else the bundled example database.\n",
+                kGlobalOptions);
+}
+
+void print_command_help(const Command &command) {
+    std::printf("Usage: gnssant %s %s\n\n%s\n", command.name, command.synopsis, command.summary);
+    if (command.details[0]) std::printf("\n%s", command.details);
+    if (std::strstr(command.options, "type")) std::printf("%s", kAntennaSelectors);
+    std::printf("\n%s", kGlobalOptions);
+}
+
+bool takes_option(const Command &command, const std::string &option) {
+    std::string list = std::string(" ") + command.options + " ";
+    return list.find(" " + option + " ") != std::string::npos;
+}
+
+} // namespace
+
+const Command &current_command() { return *g_current; }
+
+int main(int argc, char **argv) {
+    CommandLine line;
+    std::string error;
+    if (!parse_command_line(argc, argv, line, error)) return usage_error(error);
+
+    if (line.command.empty()) {
+        if (line.has("version")) {
+            std::printf("gnssant %s\n", GNSSANT_VERSION);
+            return 0;
+        }
+        print_program_help();
+        return line.has("help") ? 0 : 2;
+    }
+
+    for (const auto &command : kCommands)
+        if (line.command == command.name) g_current = &command;
+    if (g_current == &kNoCommand) return usage_error("unknown command " + quoted(line.command));
+    const Command &command = *g_current;
+
+    if (line.has("help")) {
+        print_command_help(command);
+        return 0;
+    }
+    if (line.has("version")) {
+        std::printf("gnssant %s\n", GNSSANT_VERSION);
+        return 0;
+    }
+    for (const auto &option : line.options)
+        if (!is_global_option(option.first) && !takes_option(command, option.first))
+            return usage_error("the option --" + option.first + " does not belong to this command");
+
+    Context context;
+    context.line = &line;
+    context.arguments = line.arguments;
+    if (line.has("format")) {
+        const std::string format = line.value("format");
+        if (format == "table") context.format = Format::Table;
+        else if (format == "csv") context.format = Format::Csv;
+        else if (format == "json") context.format = Format::Json;
+        else return usage_error("--format takes table, csv or json, not " + quoted(format));
+    }
+
+    if (int status = open_database(context)) return status;
+    if (command.edits && context.bundledDatabase) {
+        std::fprintf(stderr, "gnssant: the bundled example database is not changed; copy it and name the copy "
+                             "with --db FOLDER\n");
+        return 1;
+    }
+    return command.run(context);
+}

@@ -1,0 +1,248 @@
+#include "output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+Cell Cell::text_of(const std::string &t) {
+    Cell c;
+    c.kind = Text;
+    c.text = t;
+    return c;
+}
+
+Cell Cell::number(double value, int decimals) {
+    Cell c;
+    c.kind = Number;
+    c.text = format_number(value, decimals);
+    return c;
+}
+
+Cell Cell::integer(long value) {
+    Cell c;
+    c.kind = Number;
+    c.text = std::to_string(value);
+    return c;
+}
+
+Cell Cell::flag(bool value) {
+    Cell c;
+    c.kind = Flag;
+    c.text = value ? "yes" : "no";
+    return c;
+}
+
+Cell Cell::missing() { return Cell(); }
+
+std::string format_number(double value, int decimals) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string s = buffer;
+    // No negative zero in the output: "-0.000" reads as a value below zero.
+    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+// JSON text is plain ASCII here: bytes of the database's single-byte code page
+// above 127 are taken as Latin-1 and escaped, so the output is always valid.
+std::string json_quoted(const std::string &text) {
+    std::string out = "\"";
+    for (unsigned char ch : text) {
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (ch < 0x20 || ch >= 0x7f) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", ch);
+                out += escape;
+            } else {
+                out += static_cast<char>(ch);
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string json_key(const std::string &name) {
+    std::string key;
+    for (unsigned char ch : name) {
+        if (std::isalnum(ch)) key += static_cast<char>(std::tolower(ch));
+        else if (!key.empty() && key.back() != '_') key += '_';
+    }
+    while (!key.empty() && key.back() == '_') key.pop_back();
+    return key;
+}
+
+namespace {
+
+std::string json_value(const Cell &cell) {
+    switch (cell.kind) {
+    case Cell::Number: return cell.text;
+    case Cell::Flag: return cell.text == "yes" ? "true" : "false";
+    case Cell::Missing: return "null";
+    default: return json_quoted(cell.text);
+    }
+}
+
+std::string table_text(const Cell &cell) { return cell.kind == Cell::Missing ? "-" : cell.text; }
+
+std::string csv_field(const std::string &text) {
+    bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
+                 (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) return text;
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    return out + "\"";
+}
+
+std::string csv_text(const Cell &cell) { return cell.kind == Cell::Missing ? "" : csv_field(cell.text); }
+
+void print_aligned(std::FILE *out, const std::vector<std::string> &header,
+                   const std::vector<std::vector<Cell>> &rows, bool showHeader) {
+    std::vector<size_t> width(header.size(), 0);
+    if (showHeader)
+        for (size_t c = 0; c < header.size(); ++c) width[c] = header[c].size();
+    for (const auto &row : rows)
+        for (size_t c = 0; c < row.size() && c < width.size(); ++c)
+            width[c] = std::max(width[c], table_text(row[c]).size());
+
+    auto line = [&](const std::vector<std::string> &texts, const std::vector<bool> &right) {
+        std::string s;
+        for (size_t c = 0; c < texts.size(); ++c) {
+            const bool last = c + 1 == texts.size();
+            std::string pad(width[c] - std::min(width[c], texts[c].size()), ' ');
+            if (right[c]) s += pad + texts[c];
+            else s += last ? texts[c] : texts[c] + pad;
+            if (!last) s += "  ";
+        }
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        std::fprintf(out, "%s\n", s.c_str());
+    };
+
+    if (showHeader) {
+        line(header, std::vector<bool>(header.size(), false));
+        std::vector<std::string> rule;
+        for (size_t w : width) rule.push_back(std::string(w, '-'));
+        line(rule, std::vector<bool>(header.size(), false));
+    }
+    for (const auto &row : rows) {
+        std::vector<std::string> texts;
+        std::vector<bool> right;
+        for (size_t c = 0; c < header.size(); ++c) {
+            const Cell cell = c < row.size() ? row[c] : Cell::missing();
+            texts.push_back(table_text(cell));
+            right.push_back(cell.kind == Cell::Number);
+        }
+        line(texts, right);
+    }
+}
+
+} // namespace
+
+void Document::add(const std::string &title, Record record) {
+    Part part;
+    part.title = title;
+    part.record = std::move(record);
+    parts_.push_back(std::move(part));
+}
+
+void Document::add(const std::string &title, Listing listing) {
+    Part part;
+    part.title = title;
+    part.isListing = true;
+    part.listing = std::move(listing);
+    parts_.push_back(std::move(part));
+}
+
+void Document::print(std::FILE *out, Format format) const {
+    const bool titled = parts_.size() > 1;
+
+    if (format == Format::Json) {
+        auto partJson = [](const Part &part, const std::string &indent) {
+            std::string s;
+            if (part.isListing) {
+                s += "[";
+                for (size_t r = 0; r < part.listing.rows.size(); ++r) {
+                    s += r ? ",\n" : "\n";
+                    s += indent + "  {";
+                    const auto &row = part.listing.rows[r];
+                    for (size_t c = 0; c < part.listing.columns.size(); ++c) {
+                        const Cell cell = c < row.size() ? row[c] : Cell::missing();
+                        s += (c ? ", " : "") + json_quoted(json_key(part.listing.columns[c])) + ": " +
+                             json_value(cell);
+                    }
+                    s += "}";
+                }
+                s += part.listing.rows.empty() ? "]" : "\n" + indent + "]";
+            } else {
+                s += "{";
+                for (size_t f = 0; f < part.record.fields.size(); ++f) {
+                    s += f ? ",\n" : "\n";
+                    s += indent + "  " + json_quoted(json_key(part.record.fields[f].first)) + ": " +
+                         json_value(part.record.fields[f].second);
+                }
+                s += part.record.fields.empty() ? "}" : "\n" + indent + "}";
+            }
+            return s;
+        };
+        if (!titled) {
+            std::fprintf(out, "%s\n", parts_.empty() ? "null" : partJson(parts_[0], "").c_str());
+            return;
+        }
+        std::string s = "{";
+        for (size_t p = 0; p < parts_.size(); ++p) {
+            s += p ? ",\n" : "\n";
+            s += "  " + json_quoted(json_key(parts_[p].title)) + ": " + partJson(parts_[p], "  ");
+        }
+        s += "\n}";
+        std::fprintf(out, "%s\n", s.c_str());
+        return;
+    }
+
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        const Part &part = parts_[p];
+        if (p) std::fprintf(out, "\n");
+        if (format == Format::Csv) {
+            if (titled) std::fprintf(out, "# %s\n", part.title.c_str());
+            if (part.isListing) {
+                std::string line;
+                for (size_t c = 0; c < part.listing.columns.size(); ++c)
+                    line += (c ? "," : "") + csv_field(part.listing.columns[c]);
+                std::fprintf(out, "%s\n", line.c_str());
+                for (const auto &row : part.listing.rows) {
+                    line.clear();
+                    for (size_t c = 0; c < part.listing.columns.size(); ++c)
+                        line += (c ? "," : "") + (c < row.size() ? csv_text(row[c]) : std::string());
+                    std::fprintf(out, "%s\n", line.c_str());
+                }
+            } else {
+                std::fprintf(out, "field,value\n");
+                for (const auto &field : part.record.fields)
+                    std::fprintf(out, "%s,%s\n", csv_field(field.first).c_str(), csv_text(field.second).c_str());
+            }
+            continue;
+        }
+        if (titled) std::fprintf(out, "%s:\n", part.title.c_str());
+        if (part.isListing) {
+            if (part.listing.rows.empty() && titled) std::fprintf(out, "(none)\n");
+            else print_aligned(out, part.listing.columns, part.listing.rows, true);
+        } else {
+            std::vector<std::vector<Cell>> rows;
+            for (const auto &field : part.record.fields) {
+                Cell value = field.second;
+                if (value.kind == Cell::Number) value.kind = Cell::Text;   // values start in one column
+                rows.push_back({Cell::text_of(field.first + ":"), value});
+            }
+            print_aligned(out, {"field", "value"}, rows, false);
+        }
+    }
+}

@@ -1,0 +1,64 @@
+// Listings and records of the gnssant command, printed as an aligned table,
+// as CSV or as JSON.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class Format { Table, Csv, Json };
+
+// One value of a listing or record: how it prints depends on its kind.
+struct Cell {
+    enum Kind { Text, Number, Flag, Missing };
+    Kind kind = Missing;
+    std::string text;   // the text, or the number already formatted
+
+    static Cell text_of(const std::string &t);
+    static Cell number(double value, int decimals);
+    static Cell integer(long value);
+    static Cell flag(bool value);
+    static Cell missing();
+};
+
+// Rows under named columns. JSON gives an array of objects whose keys are the
+// column names in lower case, with other characters turned into underscores.
+struct Listing {
+    std::vector<std::string> columns;
+    std::vector<std::vector<Cell>> rows;
+
+    explicit Listing(std::vector<std::string> names) : columns(std::move(names)) {}
+    void add(std::vector<Cell> row) { rows.push_back(std::move(row)); }
+};
+
+// Named values in order. JSON gives one object.
+struct Record {
+    std::vector<std::pair<std::string, Cell>> fields;
+
+    void add(const std::string &name, Cell value) { fields.emplace_back(name, std::move(value)); }
+};
+
+// What a command prints: one or more parts, each a record or a listing. With
+// several parts, the table and CSV forms print each under its title, and JSON
+// gives an object holding each part under its key.
+class Document {
+public:
+    void add(const std::string &title, Record record);
+    void add(const std::string &title, Listing listing);
+    void print(std::FILE *out, Format format) const;
+
+private:
+    struct Part {
+        std::string title;
+        bool isListing = false;
+        Record record;
+        Listing listing{{}};
+    };
+    std::vector<Part> parts_;
+};
+
+// Helpers shared with the SVG writer.
+std::string json_quoted(const std::string &text);
+std::string json_key(const std::string &name);
+std::string format_number(double value, int decimals);
