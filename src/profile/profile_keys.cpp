@@ -51,6 +51,7 @@ int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize) {
     ProfileAccess access = prof_Acquire(context->file);
     if (access == PROF_FAILED) return -1;
     if (access == PROF_NO_FILE) return 1;
+    context->generation = prof_Generation();
     ProfileSection *section = prof_FindSection(context->section);
     if (section == nullptr) return 1;
     return Scan(context, section->first, value, valueSize);

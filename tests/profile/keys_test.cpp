@@ -87,6 +87,10 @@ TEST_F(ProfileKeys, KeyAndValueBuffers) {
     EXPECT_EQ(prof_FindNextKey(&context, value, sizeof value), 1);
     EXPECT_EQ(context.cursor, nullptr);
     EXPECT_EQ(prof_FindNextKey(&context, value, sizeof value), 1);
+    // An enumeration that found nothing stays ended.
+    ut_CopyText(key, sizeof key, "None");
+    EXPECT_EQ(prof_FindFirstKey(&context, value, sizeof value), 1);
+    EXPECT_EQ(prof_FindNextKey(&context, value, sizeof value), 1);
 }
 
 TEST_F(ProfileKeys, BadArguments) {
