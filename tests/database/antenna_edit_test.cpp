@@ -1,11 +1,14 @@
 // Creating and deleting antennas: the file text and the indexes afterwards.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
 #include "database/edit_fixture.h"
 #include "gnssant.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -120,6 +123,23 @@ TEST_F(AntennaEditing, AnAntennaThatAReadOnlyGroupListsIsNotDeleted) {
 
 TEST_F(AntennaEditing, DeletingAnAntennaThatDoesNotExistChangesNothing) {
     EXPECT_EQ(ant_DeleteAntenna("NOBODY"), 0);
+    ExpectUnchanged();
+}
+
+TEST_F(AntennaEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), -9);
+    char name[41];
+    EXPECT_EQ(ant_GetNameByType(58, name), -5);   // the new type code was taken back
+    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), -9);
+    ExpectUnchanged();
+}
+
+TEST_F(AntennaEditing, ASaveThatFailsPartWayLeavesTheFileByteForByte) {
+    plat_FailWritesAfter(300);
+    int status = ant_DeleteAntenna("ALPHA");
+    plat_FailWritesAfter(-1);
+    EXPECT_EQ(status, -9);
     ExpectUnchanged();
 }
 
