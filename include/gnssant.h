@@ -187,8 +187,34 @@ GNSSANT_API int ant_Correct(double measured, double *corrected, const AntMethod 
 GNSSANT_API int ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
 
 /* Phase tables and calibration models. */
+/* The table's grids belong to the library's cache: valid until the antenna is deleted,
+   another model is selected or the library is uninitialised. */
+GNSSANT_API int ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table);
+GNSSANT_API int ant_CheckAntennaPhaseTable(const char *antenna);   /* -8 also without a grid */
+GNSSANT_API int ant_CheckAntennaPhaseTableByType(int16_t type);
+GNSSANT_API int ant_SetAntennaModel(const char *model);   /* empties the cache */
+GNSSANT_API int ant_GetAntennaModel(char *model /* 21 */);
+GNSSANT_API int ant_VerifyAntennaPhaseModelByName(const char *antenna);
+GNSSANT_API int ant_VerifyAntennaPhaseModelByType(int16_t type);
+GNSSANT_API int ant_VerifyAntennaPhaseModelByCode(const char *code);
+GNSSANT_API int ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName);
 
 /* Phase-centre offsets and variations. */
+/* frequency 1: L1, 2: L2. Results in metres; L2 of a table without L2 gives 0.0 and 0. */
+GNSSANT_API int ant_GetPhaseNominalNEUOffsetByName(double *neu /* [3] */, const char *antenna,
+                                                   int8_t frequency);
+GNSSANT_API int ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type, int8_t frequency);
+GNSSANT_API int ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
+                                                   int8_t frequency);
+/* elevation and azimuth in degrees */
+GNSSANT_API int ant_GetPhaseCorrectionByName(double *correction, double elevation,
+                                             double azimuth, const char *antenna,
+                                             int8_t frequency);
+GNSSANT_API int ant_GetPhaseCorrectionByType(double *correction, double elevation,
+                                             double azimuth, int16_t type, int8_t frequency);
+GNSSANT_API int ant_GetPhaseCorrectionByCode(double *correction, double elevation,
+                                             double azimuth, const char *code,
+                                             int8_t frequency);
 
 #ifdef __cplusplus
 }

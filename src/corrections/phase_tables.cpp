@@ -1,0 +1,191 @@
+#include "corrections/phase_tables.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "corrections/antex_calibration.h"
+#include "corrections/calibration_file.h"
+#include "corrections/phase_cache.h"
+#include "corrections/phase_table.h"
+#include "corrections/phase_table_file.h"
+#include "database/attributes.h"
+#include "database/database_info.h"
+#include "database/lookups.h"
+#include "frame/api_guard.h"
+#include "frame/library.h"
+#include "util/text.h"
+
+namespace {
+
+// The model whose sets hold absolute ANTEX calibrations.
+constexpr const char *kAbsoluteModel = "IFE";
+
+struct FileCloser {
+    void operator()(FILE *file) const { std::fclose(file); }
+};
+using CalibrationFile = std::unique_ptr<FILE, FileCloser>;
+
+// Reads the open file into the record: as ANTEX first, then from its start as
+// a phase table file. 0 or -8; on -8 the record is cleared and holds no grid.
+int ReadCalibration(FILE *file, const char *antenna, bool absolute, AntPhaseTable *table) {
+    try {
+        if (ScanAntexCalibration(file, table, antenna, absolute) == ANTEX_SCAN_LOADED) {
+            if (ReduceByRinexMethod(table, antenna) != 0) {
+                DiscardPhaseTable(table);
+                return -8;
+            }
+            return 0;
+        }
+        std::rewind(file);
+        if (ReadPhaseTableFile(file, table) != 0) {
+            ClearPhaseTable(table);
+            return -8;
+        }
+        return 0;
+    } catch (...) {
+        UT_TRACE();
+        DiscardPhaseTable(table);
+        return -8;
+    }
+}
+
+// The type or code index gives the antenna name. 0 or -5.
+int NameOfType(int16_t type, char *name) { return db_NameByType(type, name) == 0 ? 0 : -5; }
+
+int CheckByName(const char *antenna) {
+    AntPhaseTable table{};
+    int status = LoadPhaseTable(antenna, &table);
+    if (status == 0 && table.elevationStep == 0) return -8;
+    return status;
+}
+
+}  // namespace
+
+int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
+    if (LookupCachedPhaseTable(antenna, table)) return 0;
+
+    SelectAntennaDatabase(antenna);
+    if (!db_SectionInCurrent(antenna)) return -5;
+
+    char fileName[LIB_NAME_SIZE] = {};
+    int status = db_GetAntennaAttribute(antenna, ANT_ATTR_PHASE_FILE, fileName);
+    if (status == -5) return -5;
+    if (status != 0 || ut_IsBlank(fileName)) {
+        ClearPhaseTable(table);
+        return -3;
+    }
+
+    CalibrationFile file(OpenCalibrationFile(fileName, "r"));
+    if (!file) return -8;
+
+    char model[21] = {};
+    if (db_ActiveSetModel(model, sizeof model) != 0) {
+        ClearPhaseTable(table);
+        return -8;
+    }
+    bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
+
+    status = ReadCalibration(file.get(), antenna, absolute, table);
+    if (status == 0 && CachePhaseTable(antenna, *table) != 0) {
+        DiscardPhaseTable(table);
+        status = -8;
+    }
+    return status;
+}
+
+int SelectPhaseModel(const char *model) {
+    const PhaseCorrSet *chosen = nullptr;
+    for (int32_t i = 0; i < g_lib.setCount && i < LIB_MAX_SETS; ++i) {
+        if (std::strcmp(g_lib.sets[i].model, model) == 0) {
+            chosen = &g_lib.sets[i];
+            break;
+        }
+    }
+    if (chosen == nullptr) return -3;
+    ut_CopyText(g_lib.activeSetName, sizeof g_lib.activeSetName, chosen->name);
+    return ResetPhaseTableCache() == 0 ? 0 : -1;
+}
+
+extern "C" GNSSANT_API int ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_POINTER(table);
+        ANT_CHECK_READY();
+        return LoadPhaseTable(antenna, table);
+    });
+}
+
+extern "C" GNSSANT_API int ant_CheckAntennaPhaseTable(const char *antenna) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_READY();
+        return CheckByName(antenna);
+    });
+}
+
+extern "C" GNSSANT_API int ant_CheckAntennaPhaseTableByType(int16_t type) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_READY();
+        char name[LIB_NAME_SIZE];
+        if (NameOfType(type, name) != 0) return -5;
+        return CheckByName(name);
+    });
+}
+
+extern "C" GNSSANT_API int ant_SetAntennaModel(const char *model) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(model);
+        ANT_CHECK_READY();
+        return SelectPhaseModel(model);
+    });
+}
+
+extern "C" GNSSANT_API int ant_GetAntennaModel(char *model) {
+    return ant_Guard(-1, [&]() -> int {
+        ANT_CHECK_POINTER(model);
+        ANT_CHECK_READY();
+        return db_ActiveSetModel(model, 21);
+    });
+}
+
+extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByName(const char *antenna) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_POINTER(antenna);
+        ANT_CHECK_READY();
+        AntPhaseTable table{};
+        return LoadPhaseTable(antenna, &table);
+    });
+}
+
+extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByType(int16_t type) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_READY();
+        char name[LIB_NAME_SIZE];
+        if (NameOfType(type, name) != 0) return -5;
+        AntPhaseTable table{};
+        return LoadPhaseTable(name, &table);
+    });
+}
+
+extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByCode(const char *code) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_READY();
+        ANT_CHECK_POINTER(code);
+        char name[LIB_NAME_SIZE];
+        if (db_NameByCode(code, name) != 0) return -5;
+        AntPhaseTable table{};
+        return LoadPhaseTable(name, &table);
+    });
+}
+
+extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName) {
+    return ant_Guard(-8, [&]() -> int {
+        ANT_CHECK_POINTER(rinexName);
+        ANT_CHECK_READY();
+        char name[LIB_NAME_SIZE];
+        if (db_NameByRinexName(rinexName, name) != 0) return -5;
+        AntPhaseTable table{};
+        return LoadPhaseTable(name, &table);
+    });
+}
