@@ -269,12 +269,13 @@ bool ReadEpoch(const tAntexRecord &record, tAtxEpoch &epoch) {
 
     tScanner scan(record.Column(1));
     tAtxEpoch read;
-    float second = 0.0f;
+    // The second is read in double precision: its seven decimals need more
+    // digits than single precision holds, which would turn the common
+    // 59.9999999 into 60 and reject the line.
     if (!scan.Unsigned(6, read.year) || !scan.Unsigned(6, read.month) ||
         !scan.Unsigned(6, read.day) || !scan.Unsigned(6, read.hour) ||
-        !scan.Unsigned(6, read.minute) || !scan.Float(13, second))
+        !scan.Unsigned(6, read.minute) || !scan.Double(13, read.second))
         return false;
-    read.second = second;
     if (read.year < 1990 || read.year > 9999 || read.month < 1 || read.month > 12 ||
         read.day < 1 || read.day > 31 || read.hour > 23 || read.minute > 59 ||
         !(read.second < 60.0))  // a negative second is accepted

@@ -9,3 +9,4 @@
 #include "antex/header_records.h"
 #include "antex/antenna_records.h"
 #include "antex/frequency_records.h"
+#include "antex/record_factory.h"

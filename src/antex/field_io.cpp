@@ -115,7 +115,8 @@ bool tScanner::Signed(int width, std::int32_t &value) {
     return true;
 }
 
-bool tScanner::Float(int width, float &value) {
+template <class T>
+bool tScanner::Number(int width, T &value) {
     SkipWhiteSpace();
     if (width > kMaxNumberWidth) width = kMaxNumberWidth;
     const char *s = p_;
@@ -145,11 +146,11 @@ bool tScanner::Float(int width, float &value) {
 
     const char *first = s;
     if (*first == '+') ++first;
-    float result = 0.0f;
+    T result = 0;
     const auto converted = std::from_chars(first, s + n, result, std::chars_format::general);
     if (converted.ec == std::errc::result_out_of_range) {
         const bool negative = *s == '-';
-        result = IsHuge(s, static_cast<std::size_t>(n)) ? std::numeric_limits<float>::infinity() : 0.0f;
+        result = IsHuge(s, static_cast<std::size_t>(n)) ? std::numeric_limits<T>::infinity() : T(0);
         if (negative) result = -result;
     } else if (converted.ec != std::errc()) {
         return false;
@@ -158,6 +159,10 @@ bool tScanner::Float(int width, float &value) {
     p_ += n;
     return true;
 }
+
+bool tScanner::Float(int width, float &value) { return Number(width, value); }
+
+bool tScanner::Double(int width, double &value) { return Number(width, value); }
 
 bool tScanner::Chars(int width, char *out) {
     for (int i = 0; i < width; ++i)

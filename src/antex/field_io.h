@@ -30,6 +30,8 @@ public:
     bool Signed(int width, std::int32_t &value);
     // "%Nf": a fixed or exponent form number, read in single precision.
     bool Float(int width, float &value);
+    // "%Nlf": the same, read in double precision.
+    bool Double(int width, double &value);
     // "%Nc": exactly N characters, no skipping; fails at the terminator.
     bool Chars(int width, char *out);
     // "%*Nc".
@@ -41,6 +43,8 @@ public:
 
 private:
     void SkipWhiteSpace();
+    template <class T>
+    bool Number(int width, T &value);
     const char *p_;
 };
 

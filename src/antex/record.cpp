@@ -40,7 +40,12 @@ int tAntexRecord::Identify(const char *line) {
     int id = tAntexRecordMap::Instance().LabelToId(label);
     if (id != atxIdNone) return id;
     if (std::memcmp(line, "   NOAZI", 8) == 0) return atxIdNoAziLine;
-    if (MatchesNumberFormat(line, "%8.1f")) return atxIdAzimuthLine;
+    // An azimuth row has its azimuth in columns 1-8. The number check alone
+    // lets blank columns pass when text follows, which would make any line
+    // with an unknown label and nothing in columns 1-8 an azimuth row.
+    bool azimuthGiven = false;
+    for (int i = 0; i < 8; ++i) azimuthGiven = azimuthGiven || line[i] != ' ';
+    if (azimuthGiven && MatchesNumberFormat(line, "%8.1f")) return atxIdAzimuthLine;
     return atxIdNone;
 }
 

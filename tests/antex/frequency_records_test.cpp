@@ -1,0 +1,210 @@
+// Block marks, offsets and rows of the frequency and RMS blocks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "antex/antex.h"
+#include "line_builder.h"
+
+using antex_test::Labelled;
+using antex_test::Read;
+using antex_test::Written;
+
+namespace {
+
+std::vector<double> ValuesOf(const tAtxValueList &list) { return {list.begin(), list.end()}; }
+
+// Values as read: single precision, stored as double.
+std::vector<double> AsRead(std::initializer_list<float> values) { return {values.begin(), values.end()}; }
+
+template <class Mark>
+void CheckBlockMark(const char *label) {
+    SCOPED_TRACE(label);
+    const struct {
+        const char *data;
+        bool ok;
+        int system;
+        unsigned freqNo;
+    } cases[] = {
+        {"   G01", true, 1, 1},  {"    01", true, 1, 1},  {"   R02", true, 2, 2},
+        {"   E05", true, 3, 5},  {"   C01", false, 0, 1}, {"   G 1", true, 1, 1},
+        {"   G  ", false, 0, 0}, {"   G-1", false, 0, 0}, {"   g01", false, 0, 1},
+    };
+    for (const auto &c : cases) {
+        Mark mark;
+        EXPECT_EQ(Read(mark, Labelled(c.data, label)), c.ok) << c.data;
+        EXPECT_EQ(mark.GetSystem(), c.system) << c.data;
+        EXPECT_EQ(mark.GetFreqNo(), c.freqNo) << c.data;
+    }
+
+    Mark fresh;  // G01
+    EXPECT_EQ(Written(fresh), Labelled("   G 1", label));
+    Mark glonass;
+    glonass.SetSystem(kAtxSystemGlonass);
+    glonass.SetFreqNo(12);
+    EXPECT_EQ(Written(glonass), Labelled("   R12", label));
+    EXPECT_EQ(glonass.GetError(), atxNoError);
+
+    Mark badSystem;
+    badSystem.SetSystem(4);
+    EXPECT_FALSE(badSystem.Format());
+    EXPECT_EQ(std::string(badSystem.GetLine()), Labelled("     1", label));
+
+    Mark wide;  // a frequency number above 99 does not fit
+    wide.SetFreqNo(100);
+    EXPECT_FALSE(wide.Format());
+    EXPECT_EQ(wide.GetError(), atxBadValue);
+    EXPECT_EQ(std::string(wide.GetLine()), Labelled("   G 0", label));
+}
+
+TEST(BlockMarks, BothDirections) {
+    CheckBlockMark<tAtxRecSOF>("START OF FREQUENCY");
+    CheckBlockMark<tAtxRecEOF>("END OF FREQUENCY");
+    CheckBlockMark<tAtxRecSOR>("START OF FREQ RMS");
+    CheckBlockMark<tAtxRecEOR>("END OF FREQ RMS");
+}
+
+template <class Offsets>
+void CheckOffsets() {
+    Offsets offsets;
+    EXPECT_TRUE(Read(offsets, Labelled("      1.50     -0.32     61.04", "NORTH / EAST / UP")));
+    EXPECT_EQ(offsets.GetNorth(), static_cast<double>(1.5f));
+    EXPECT_EQ(offsets.GetEast(), static_cast<double>(-0.32f));
+    EXPECT_EQ(offsets.GetUp(), static_cast<double>(61.04f));
+    EXPECT_EQ(Written(offsets), Labelled("      1.50     -0.32     61.04", "NORTH / EAST / UP"));
+
+    Offsets plus;
+    EXPECT_TRUE(Read(plus, Labelled("     -0.03     +0.00   +210.06", "NORTH / EAST / UP")));
+    EXPECT_EQ(plus.GetUp(), static_cast<double>(210.06f));
+    EXPECT_EQ(Written(plus), Labelled("     -0.03      0.00    210.06", "NORTH / EAST / UP"));
+
+    for (const char *bad : {"      1.50     -0.32    61.045", "      1.50     -0.32", "   1.5e+01"}) {
+        Offsets offsetsBad;
+        EXPECT_FALSE(Read(offsetsBad, Labelled(bad, "NORTH / EAST / UP"))) << bad;
+        EXPECT_EQ(offsetsBad.GetNorth(), 0.0) << bad;
+        EXPECT_EQ(offsetsBad.GetUp(), 0.0) << bad;
+    }
+
+    Offsets wide;
+    wide.SetOffsets(1.0, 123456789.0, -2.5);
+    EXPECT_FALSE(wide.Format());
+    EXPECT_EQ(std::string(wide.GetLine()),
+              Labelled("      1.00      0.00     -2.50", "NORTH / EAST / UP"));
+}
+
+TEST(Offsets, BothDirections) {
+    CheckOffsets<tAtxRecNominalNEU>();
+    CheckOffsets<tAtxRecNominalRMS>();
+}
+
+const std::string kNineteen =
+    "    0.00   -0.24   -0.92   -1.97   -3.28   -4.69   -6.05   -7.19   -7.97   -8.30"
+    "   -8.14   -7.47   -6.25   -4.49   -2.25    0.37    3.15    5.72    7.60";
+
+template <class Row>
+void CheckNoAziRow() {
+    Row row;
+    const std::string line = "   NOAZI" + kNineteen;
+    EXPECT_TRUE(Read(row, line));
+    EXPECT_EQ(row.GetValues().Size(), 19u);
+    double value = 99.0;
+    EXPECT_TRUE(row.GetValues().Get(1, value));
+    EXPECT_EQ(value, static_cast<double>(-0.24f));
+    EXPECT_TRUE(row.GetValues().Get(18, value));
+    EXPECT_EQ(value, static_cast<double>(7.60f));
+    EXPECT_FALSE(row.GetValues().Get(19, value));  // refused
+    EXPECT_EQ(value, static_cast<double>(7.60f));
+    EXPECT_EQ(Written(row), line);  // 8 + 19 * 8 columns, no label
+
+    Row padded;  // blanks to 200 columns end the row all the same
+    EXPECT_TRUE(Read(padded, line + std::string(200 - line.size(), ' ')));
+    EXPECT_EQ(padded.GetValues().Size(), 19u);
+
+    // The row ends at the first field that is not an F8.2 number, without error.
+    Row garbled;
+    EXPECT_TRUE(Read(garbled, "   NOAZI    0.00   -0.24   -0.92   -1.97   -3.28  -4.695   -6.05"));
+    EXPECT_EQ(ValuesOf(garbled.GetValues()), AsRead({0.00f, -0.24f, -0.92f, -1.97f, -3.28f}));
+
+    Row signs;
+    EXPECT_TRUE(Read(signs, "   NOAZI   +0.00   +0.01   -0.32"));
+    EXPECT_EQ(ValuesOf(signs.GetValues()), AsRead({0.0f, 0.01f, -0.32f}));
+
+    Row empty;
+    EXPECT_TRUE(Read(empty, "   NOAZI"));
+    EXPECT_TRUE(empty.GetValues().Empty());
+
+    Row three;
+    const double values[] = {0.0, -0.12, -0.45};
+    three.SetValues(values, 3);
+    EXPECT_EQ(Written(three), "   NOAZI    0.00   -0.12   -0.45");
+    EXPECT_EQ(three.GetLineLength(), 32u);
+    EXPECT_EQ(three.GetError(), atxNoError);
+
+    Row wide;
+    const double wideValues[] = {1.0, 123456.78, -2.0};
+    wide.SetValues(wideValues, 3);
+    EXPECT_FALSE(wide.Format());
+    EXPECT_EQ(std::string(wide.GetLine()), "   NOAZI    1.00    0.00   -2.00");
+
+    // Read back what was written.
+    Row again;
+    EXPECT_TRUE(again.SetLineFrom(three));
+    EXPECT_EQ(ValuesOf(again.GetValues()), AsRead({0.0f, -0.12f, -0.45f}));
+}
+
+TEST(NoAziRows, BothDirections) {
+    CheckNoAziRow<tAtxRecIndElvCorr>();
+    CheckNoAziRow<tAtxRecIndElvCorrRMS>();
+}
+
+template <class Row>
+void CheckAzimuthRow() {
+    Row row;
+    const std::string line = "   355.0" + kNineteen;
+    EXPECT_TRUE(Read(row, line));
+    EXPECT_EQ(row.GetAzimuth(), 355.0);
+    EXPECT_EQ(row.GetValues().Size(), 19u);
+    EXPECT_EQ(Written(row), line);
+
+    Row plus;
+    EXPECT_TRUE(Read(plus, "     0.0   +0.00   -0.02   -0.02   +0.06"));
+    EXPECT_EQ(plus.GetAzimuth(), 0.0);
+    EXPECT_EQ(ValuesOf(plus.GetValues()), AsRead({0.0f, -0.02f, -0.02f, 0.06f}));
+    EXPECT_EQ(Written(plus), "     0.0    0.00   -0.02   -0.02    0.06");
+
+    // No range test on the azimuth.
+    Row negative;
+    EXPECT_TRUE(Read(negative, "   -10.0    1.00"));
+    EXPECT_EQ(negative.GetAzimuth(), -10.0);
+
+    Row written;
+    written.SetAzimuth(5.0);
+    const double values[] = {0.0, -0.28};
+    written.SetValues(values, 2);
+    EXPECT_EQ(Written(written), "     5.0    0.00   -0.28");
+
+    Row wide;
+    wide.SetAzimuth(12345678.0);
+    EXPECT_FALSE(wide.Format());
+    EXPECT_EQ(std::string(wide.GetLine()), "     0.0");
+
+    // A NOAZI line is not an azimuth row.
+    Row other;
+    EXPECT_THROW(Read(other, "   NOAZI    0.00"), tAtxError);
+}
+
+TEST(AzimuthRows, BothDirections) {
+    CheckAzimuthRow<tAtxRecAzElvCorr>();
+    CheckAzimuthRow<tAtxRecAzElvCorrRMS>();
+}
+
+// A blank field followed by more data passes the number check; its value is
+// the next number on the line.
+TEST(Rows, BlankFieldBeforeMoreData) {
+    tAtxRecIndElvCorr row;
+    EXPECT_TRUE(Read(row, "   NOAZI    1.00            2.00"));
+    EXPECT_EQ(ValuesOf(row.GetValues()), AsRead({1.0f, 2.0f, 2.0f}));
+}
+
+}  // namespace
