@@ -72,23 +72,17 @@ int plat_ReadTextFile(const char *path, std::string &text) {
     if (path == nullptr || path[0] == '\0') return -1;
     FILE *file = fopen(path, "rb");
     if (file == nullptr) return -1;
-    char block[8192];
+    char block[65536];
     size_t count;
-    bool pendingReturn = false;   // a CR at the end of the previous block
-    while ((count = fread(block, 1, sizeof block, file)) > 0) {
-        for (size_t i = 0; i < count; ++i) {
-            char c = block[i];
-            if (pendingReturn) {
-                if (c != '\n') text.push_back('\r');
-                pendingReturn = false;
-            }
-            if (c == '\r')
-                pendingReturn = true;
-            else
-                text.push_back(c);
-        }
+    while ((count = fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+    // Text mode: drop each carriage return that stands directly before a line feed.
+    size_t length = text.size();
+    size_t out = 0;
+    for (size_t in = 0; in < length; ++in) {
+        if (text[in] == '\r' && in + 1 < length && text[in + 1] == '\n') continue;
+        text[out++] = text[in];
     }
-    if (pendingReturn) text.push_back('\r');
+    text.resize(out);
     bool failed = ferror(file) != 0;
     fclose(file);
     if (failed) {
