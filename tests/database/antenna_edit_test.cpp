@@ -135,6 +135,15 @@ TEST_F(AntennaEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
     ExpectUnchanged();
 }
 
+TEST_F(AntennaEditing, ATypeIndexWithoutMemoryUndoesTheNewAntenna) {
+    plat_FailAllocation(1);
+    int status = ant_CreateAntenna("OMEGA");
+    plat_FailAllocation(0);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(Text().find("[OMEGA]"), std::string::npos);
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), 58);   // the type code was given back
+}
+
 TEST_F(AntennaEditing, ASaveThatFailsPartWayLeavesTheFileByteForByte) {
     plat_FailWritesAfter(300);
     int status = ant_DeleteAntenna("ALPHA");

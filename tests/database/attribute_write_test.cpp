@@ -217,6 +217,19 @@ TEST_F(AttributeWriting, ASaveThatFailsPartWayLeavesTheFileByteForByte) {
     ExpectUnchanged();
 }
 
+TEST_F(AttributeWriting, AnIndexWithoutMemoryRefusesTheNewNameOrCode) {
+    plat_FailAllocation(1);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "DELTA"), -1);
+    plat_FailAllocation(1);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "DX"), -1);
+    plat_FailAllocation(0);
+    ExpectUnchanged();
+    char name[41];
+    EXPECT_EQ(ant_GetAntennaByRinexName("DELTA", name), -5);
+    EXPECT_EQ(ant_GetTypeByCode("DX"), -5);
+    EXPECT_EQ(ant_GetTypeByCode("DE"), 30);   // the former code is back in the index
+}
+
 TEST_F(AttributeWriting, WritingNeedsAnInitialisedLibraryAndArguments) {
     EXPECT_EQ(SetText(nullptr, ANT_ATTR_DISPLAY_NAME, "x"), -2);
     EXPECT_EQ(ant_SetAntennaAttribute("ALPHA", ANT_ATTR_DISPLAY_NAME, nullptr), -2);
