@@ -16,17 +16,22 @@ int edit_IsSectionName(const char *name) {
     return std::strchr(name, ']') == nullptr ? 1 : 0;
 }
 
-int edit_IsEntryName(const char *name) {
-    if (name == nullptr) return 0;
-    if (edit_HasLineBreak(name) || std::strchr(name, ',') != nullptr) return 0;
-    size_t length = std::strlen(name);
+int edit_KeepsItsEnds(const char *text) {
+    if (text == nullptr) return 1;
+    size_t length = std::strlen(text);
     if (length == 0) return 1;
-    if (ut_IsSpace(static_cast<unsigned char>(name[0])) ||
-        ut_IsSpace(static_cast<unsigned char>(name[length - 1])))
+    if (ut_IsSpace(static_cast<unsigned char>(text[0])) ||
+        ut_IsSpace(static_cast<unsigned char>(text[length - 1])))
         return 0;
-    if (length >= 2 && (name[0] == '"' || name[0] == '\'') && name[length - 1] == name[0])
+    if (length >= 2 && (text[0] == '"' || text[0] == '\'') && text[length - 1] == text[0])
         return 0;
     return 1;
+}
+
+int edit_IsEntryName(const char *name) {
+    if (name == nullptr || name[0] == '\0') return 0;
+    if (edit_HasLineBreak(name) || std::strchr(name, ',') != nullptr) return 0;
+    return edit_KeepsItsEnds(name);
 }
 
 void edit_CopyField(char *out, const char *field, size_t width) {

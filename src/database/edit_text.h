@@ -12,9 +12,12 @@ int edit_HasLineBreak(const char *text);
 // (the header line ends at the first "]"), else 0.
 int edit_IsSectionName(const char *name);
 
+// 1 when a value reads back unchanged at its ends: no white space at either
+// end and no pair of enclosing quotes (the reader removes both), else 0.
+int edit_KeepsItsEnds(const char *text);
+
 // 1 when an antenna name can stand in a group entry and be read back as the
-// same name: no line break, no ",", no white space at either end and no pair
-// of enclosing quotes (the reader removes both), else 0.
+// same name: not empty, no line break, no "," and it keeps its ends, else 0.
 int edit_IsEntryName(const char *name);
 
 // Copies at most `width` characters of a fixed-width record field that may

@@ -130,9 +130,7 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
     if (!db_SectionInCurrent(group)) return -4;
     if (IsReadOnly(group)) return -10;
     AntNextEntry written = TerminatedEntry(entry);
-    bool listsMethods = written.methods[0] >= 0;
-    bool defaultAccepted = !strictDefault && written.defaultMethod == -1;
-    if (listsMethods && !defaultAccepted && !DefaultIsListed(written)) return -2;
+    if (strictDefault && written.methods[0] >= 0 && !DefaultIsListed(written)) return -2;
 
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
@@ -165,10 +163,10 @@ int edit_CheckGroupEntry(const AntNextEntry *entry) {
 extern "C" GNSSANT_API int ant_CreateAntennaGroup(const char *group) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);
-        // The name becomes a section and a Group%d value read with 40 characters;
-        // "none" would end the list of groups.
-        if (!edit_IsSectionName(group) || std::strlen(group) > kGroupNameWidth ||
-            std::strcmp(group, "none") == 0) {
+        // The name becomes a section and a Group%d value, which is read with 40
+        // characters and trimmed; "none" would end the list of groups.
+        if (!edit_IsSectionName(group) || !edit_KeepsItsEnds(group) ||
+            std::strlen(group) > kGroupNameWidth || std::strcmp(group, "none") == 0) {
             UT_TRACE();
             return -2;
         }

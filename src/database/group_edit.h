@@ -32,7 +32,8 @@ int edit_DeleteAntennaGroup(const char *group);
 // Writes the entry's written form under the Ant%d key that names the antenna,
 // or under the first free number. With `strictDefault` a default method that
 // is not among the slots of an entry that lists methods is refused (-2);
-// without it a default of -1 (none) is always accepted.
+// without it the entry is written as it is (an entry that follows a change of
+// the antenna's methods keeps whatever default it had).
 // 0; -2; -4 no group section in the current database; -9; -10 read-only group.
 int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool strictDefault);
 
@@ -42,6 +43,6 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
 int edit_RemoveAntennaFromGroup(const char *group, const char *antenna);
 
 // The argument checks of ant_UpdateGroupEntry: 0, or -2 when the entry's
-// written form would not read back (a name with a line break, a ",", white
-// space at an end or enclosing quotes; more than 159 characters).
+// written form would not read back (an empty name, a name with a line break,
+// a ",", white space at an end or enclosing quotes; more than 159 characters).
 int edit_CheckGroupEntry(const AntNextEntry *entry);

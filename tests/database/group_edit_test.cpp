@@ -52,6 +52,9 @@ TEST_F(GroupEditing, GroupNamesThatWouldNotReadBackAreRefused) {
         "Two\nLines",
         "Carriage\rReturn",
         "none",                                         // would end the list of groups
+        " Lead",                                        // Group%d values are trimmed
+        "Trail\t",
+        "\"Quoted\"",                                   // and unquoted
         "A group name of forty-one characters long",   // Group%d reads 40
     };
     for (const char *name : refused) EXPECT_EQ(ant_CreateAntennaGroup(name), -2) << name;
@@ -127,6 +130,7 @@ TEST_F(GroupEditing, EntriesThatWouldNotReadBackAreRefused) {
         AntNextEntry entry;
     } cases[] = {
         {"a comma ends the name", Entry("AL,PHA", {}, -1)},
+        {"no name at all", Entry("", {}, -1)},
         {"a line break", Entry("AL\nPHA", {}, -1)},
         {"blanks at the start are trimmed", Entry(" ALPHA", {}, -1)},
         {"blanks at the end are trimmed", Entry("ALPHA ", {}, -1)},

@@ -148,6 +148,20 @@ TEST_F(MethodEditing, AnEntryWithoutMethodsKeepsOfferingTheAntennasMethods) {
     EXPECT_EQ(entry.methods[1], -1);
 }
 
+TEST_F(MethodEditing, AFullEntryWithoutDefaultFollowsTheRenumbering) {
+    std::string methods;
+    for (int i = 0; i <= 10; ++i)
+        methods += "MeasMethod" + std::to_string(i) + "=0.00000,0.00000,0.00000,\"M" +
+                   std::to_string(i) + "\"\n";
+    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,1,2,3,4,5,6,7,8,9,10,default=-1\n\n[A]\nType=1\n" +
+         methods);
+    EXPECT_EQ(ant_DeleteMethod("A", 0), 0);
+    std::string text = Text();
+    EXPECT_NE(text.find("Ant1=A,0,1,2,3,4,5,6,7,8,9,default=-1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MeasMethod9=0.00000,0.00000,0.00000,\"M10\"\n"), std::string::npos);
+    EXPECT_EQ(text.find("MeasMethod10="), std::string::npos);
+}
+
 TEST_F(MethodEditing, DeletingAMethodAfterAGapDeletesOnlyThatKey) {
     Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,5,default=5\n\n[A]\nType=1\n"
          "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
