@@ -2,6 +2,8 @@
 // text after each edit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <string>
 
@@ -185,6 +187,18 @@ TEST_F(GroupEditing, AnAntennaListedTwiceIsRemovedEntirely) {
     EXPECT_EQ(ant_RemoveAntennaFromGroup("G", "A"), 0);
     EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=B\nAnt2=C\n\n"
                       "[A]\nType=1\n\n[B]\nType=2\n\n[C]\nType=3\n");
+}
+
+TEST_F(GroupEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
+    // Each refused write is still held by the store's cache, so every call
+    // here edits something the ones before did not touch.
+    EXPECT_EQ(ant_CreateAntennaGroup("Survey"), -9);
+    AntNextEntry entry = Entry("GAMMA", {0}, 0);
+    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), -9);
+    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", "BETA"), -9);
+    EXPECT_EQ(ant_DeleteAntennaGroup("Geodetic"), -9);
+    ExpectUnchanged();
 }
 
 TEST_F(GroupEditing, EditingNeedsAnInitialisedLibraryAndArguments) {
