@@ -52,7 +52,10 @@ int edit_CreateAntenna(const char *name) {
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
     if (db_SectionInCurrent(cut)) return -11;
-    if (g_lib.highestType == INT16_MAX) return -1;
+    if (g_lib.highestType == INT16_MAX) {   // no type code is left
+        UT_TRACE();
+        return -1;
+    }
 
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);

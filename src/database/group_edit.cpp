@@ -139,7 +139,10 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
     int number = edit_FindInList(list, EntryNames(written.name), &listed);
 
     char value[GROUP_ENTRY_SIZE];
-    if (db_FormatGroupEntry(&written, value, sizeof value) != 0) return -2;
+    if (db_FormatGroupEntry(&written, value, sizeof value) != 0) {
+        UT_TRACE();
+        return -2;
+    }
     char key[24];
     ut_Format(key, sizeof key, "Ant%d", number);
     return Write(group, key, value, file);

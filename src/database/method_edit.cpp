@@ -31,7 +31,10 @@ AntMethod TerminatedMethod(const AntMethod *method) {
 int WriteMethod(const char *antenna, int number, const AntMethod *method, const char *file) {
     AntMethod copy = TerminatedMethod(method);
     char value[METHOD_VALUE_SIZE];
-    if (meth_Format(&copy, value, sizeof value) != 0) return -2;
+    if (meth_Format(&copy, value, sizeof value) != 0) {
+        UT_TRACE();
+        return -2;
+    }
     char key[32];
     MethodKey(number, key, sizeof key);
     if (prof_WriteString(antenna, key, value, file) != 1) {
