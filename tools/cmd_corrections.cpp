@@ -175,7 +175,7 @@ int cmd_pcv(Context &context) {
                                                         static_cast<int8_t>(f));
         if (status != 0) return fail_with_reason(status, "cannot read the variation of " + quoted(antenna));
         listing.add({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2), Cell::number(azimuth, 2),
-                     Cell::number(correction, 5)});
+                     Cell::number(correction, 6)});
     }
     Document document;
     document.add("phase-centre variation (m)", listing);

@@ -1,0 +1,571 @@
+#!/usr/bin/env python3
+"""Tests of the gnssant command, run as a user runs it.
+
+Every test works on a fresh copy of the example database in a temporary folder,
+with GNSSANT_CONFIG_DIR, GNSSANT_CUSTOM_DIR and HOME pointing into that folder,
+so that no database of the machine's user is read or changed.
+
+    test_gnssant.py --gnssant PROGRAM --examples FOLDER [TestCase ...]
+"""
+
+import argparse
+import csv
+import hashlib
+import io
+import json
+import math
+import os
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+GNSSANT = None
+EXAMPLES = None
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+class Run:
+    def __init__(self, completed):
+        self.rc = completed.returncode
+        self.out = completed.stdout
+        self.err = completed.stderr
+
+    def json(self):
+        return json.loads(self.out)
+
+    def csv(self):
+        return list(csv.DictReader(io.StringIO(self.out)))
+
+
+class GnssantCase(unittest.TestCase):
+    """A temporary folder with a copy of the example database in db/."""
+
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp(prefix="gnssant-test-")
+        self.db = os.path.join(self.tmp, "db")
+        shutil.copytree(EXAMPLES, self.db)
+        for folder in ("config", "custom", "home"):
+            os.makedirs(os.path.join(self.tmp, folder))
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("XDG_CONFIG_HOME", "GNSSANT_PCV_DIR", "GNSSANT_SYSTEM_DIR")}
+        self.env.update({
+            "GNSSANT_CONFIG_DIR": os.path.join(self.tmp, "config"),
+            "GNSSANT_CUSTOM_DIR": os.path.join(self.tmp, "custom"),
+            "HOME": os.path.join(self.tmp, "home"),
+        })
+
+    def tearDown(self):
+        for root, folders, files in os.walk(self.tmp):
+            for name in folders + files:
+                path = os.path.join(root, name)
+                if not os.path.islink(path):
+                    os.chmod(path, 0o755)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def run_plain(self, *args, env=None):
+        completed = subprocess.run([GNSSANT] + list(args), capture_output=True, text=True,
+                                   env=env or self.env, timeout=120)
+        return Run(completed)
+
+    def gnssant(self, *args):
+        """Runs gnssant on the copied database."""
+        return self.run_plain(*args, "--db", self.db)
+
+    def ok(self, *args):
+        run = self.gnssant(*args)
+        self.assertEqual(run.rc, 0, "gnssant %s failed: %s" % (" ".join(args), run.err))
+        return run
+
+    def ini(self):
+        with open(os.path.join(self.db, "antenna.ini"), encoding="latin-1") as f:
+            return f.read()
+
+
+def ini_items(text):
+    """The (section, key, value) lines of a database text, in order."""
+    items, section = [], None
+    for line in text.split("\n"):
+        line = line.strip()
+        if line.startswith("["):
+            section = line[1:line.index("]")]
+        elif line and not line.startswith(";") and "=" in line:
+            key, value = line.split("=", 1)
+            items.append((section, key.strip(), value.strip()))
+    return items
+
+
+def antex_block(path, antenna_type):
+    """The lines of one antenna of an ANTEX file, by its TYPE / SERIAL NO field."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    for i, line in enumerate(lines):
+        if line[60:].strip() == "TYPE / SERIAL NO" and line[:20] == antenna_type:
+            end = next(j for j in range(i, len(lines)) if lines[j][60:].strip() == "END OF ANTENNA")
+            return lines[i:end]
+    raise KeyError(antenna_type)
+
+
+def antex_values(block, frequency, row):
+    """Values of one row (NOAZI or an azimuth) of the G01/G02 block, by zenith."""
+    inside = False
+    for line in block:
+        label = line[60:].strip()
+        if label == "START OF FREQUENCY":
+            inside = line[3:6] == frequency
+        elif inside and line.split() and line.split()[0] == row:
+            return [float(x) for x in line.split()[1:]]
+    raise KeyError((frequency, row))
+
+
+class ExampleDatabase(GnssantCase):
+    """The example database keeps the format rules, and every calibration it names loads."""
+
+    WIDTHS = {"Name": 40, "DCName": 40, "Manufacturer": 40, "Class": 20, "PartNumber": 20,
+              "CharCode": 2, "IGSAntenna": 20, "IGSDome": 4, "AddDate": 10, "SerialNumber": 20,
+              "GraphicsFile": 40, "PhaseCorrIFE": 40, "PhaseCorrTable": 40, "Version": 10,
+              "Language": 8, "Comment": 80, "Description": 80}
+
+    def sections(self):
+        result, current = {}, None
+        for number, line in enumerate(self.ini().split("\n"), 1):
+            self.assertLessEqual(len(line), 127, "line %d is longer than the database reads" % number)
+            text = line.strip()
+            if not text or text.startswith(";"):
+                continue
+            if text.startswith("["):
+                current = text[1:text.index("]")]
+                self.assertNotIn(current.lower(), [s.lower() for s in result], "section %s twice" % current)
+                result[current] = []
+                continue
+            self.assertIn("=", text, "line %d" % number)
+            key, value = [part.strip() for part in text.split("=", 1)]
+            result[current].append((key, value))
+        return result
+
+    def test_values_keep_their_widths_and_forms(self):
+        sections = self.sections()
+        groups = [v for k, v in sections["AntennaGroup"] if k.startswith("Group")]
+        self.assertEqual(len(groups), 5)
+        read_only = [g for g in groups if dict(sections[g]).get("ReadOnly") == "1"]
+        self.assertEqual(read_only, ["Reference"])
+        antennas = set()
+        for group in groups:
+            for key, value in sections[group]:
+                if key.startswith("Ant"):
+                    antennas.add(value.split(",")[0])
+        self.assertEqual(len(antennas), 13)
+        types, codes = set(), set()
+        for antenna in antennas:
+            keys = dict(sections[antenna])
+            for key, value in sections[antenna]:
+                if key in self.WIDTHS:
+                    self.assertLessEqual(len(value), self.WIDTHS[key], "%s %s" % (antenna, key))
+                if key.startswith("MeasMethod"):
+                    self.assertRegex(value, r'^-?\d+\.\d{5},-?\d+\.\d{5},-?\d+\.\d{5},"[^"]{1,80}"$')
+                if key == "RINEXName":
+                    self.assertEqual(len(value), 20, antenna)
+            self.assertNotIn(int(keys["Type"]), types)
+            types.add(int(keys["Type"]))
+            self.assertNotIn(keys["CharCode"].lower(), codes)
+            codes.add(keys["CharCode"].lower())
+            self.assertIn(keys["Freq"], ("1", "2"))
+            self.assertIn("RINEXMethod", keys, "the ANTEX loader needs the RINEX method of " + antenna)
+            self.assertNotIn("SerialNumber", keys, "a serial number would hide the IGS entry")
+            for key in ("PhaseCorrIFE", "PhaseCorrTable"):
+                if key in keys:
+                    self.assertTrue(os.path.exists(os.path.join(self.db, keys[key])), keys[key])
+        for key, value in sections["PhaseCorrTables"]:
+            self.assertLessEqual(len(value), 79)
+
+    def test_every_ife_antenna_has_its_igs_entry(self):
+        atx = os.path.join(self.db, "igs05_excerpt.atx")
+        with open(atx) as f:
+            entries = [line[:20] for line in f if line[60:].strip() == "TYPE / SERIAL NO"]
+        sections = self.sections()
+        for name, items in sections.items():
+            keys = dict(items)
+            if "PhaseCorrIFE" in keys:
+                self.assertIn(keys["RINEXName"], entries, name)
+
+    def test_every_calibration_loads(self):
+        for model, key in (("IFE", "PhaseCorrIFE"), ("REL", "PhaseCorrTable")):
+            for name, items in self.sections().items():
+                if key not in dict(items):
+                    continue
+                with self.subTest(model=model, antenna=name):
+                    run = self.ok("pcv", name, "--grid", "--model", model, "--format", "json")
+                    rows = run.json()
+                    self.assertEqual({r["frequency"] for r in rows}, {"L1", "L2"})
+
+
+class Catalogue(GnssantCase):
+    def test_groups(self):
+        run = self.ok("groups")
+        self.assertRegex(run.out, r"(?m)^Reference\s+Reference station antennas\s+yes\s+5$")
+        groups = self.ok("groups", "--format", "json").json()
+        self.assertEqual([g["group"] for g in groups], ["Reference", "Leica", "Trimble", "Topcon", "Others"])
+        self.assertEqual([g["read_only"] for g in groups], [True, False, False, False, False])
+        self.assertEqual([g["antennas"] for g in groups], [5, 4, 4, 2, 3])
+
+    def test_list_all_antennas_by_type_code(self):
+        antennas = self.ok("list", "--format", "json").json()
+        self.assertEqual(len(antennas), 13)
+        self.assertEqual([a["type"] for a in antennas], sorted(a["type"] for a in antennas))
+        by_name = {a["name"]: a for a in antennas}
+        self.assertEqual(by_name["LEIAT504GG"]["rinex_name"], "LEIAT504GG      NONE")
+        self.assertEqual(by_name["LEIAT504GG"]["code"], "LA")
+        self.assertTrue(by_name["LEIAT504GG"]["read_only"])   # the Reference group lists it
+        self.assertFalse(by_name["NOV702GG"]["read_only"])
+
+    def test_list_group_in_csv(self):
+        rows = self.ok("list", "Leica", "--format", "csv").csv()
+        self.assertEqual([r["name"] for r in rows], ["LEIAT504GG", "LEIAR25.R3", "LEIAX1202GG", "LEIGS15"])
+        ax = rows[2]
+        self.assertEqual((ax["methods"], ax["default"], ax["read-only"]), ("0,1,2", "1", "no"))
+        # A display name with a comma survives the CSV quoting.
+        self.assertEqual(rows[1]["display name"], "Leica AR25 choke ring, LEIT radome")
+
+    def test_show_by_every_selector(self):
+        shown = [self.ok("show", *selector, "--format", "json").json() for selector in
+                 (["LEIAT504GG"], ["--type", "10"], ["--code", "la"], ["--rinex", "LEIAT504GG      NONE"],
+                  ["--rinex", "LEIAT504GG"])]
+        for other in shown[1:]:
+            self.assertEqual(other, shown[0])
+        attributes = shown[0]["attributes"]
+        self.assertEqual(attributes["name"], "Leica AT504 GG choke ring")
+        self.assertEqual((attributes["type"], attributes["dcid"], attributes["freq"]), (10, 1010, 2))
+        self.assertEqual(attributes["rinexmethod"], 0)
+        self.assertIs(attributes["l5capable"], False)
+        self.assertIsNone(attributes["graphicsfile"])
+        self.assertEqual(attributes["database"], "main")
+        methods = shown[0]["methods"]
+        self.assertEqual([(m["method"], m["kind"]) for m in methods], [(0, "vertical"), (1, "slant")])
+        self.assertEqual((methods[1]["radius"], methods[1]["vertical_offset"]), (0.19, -0.056))
+        self.assertEqual(shown[0]["calibrations"],
+                         [{"model": "IFE", "file": "igs05_excerpt.atx", "active": True},
+                          {"model": "REL", "file": "rel_LEIAT504GG.tbl", "active": False}])
+
+    def test_info(self):
+        info = self.ok("info", "--format", "json").json()
+        main = info["main_database"]
+        self.assertEqual(main["path"], os.path.join(self.db, "antenna.ini"))
+        self.assertEqual((main["version"], main["language"]), ("1.0", "English"))
+        self.assertIs(main["read_only"], False)
+        self.assertIs(info["custom_database"]["in_use"], False)
+        self.assertIsNone(info["custom_database"]["version"])
+        sets = info["phase_correction_sets"]
+        self.assertEqual([(s["model"], s["name"], s["active"]) for s in sets],
+                         [("IFE", "PhaseCorrIFE", True), ("REL", "PhaseCorrTable", False)])
+        sets = self.ok("info", "--model", "REL", "--format", "json").json()["phase_correction_sets"]
+        self.assertEqual([s["active"] for s in sets], [False, True])
+        self.assertIn("phase-correction sets:", self.ok("info").out)
+
+
+class Corrections(GnssantCase):
+    def test_height_reduction_by_slant_and_back(self):
+        run = self.ok("height", "LEIAX1202GG", "1.5", "--method", "1", "--format", "json").json()
+        expected = math.sqrt(1.5 ** 2 - 0.084 ** 2) - 0.034
+        self.assertAlmostEqual(run["reduced_height"], expected, places=4)
+        self.assertEqual((run["method"], run["kind"]), (1, "slant"))
+        back = self.ok("height", "LEIAX1202GG", str(run["reduced_height"]), "--method", "1", "--inverse",
+                       "--format", "json").json()
+        self.assertAlmostEqual(back["measured_height"], 1.5, places=4)
+
+    def test_height_without_method_uses_the_rinex_method(self):
+        run = self.ok("height", "--code", "LX", "1.25", "--format", "json").json()
+        self.assertEqual((run["method"], run["chosen_by"]), (0, "the antenna's RINEX method"))
+        self.assertAlmostEqual(run["reduced_height"], 1.25)
+        hook = self.ok("height", "LEIAX1202GG", "1.25", "--method", "2", "--format", "json").json()
+        self.assertAlmostEqual(hook["reduced_height"], 1.61)
+
+    def test_offsets_from_antex_and_from_phase_tables(self):
+        block = antex_block(os.path.join(self.db, "igs05_excerpt.atx"), "LEIAT504GG      NONE")
+        offsets = self.ok("offset", "LEIAT504GG", "--format", "json").json()
+        self.assertEqual([o["frequency"] for o in offsets], ["L1", "L2"])
+        neu = [line.split()[:3] for line in block if line[60:].strip() == "NORTH / EAST / UP"]
+        for row, expected in zip(offsets, neu):
+            for got, mm in zip([row["north"], row["east"], row["up"]], expected):
+                self.assertAlmostEqual(got, float(mm) / 1000, places=9)
+        l2 = self.ok("offset", "LEIAX1202GG", "--freq", "2", "--model", "REL", "--format", "csv").csv()
+        self.assertEqual(l2, [{"frequency": "L2", "north": "-0.00030", "east": "0.00028", "up": "0.06606"}])
+
+    def test_variation_at_grid_points_and_between_them(self):
+        block = antex_block(os.path.join(self.db, "igs05_excerpt.atx"), "TRM57971.00     NONE")
+        at0 = antex_values(block, "G01", "0.0")
+        at5 = antex_values(block, "G01", "5.0")
+        zenith60 = 60 // 5
+        run = self.ok("pcv", "TRM57971.00", "--elev", "30", "--az", "0", "--freq", "1", "--format", "json")
+        self.assertAlmostEqual(run.json()[0]["variation"], at0[zenith60] / 1000, delta=1e-6)
+        run = self.ok("pcv", "TRM57971.00", "--elev", "30", "--az", "2.5", "--freq", "1", "--format", "json")
+        self.assertAlmostEqual(run.json()[0]["variation"], (at0[zenith60] + at5[zenith60]) / 2000, delta=1e-6)
+
+    def test_grid_of_a_relative_phase_table(self):
+        rows = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "json").json()
+        self.assertEqual(len(rows), 2 * 17)
+        first = rows[0]
+        self.assertEqual((first["frequency"], first["elevation"]), ("L1", 10))
+        azimuths = [k for k in first if k not in ("frequency", "elevation")]
+        self.assertEqual(azimuths, [str(a) for a in range(0, 361, 30)])
+        with open(os.path.join(self.db, "rel_LEIAT504GG.tbl")) as f:
+            text = f.read()
+        block30 = text.split("AZ=30\n")[1].split("AZ=60")[0]
+        values30 = [float(x) for line in block30.split("\n") if line and not line.startswith(";")
+                    for x in line.split()]
+        self.assertEqual([r["30"] for r in rows], values30)        # L1 rows, then L2 rows
+        self.assertEqual([r["360"] for r in rows], [r["0"] for r in rows])
+
+
+class Plot(GnssantCase):
+    def plot(self, *args):
+        out = os.path.join(self.tmp, "plot.svg")
+        run = self.ok("plot", *args, "-o", out)
+        self.assertIn(out, run.out)
+        return ElementTree.parse(out).getroot()
+
+    def cells(self, root):
+        group = [g for g in root.iter(SVG + "g") if g.get("id") == "cells"]
+        self.assertEqual(len(group), 1)
+        return group[0].findall(SVG + "path")
+
+    def test_azimuth_dependent_grid(self):
+        root = self.plot("LEIAT504GG")
+        self.assertEqual(root.tag, SVG + "svg")
+        self.assertIn("LEIAT504GG", root.find(SVG + "title").text)
+        cells = self.cells(root)
+        self.assertEqual(len(cells), 19 * 72)          # the 360-degree column repeats azimuth 0
+        for cell in cells:
+            self.assertRegex(cell.get("fill"), r"^#[0-9a-f]{6}$")
+        ids = {g.get("id") for g in root.iter(SVG + "g")}
+        self.assertTrue({"rings", "spokes", "scale-bar", "labels"} <= ids)
+        labels = [t.text for t in root.iter(SVG + "text")]
+        for word in ("N", "E", "S", "W", "mm"):
+            self.assertIn(word, labels)
+
+    def test_elevation_only_grid_gives_rings(self):
+        cells = self.cells(self.plot("ASH701945E_M", "--freq", "2"))
+        self.assertEqual(len(cells), 17)              # elevations 10 to 90 in steps of 5
+
+    def test_names_are_escaped(self):
+        self.ok("set", "NOV702GG", "Name", "A <b> & \"c\"")
+        root = self.plot("NOV702GG")                  # still well-formed XML
+        self.assertEqual(len(self.cells(root)), 19 * 72)
+
+
+class Editing(GnssantCase):
+    def test_groups_come_and_go(self):
+        self.assertIn("created group Survey", self.ok("create-group", "Survey").out)
+        self.assertIn("exists already", self.ok("create-group", "survey").out)
+        names = [g["group"] for g in self.ok("groups", "--format", "json").json()]
+        self.assertEqual(names[-1], "Survey")
+        self.ok("delete-group", "Survey")
+        self.assertNotIn("Survey", self.ini())
+
+    def test_new_antenna_from_creation_to_deletion(self):
+        run = self.ok("create-antenna", "MYANT", "--group", "Others")
+        self.assertIn("type code 61", run.out)
+        self.ok("set", "MYANT", "Name", "My antenna")
+        self.ok("set", "MYANT", "CharCode", "MY")
+        self.ok("set", "MYANT", "RINEXName", "MYANT           NONE")
+        self.ok("set", "MYANT", "L5Capable", "yes")
+        self.ok("set", "MYANT", "Freq", "1")
+        self.ok("create-method", "MYANT", "--description", "Vertical to the ARP")
+        self.ok("create-method", "MYANT", "--radius", "0.1", "--vertical", "-0.02", "--description", "Slant")
+        self.ok("set", "MYANT", "RINEXMethod", "0")
+        self.ok("add", "MYANT", "Others", "--methods", "0,1", "--default", "1")
+        self.assertIn("Ant4=MYANT,0,1,default=1", self.ini())
+
+        shown = self.ok("show", "--code", "my", "--format", "json").json()
+        attributes = shown["attributes"]
+        self.assertEqual((attributes["name"], attributes["freq"], attributes["l5capable"]), ("My antenna", 1, True))
+        self.assertEqual(attributes["rinexname"], "MYANT           NONE")
+        self.assertEqual([m["kind"] for m in shown["methods"]], ["vertical", "slant"])
+        entry = [e for e in self.ok("list", "Others", "--format", "json").json() if e["name"] == "MYANT"]
+        self.assertEqual((entry[0]["methods"], entry[0]["default"]), ("0,1", 1))
+
+        self.ok("remove", "MYANT", "Others")
+        self.assertNotIn("MYANT,", self.ini())
+        self.ok("delete-antenna", "MYANT")
+        self.assertNotIn("[MYANT]", self.ini())
+
+    def test_methods_are_changed_and_renumbered(self):
+        self.ok("create-method", "NOV702GG", "--radius", "0.09", "--vertical", "-0.03", "--description", "Slant")
+        self.ok("create-method", "NOV702GG", "--description", "Pole")
+        self.ok("set-method", "NOV702GG", "1", "--radius", "0.1")
+        self.ok("delete-method", "NOV702GG", "0")
+        methods = self.ok("show", "NOV702GG", "--format", "json").json()["methods"]
+        self.assertEqual([(m["method"], m["radius"], m["description"]) for m in methods],
+                         [(0, 0.1, "Slant"), (1, 0.0, "Pole")])
+
+    def test_rinex_names_are_added_and_removed(self):
+        self.ok("set", "TRM41249.00", "RINEXName", "TRM41249.00     SCIT")
+        shown = self.ok("show", "TRM41249.00", "--format", "json").json()["attributes"]
+        self.assertEqual(shown["rinexname"], "TRM41249.00     NONE; TRM41249.00     SCIT")
+        self.assertIn("removed every RINEXName", self.ok("set", "TRM41249.00", "RINEXName", "").out)
+        self.assertNotIn("TRM41249.00     ", self.ini())
+
+    def test_calibration_file_of_the_active_set(self):
+        self.ok("set", "LEIGS15", "PhaseCorrIFE", "igs05_excerpt.atx", "--model", "IFE")
+        self.ok("set", "LEIGS15", "PhaseCorrTable", "rel_LEIAX1202GG.tbl", "--model", "REL")
+        self.assertIn("PhaseCorrTable=rel_LEIAX1202GG.tbl", self.ini())
+        self.ok("offset", "LEIGS15", "--model", "REL")
+
+
+class Failures(GnssantCase):
+    """Each kind of failure: one line on standard error, with the status, and a non-zero exit."""
+
+    CASES = [
+        (["show", "NOPE"], 1, r'antenna "NOPE" not found \(status -5\)'),
+        (["show", "--type", "999"], 1, r"no antenna has the type code 999 \(status -5\)"),
+        (["show", "--code", "QQ"], 1, r'no antenna has the code "QQ" \(status -5\)'),
+        (["show", "--rinex", "NOPE            NONE"], 1, r"no antenna has the RINEX name .*\(status -5\)"),
+        (["list", "Nope"], 1, r'group "Nope" not found \(status -4\)'),
+        (["delete-group", "Reference"], 1, r'group "Reference" is read-only \(status -10\)'),
+        (["add", "NOV702GG", "Reference"], 1, r'group "Reference" is read-only \(status -10\)'),
+        (["delete-antenna", "LEIAT504GG"], 1, r"listed by a read-only group \(status -10\)"),
+        (["delete-method", "LEIAT504GG", "0"], 1, r"listed by a read-only group \(status -10\)"),
+        (["set", "LEIAT504GG", "Type", "7"], 1, r"Type cannot be changed \(status -10\)"),
+        (["set", "NOV702GG", "CharCode", "la"], 1, r'"la" belongs to another antenna \(status -11\)'),
+        (["create-antenna", "NOV702GG"], 1, r'antenna "NOV702GG" exists already \(status -11\)'),
+        (["set", "NOV702GG", "Freq", "3"], 1, r"Freq takes 1 or 2.*\(status -2\)"),
+        (["height", "NOV702GG", "1.0", "--method", "5"], 1, r"has no measurement method 5 \(status -6\)"),
+        (["height", "LEIAX1202GG", "0.05", "--method", "1"], 1, r"cannot be reduced.*\(status -7\)"),
+        (["offset", "LEIGS15", "--model", "REL"], 1, r"no calibration file in the active set.*\(status -3\)"),
+        (["set", "LEIGS15", "PhaseCorrIFE", "missing.atx"], 1, r"cannot be opened \(status -8\)"),
+        (["info", "--model", "NGS"], 1, r'no phase-correction set has the model "NGS" \(status -3\)'),
+        (["remove", "NOV702GG", "Leica"], 1, r'"NOV702GG" is not listed in group "Leica" \(status -5\)'),
+        (["frobnicate"], 2, r'unknown command "frobnicate"'),
+        (["show"], 2, r"missing ANTENNA"),
+        (["height", "NOV702GG", "high"], 2, r"HEIGHT must be a number"),
+        (["list", "--format", "xml"], 2, r"--format takes table, csv or json"),
+        (["groups", "--elev", "5"], 2, r"--elev does not belong to this command"),
+        (["pcv", "NOV702GG"], 2, r"give --elev E and --az A, or --grid"),
+        (["plot", "NOV702GG"], 2, r"missing -o FILE.svg"),
+        (["list", "--bogus"], 2, r"unknown option '--bogus'"),
+        (["create-group", "bad]name"], 2, r"holds one of the characters"),
+    ]
+
+    def test_each_kind_of_failure(self):
+        before = ini_items(self.ini())
+        for args, rc, message in self.CASES:
+            with self.subTest(args=args):
+                run = self.gnssant(*args)
+                self.assertEqual(run.rc, rc, run.err)
+                self.assertEqual(run.out, "")
+                self.assertEqual(len(run.err.strip().split("\n")), 1, run.err)
+                self.assertRegex(run.err, message)
+        # The refusals changed nothing but the one key that is written before its
+        # file is tested.
+        after = [(s, k, "igs05_excerpt.atx" if v == "missing.atx" else v) for s, k, v in ini_items(self.ini())]
+        self.assertEqual(after, before)
+
+    def test_unreadable_calibration_file(self):
+        with open(os.path.join(self.db, "broken.tbl"), "w") as f:
+            f.write("this is no calibration\n")
+        self.ok("set", "LEIGS15", "PhaseCorrIFE", "broken.tbl")
+        run = self.gnssant("offset", "LEIGS15")
+        self.assertEqual(run.rc, 1)
+        self.assertRegex(run.err, r'cannot be loaded from "broken.tbl" \(status -8\)')
+
+    def test_missing_database(self):
+        run = self.run_plain("list", "--db", os.path.join(self.tmp, "nowhere"))
+        self.assertEqual(run.rc, 1)
+        self.assertRegex(run.err, r"no antenna database .*nowhere/antenna.ini.*\(status -1\)")
+
+    def test_read_only_database_file(self):
+        path = os.path.join(self.db, "antenna.ini")
+        os.chmod(path, 0o444)
+        self.assertIs(self.ok("info", "--format", "json").json()["main_database"]["read_only"], True)
+        run = self.gnssant("create-group", "Survey")
+        self.assertEqual(run.rc, 1)
+        self.assertRegex(run.err, r"could not be written \(status -9\)")
+        os.chmod(path, 0o644)
+        self.assertNotIn("Survey", self.ini())
+
+
+class DatabaseChoice(GnssantCase):
+    def digest(self, folder):
+        with open(os.path.join(folder, "antenna.ini"), "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+
+    def test_bundled_example_database_when_none_is_found(self):
+        run = self.run_plain("list", "--format", "json")
+        self.assertEqual(run.rc, 0, run.err)
+        self.assertEqual(len(run.json()), 13)
+        self.assertIn("using the bundled example database in " + EXAMPLES, run.err)
+
+    def test_bundled_example_database_is_not_edited(self):
+        before = self.digest(EXAMPLES)
+        run = self.run_plain("create-group", "Survey")
+        self.assertEqual(run.rc, 1)
+        self.assertIn("the bundled example database is not changed", run.err)
+        self.assertEqual(self.digest(EXAMPLES), before)
+
+    def test_configured_database_is_used(self):
+        env = dict(self.env, GNSSANT_CONFIG_DIR=self.db)
+        run = self.run_plain("info", "--format", "json", env=env)
+        self.assertEqual(run.rc, 0, run.err)
+        self.assertEqual(run.err, "")
+        self.assertEqual(run.json()["main_database"]["path"], os.path.join(self.db, "antenna.ini"))
+
+    def test_custom_database_overlays_the_main_one(self):
+        with open(os.path.join(self.tmp, "custom", "antenna.ini"), "w") as f:
+            f.write("; my own antennas\n[AntDatabaseInfo]\nVersion=0.1\n"
+                    "[AntennaGroup]\nGroup1=Mine\n[Mine]\nName=My antennas\nAnt1=NOV702GG\nAnt2=MYANT\n"
+                    "[NOV702GG]\nName=NovAtel 702-GG on my pillar\nType=40\nMeasMethod0=0.00000,0.00000,0.00000,\"ARP\"\n"
+                    "[MYANT]\nName=My antenna\nType=100\nCharCode=MY\n"
+                    "MeasMethod0=0.00000,0.10000,0.00000,\"Vertical to the top\"\n")
+        antennas = {a["name"]: a for a in self.ok("list", "--format", "json").json()}
+        self.assertIn("MYANT", antennas)
+        self.assertEqual(antennas["NOV702GG"]["display_name"], "NovAtel 702-GG on my pillar")
+        self.assertEqual(self.ok("show", "MYANT", "--format", "json").json()["attributes"]["database"], "custom")
+        info = self.ok("info", "--format", "json").json()["custom_database"]
+        self.assertEqual((info["in_use"], info["version"]), (True, "0.1"))
+        antennas = {a["name"] for a in self.ok("list", "--no-custom", "--format", "json").json()}
+        self.assertNotIn("MYANT", antennas)
+        self.assertEqual(len(antennas), 13)
+
+
+class Help(GnssantCase):
+    COMMANDS = ["groups", "list", "show", "height", "offset", "pcv", "plot", "info", "create-group",
+                "delete-group", "create-antenna", "delete-antenna", "set", "add", "remove",
+                "create-method", "set-method", "delete-method"]
+
+    def test_program_help_names_every_command(self):
+        run = self.run_plain("--help")
+        self.assertEqual(run.rc, 0)
+        for command in self.COMMANDS:
+            self.assertRegex(run.out, r"(?m)^  %s " % re.escape(command))
+        self.assertEqual(self.run_plain().rc, 2)
+
+    def test_every_command_has_its_usage(self):
+        for command in self.COMMANDS:
+            with self.subTest(command=command):
+                run = self.run_plain(command, "--help")
+                self.assertEqual(run.rc, 0)
+                self.assertTrue(run.out.startswith("Usage: gnssant %s" % command), run.out)
+                self.assertIn("--db FOLDER", run.out)
+
+    def test_version(self):
+        run = self.run_plain("--version")
+        self.assertEqual(run.rc, 0)
+        self.assertRegex(run.out, r"^gnssant \d+\.\d+\.\d+\n$")
+
+
+def main():
+    global GNSSANT, EXAMPLES
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--gnssant", required=True)
+    parser.add_argument("--examples", required=True)
+    args, rest = parser.parse_known_args()
+    GNSSANT = os.path.abspath(args.gnssant)
+    EXAMPLES = os.path.abspath(args.examples)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
