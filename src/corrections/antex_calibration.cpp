@@ -53,17 +53,37 @@ float NarrowToFloat(double value) {
     return static_cast<float>(value);
 }
 
+constexpr const char *kAntennaLabel = "TYPE / SERIAL NO    ";
+constexpr const char *kPcvTypeLabel = "PCV TYPE / REFANT   ";
+
+// Whether columns 61-80 of the line, blank-padded to 80 columns, hold `label`.
+bool HasLabel(const char *line, int length, const char *label) {
+    for (int k = 0; k < 20; ++k) {
+        int column = 60 + k;
+        char c = column < length ? line[column] : ' ';
+        if (c != label[k]) return false;
+    }
+    return true;
+}
+
 class AntexScan {
 public:
     AntexScan(AntPhaseTable *table, const char *antenna, bool absolute)
         : table_(table), antenna_(antenna), absolute_(absolute) {}
 
     int Run(FILE *file) {
+        CalibrationStream stream(file);
         char line[ANTEX_LINE_SIZE];
         int length;
-        while (!stop_ && (length = ReadCalibrationLine(file, line, sizeof line)) >= 0) {
+        while (!stop_ && (length = stream.ReadLine(line, sizeof line)) >= 0) {
             // An empty line identifies as nothing and is passed over.
             if (length == 0) continue;
+            // While searching, every line but the antenna and PCV type lines is
+            // passed over, and only their labels identify them: the other lines
+            // of the file need no identification at all.
+            if (state_ == SEARCHING && !HasLabel(line, length, kAntennaLabel) &&
+                !HasLabel(line, length, kPcvTypeLabel))
+                continue;
             if (!ident_.SetLine(line, static_cast<unsigned>(length))) continue;
             HandleLine(ident_.GetType());
         }

@@ -1,28 +1,51 @@
 #include "corrections/calibration_stream.h"
 
-int ReadCalibrationChar(FILE *file) {
-    int c = std::fgetc(file);
-    if (c != '\r') return c;
-    int next = std::fgetc(file);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, file);
-    return '\r';
+#include <cstring>
+
+bool CalibrationStream::Fill() {
+    if (file_ == nullptr) return false;
+    position_ = 0;
+    length_ = std::fread(block_, 1, sizeof block_, file_);
+    return length_ > 0;
 }
 
-int ReadCalibrationLine(FILE *file, char *buffer, size_t capacity) {
+int CalibrationStream::ReadLine(char *buffer, size_t capacity) {
     if (buffer == nullptr || capacity == 0) return -1;
     buffer[0] = '\0';
     if (capacity < 2) return 0;
+    const size_t room = capacity - 1;   // characters a piece may take, the line feed counted
     size_t stored = 0;
     size_t taken = 0;
     bool any = false;
-    while (taken < capacity - 1) {
-        int c = ReadCalibrationChar(file);
-        if (c == EOF) break;
-        any = true;
-        ++taken;
-        if (c == '\n') break;
-        buffer[stored++] = static_cast<char>(c);
+    while (taken < room) {
+        if (position_ == length_ && !Fill()) break;
+        const char *start = block_ + position_;
+        size_t count = length_ - position_;
+        if (count > room - taken) count = room - taken;
+        const void *feed = std::memchr(start, '\n', count);
+        size_t span = feed != nullptr ? static_cast<size_t>(static_cast<const char *>(feed) - start)
+                                      : count;
+        std::memcpy(buffer + stored, start, span);
+        stored += span;
+        taken += span;
+        position_ += span;
+        any = any || span > 0 || feed != nullptr;
+        if (feed != nullptr) {
+            ++position_;   // the line feed
+            if (span > 0 && buffer[stored - 1] == '\r') {
+                --stored;   // a carriage return and a line feed read as one line feed
+            } else {
+                ++taken;
+            }
+            break;
+        }
+        // A carriage return at the end of what was taken: a line feed right
+        // after it makes the pair one line feed, which ends the line.
+        if (span > 0 && buffer[stored - 1] == '\r' && Peek() == '\n') {
+            ++position_;
+            --stored;
+            break;
+        }
     }
     buffer[stored] = '\0';
     if (!any) return -1;

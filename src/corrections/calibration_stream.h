@@ -1,17 +1,48 @@
-// Character and line reading of calibration files, in text mode: a carriage
-// return directly before a line feed is dropped, a lone carriage return stays.
+// Buffered character and line reading of a calibration file in text mode: a
+// carriage return directly before a line feed is dropped, a lone carriage
+// return stays. The stream reads the file from its current position on and
+// reads ahead, so the file's own position is undefined while it is in use.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
-// The next character, or EOF.
-int ReadCalibrationChar(FILE *file);
+class CalibrationStream {
+public:
+    explicit CalibrationStream(FILE *file) : file_(file) {}
 
-// Reads the next piece of a line into `buffer`, as a line reader with room for
-// capacity - 1 characters does: it stops after a line feed, which is consumed
-// and not stored, or when capacity - 1 characters (the line feed counted) have
-// been taken, so a longer line comes back as several pieces. The piece is always
-// terminated. Returns the number of characters stored, or -1 at the end of the
-// file with nothing read.
-int ReadCalibrationLine(FILE *file, char *buffer, size_t capacity);
+    CalibrationStream(const CalibrationStream &) = delete;
+    CalibrationStream &operator=(const CalibrationStream &) = delete;
+
+    // The next character, or EOF.
+    int ReadChar() {
+        int c = Next();
+        if (c != '\r') return c;
+        if (Peek() == '\n') return Next();
+        return '\r';
+    }
+
+    // Reads the next piece of a line into `buffer`, as a line reader with room
+    // for capacity - 1 characters does: it stops after a line feed, which is
+    // consumed and not stored, or when capacity - 1 characters (the line feed
+    // counted) have been taken, so a longer line comes back as several pieces.
+    // The piece is always terminated. Returns the number of characters stored,
+    // or -1 at the end of the file with nothing read.
+    int ReadLine(char *buffer, size_t capacity);
+
+private:
+    int Next() {
+        if (position_ == length_ && !Fill()) return EOF;
+        return static_cast<unsigned char>(block_[position_++]);
+    }
+    int Peek() {
+        if (position_ == length_ && !Fill()) return EOF;
+        return static_cast<unsigned char>(block_[position_]);
+    }
+    bool Fill();
+
+    FILE *file_;
+    size_t position_ = 0;
+    size_t length_ = 0;
+    char block_[16384];
+};

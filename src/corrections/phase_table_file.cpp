@@ -116,9 +116,9 @@ bool HandleSetting(const char *key, char *value, AntPhaseTable *table, HeaderSta
 
 // Reads header lines up to the end of the file, an end-of-file mark, the "AZ"
 // line or the first error.
-void ReadHeader(FILE *file, AntPhaseTable *table, HeaderState &state) {
+void ReadHeader(CalibrationStream &file, AntPhaseTable *table, HeaderState &state) {
     char line[HEADER_LINE_SIZE];
-    while (!state.error && ReadCalibrationLine(file, line, sizeof line) >= 0) {
+    while (!state.error && file.ReadLine(line, sizeof line) >= 0) {
         if (ut_IsBlank(line)) continue;
         if (static_cast<unsigned char>(line[0]) == END_OF_FILE_MARK) return;
         const char *start = line;
@@ -141,13 +141,13 @@ void ReadHeader(FILE *file, AntPhaseTable *table, HeaderState &state) {
 
 // The character reader of the data section: the end of the file and the
 // character 255 both read as EOF.
-int ReadDataChar(FILE *file) {
-    int c = ReadCalibrationChar(file);
+int ReadDataChar(CalibrationStream &file) {
+    int c = file.ReadChar();
     return c == 255 ? EOF : c;
 }
 
 struct DataReader {
-    FILE *file;
+    CalibrationStream &file;
     AntPhaseTable *table;
     int rows;
     int columns;
@@ -248,7 +248,8 @@ struct DataReader {
     }
 };
 
-bool ReadTable(FILE *file, AntPhaseTable *table) {
+bool ReadTable(FILE *input, AntPhaseTable *table) {
+    CalibrationStream file(input);
     table->hasL2 = 0;
     HeaderState state;
     ReadHeader(file, table, state);

@@ -39,7 +39,8 @@ protected:
 };
 
 TEST_F(RecordFailure, ScanPassesTheErrorOnWithNoGridLeft) {
-    // Call 40 falls inside the L2 block, after the L1 grid was allocated.
+    // The 40th line buffer is asked for in the L2 block, after the L1 grid was
+    // allocated.
     AntPhaseTable table{};
     FILE *file = plat_OpenText(CalibrationData("antex/scan_azimuth.atx").c_str(), "r");
     ASSERT_NE(file, nullptr);
@@ -59,15 +60,20 @@ TEST_F(RecordFailure, ScanPassesTheErrorOnWithNoGridLeft) {
 }
 
 TEST_F(RecordFailure, LoadFailsWithMinus8AndCachesNothing) {
-    for (long which : {1L, 5L, 30L, 200L, 390L}) {
+    int failures = 0;
+    for (long which : {1L, 5L, 30L, 100L, 200L, 280L}) {
         ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);
         AntPhaseTable table;
         std::memset(&table, 0x5A, sizeof table);
         g_failArrayNewIn = which;
         int status = ant_ReadPhaseTable("AOADMT", &table);
-        long left = g_failArrayNewIn;
+        bool reached = g_failArrayNewIn == 0;
         g_failArrayNewIn = 0;
-        ASSERT_EQ(left, 0) << "the load needed fewer than " << which << " line buffers";
+        if (!reached) {
+            EXPECT_EQ(status, 0) << which;   // the load needed fewer line buffers
+            break;
+        }
+        ++failures;
         EXPECT_EQ(status, -8) << which;
         EXPECT_EQ(table.l1Grid, nullptr) << which;
         EXPECT_EQ(table.l2Grid, nullptr) << which;
@@ -76,6 +82,7 @@ TEST_F(RecordFailure, LoadFailsWithMinus8AndCachesNothing) {
         ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &table), 0);
         EXPECT_NE(table.l1Grid, nullptr);
     }
+    EXPECT_GE(failures, 4);
 }
 
 TEST_F(RecordFailure, CorrectionQueriesReportTheFailedLoad) {
