@@ -70,18 +70,13 @@ int cmd_list(Context &context) {
     const std::string group = context.arguments.empty() ? "" : context.arguments[0];
     const std::vector<GroupInfo> all = groups();
 
-    NameSet readOnly;
-    if (group.empty()) {
-        readOnly = protected_antennas(all);
-    } else {
+    if (!group.empty()) {
         char displayName[41] = {0};
         const int status = ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
         if (status == -4) return fail(status, "group " + quoted(group) + " not found");
         if (status != 0) return fail_with_reason(status, "cannot read group " + quoted(group));
-        int16_t flag = 0;
-        if (ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_READ_ONLY, &flag) == 0 && flag != 0)
-            for (const auto &entry : entries(group)) readOnly.insert(field_text(entry.name));
     }
+    const NameSet readOnly = protected_antennas(all);
 
     Listing listing({"name", "display name", "type", "code", "RINEX name", "methods", "default", "read-only"});
     for (const auto &entry : entries(group)) {

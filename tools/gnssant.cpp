@@ -27,7 +27,7 @@ const Command kCommands[] = {
      "  Lists the antennas of GROUP in its order, or without GROUP every antenna\n"
      "  by type code: name, display name, type code, code, RINEX name, the\n"
      "  measurement methods the group offers and its default, and whether a\n"
-     "  read-only group protects the antenna.\n",
+     "  read-only group lists the antenna (which then cannot be deleted).\n",
      "", false, cmd_list},
     {"show", "ANTENNA", "show every attribute of an antenna",
      "  Shows the antenna's attributes under their database keys, its measurement\n"

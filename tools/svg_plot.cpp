@@ -167,7 +167,7 @@ std::string polar_plot_svg(const PolarGrid &grid, const std::string &title, cons
     svg += "<circle cx=\"" + num(kCentreX) + "\" cy=\"" + num(kCentreY) + "\" r=\"" + num(kRadius) +
            "\" stroke-width=\"1.4\"/>\n";
     std::string labels;
-    for (int e = 75; e > g.rim(); e -= 15) {
+    for (int e = 75; e >= g.rim() + 8; e -= 15) {   // no ring crowding the rim
         const double r = g.radius(e);
         svg += "<circle cx=\"" + num(kCentreX) + "\" cy=\"" + num(kCentreY) + "\" r=\"" + num(r) +
                "\" stroke-dasharray=\"3,3\"/>\n";

@@ -227,6 +227,7 @@ class Catalogue(GnssantCase):
         self.assertEqual([r["name"] for r in rows], ["LEIAT504GG", "LEIAR25.R3", "LEIAX1202GG", "LEIGS15"])
         ax = rows[2]
         self.assertEqual((ax["methods"], ax["default"], ax["read-only"]), ("0,1,2", "1", "no"))
+        self.assertEqual(rows[0]["read-only"], "yes")   # the read-only Reference group lists it too
         # A display name with a comma survives the CSV quoting.
         self.assertEqual(rows[1]["display name"], "Leica AR25 choke ring, LEIT radome")
 
