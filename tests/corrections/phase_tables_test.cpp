@@ -193,6 +193,20 @@ TEST_F(PhaseTables, AllocationFailureLeavesNoGridBehind) {
     EXPECT_TRUE(failedSome);
 }
 
+TEST_F(PhaseTables, CacheThatCannotBeRecreated) {
+    AntPhaseTable table{};
+    ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &table), 0);
+    plat_FailAllocation(1);
+    EXPECT_EQ(ant_SetAntennaModel("REL"), -1);
+    plat_FailAllocation(0);
+    // Without a cache a table loads but cannot be kept.
+    EXPECT_EQ(ant_ReadPhaseTable("GRID90", &table), -8);
+    EXPECT_TRUE(IsCleared(table));
+    // The next selection builds a new cache.
+    ASSERT_EQ(ant_SetAntennaModel("REL"), 0);
+    EXPECT_EQ(ant_ReadPhaseTable("GRID90", &table), 0);
+}
+
 // Databases and calibration folders written into a temporary folder.
 class CalibrationFolders : public ::testing::Test {
 protected:
