@@ -56,6 +56,8 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
     if (columns == 1) header.push_back("any azimuth");
     for (int j = 0; columns > 1 && j < columns; ++j) header.push_back(std::to_string(j * table.azimuthStep));
 
+    if (context.has("freq") && asked[0] == 2 && (!table.hasL2 || !table.l2Grid))
+        return fail(-3, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
     Listing listing(header);
     for (int f : frequencies_of(context, asked, table)) {
         const float *grid = f == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);

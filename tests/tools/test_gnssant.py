@@ -472,6 +472,20 @@ class Failures(GnssantCase):
         self.assertEqual(run.rc, 1)
         self.assertRegex(run.err, r'cannot be loaded from "broken.tbl" \(status -8\)')
 
+    def test_calibration_without_grid(self):
+        with open(os.path.join(self.db, "offsets.tbl"), "w") as f:
+            f.write("; offsets only\nL1NominalOffset = 1.5 -0.4 62.3 ; north east up\nAZ = 0\n")
+        self.ok("set", "LEIGS15", "PhaseCorrIFE", "offsets.tbl")
+        offsets = self.ok("offset", "LEIGS15", "--format", "json").json()
+        self.assertEqual(offsets, [{"frequency": "L1", "north": 0.0015, "east": -0.0004, "up": 0.0623}])
+        variation = self.ok("pcv", "LEIGS15", "--elev", "30", "--az", "10", "--format", "json").json()
+        self.assertEqual([(v["frequency"], v["variation"]) for v in variation], [("L1", 0.0)])
+        for args in (["pcv", "LEIGS15", "--grid"], ["plot", "LEIGS15", "-o", os.path.join(self.tmp, "x.svg")]):
+            run = self.gnssant(*args)
+            self.assertEqual(run.rc, 1)
+            self.assertRegex(run.err, r"has no variation grid: its calibration gives offsets only \(status -8\)")
+        self.assertFalse(os.path.exists(os.path.join(self.tmp, "x.svg")))
+
     def test_missing_database(self):
         run = self.run_plain("list", "--db", os.path.join(self.tmp, "nowhere"))
         self.assertEqual(run.rc, 1)
