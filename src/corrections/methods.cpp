@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "database/attributes.h"
 #include "database/lookups.h"
@@ -20,9 +18,6 @@ bool IsVertical(const AntMethod &method) {
     return method.slantOffset == 0.0 && method.radius == 0.0;
 }
 
-// atof: leading blanks, then as much of the text as forms a number; 0.0 without one.
-double ToDouble(const std::string &text) { return std::strtod(text.c_str(), nullptr); }
-
 }  // namespace
 
 void meth_Clear(AntMethod *method) {
@@ -33,21 +28,20 @@ void meth_Clear(AntMethod *method) {
 }
 
 int meth_Parse(const char *value, AntMethod *method) {
-    std::string text(value);
     double *lengths[3] = {&method->radius, &method->verticalOffset, &method->slantOffset};
-    size_t start = 0;
+    const char *field = value;
     for (double *length : lengths) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) return -6;
-        *length = ToDouble(text.substr(start, comma - start));
-        start = comma + 1;
+        const char *comma = std::strchr(field, ',');
+        if (comma == nullptr) return -6;
+        // atof of the field: the conversion stops at the comma at the latest.
+        *length = std::strtod(field, nullptr);
+        field = comma + 1;
     }
-    std::string description = text.substr(start);
-    if (description.empty()) return -6;
-    std::vector<char> buffer(description.begin(), description.end());
-    buffer.push_back('\0');
-    ut_StripQuotes(ut_TrimLeading(ut_TrimTrailing(buffer.data())));
-    ut_CopyText(method->description, sizeof method->description, buffer.data());
+    if (*field == '\0') return -6;
+    char description[METHOD_VALUE_SIZE];
+    ut_CopyText(description, sizeof description, field);
+    ut_StripQuotes(ut_TrimLeading(ut_TrimTrailing(description)));
+    ut_CopyText(method->description, sizeof method->description, description);
     return 0;
 }
 
@@ -66,13 +60,48 @@ int meth_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method
     meth_Clear(method);
     SelectAntennaDatabase(antenna);
     if (!db_SectionInCurrent(antenna)) return -5;
+    return meth_ReadKnownAntenna(antenna, number, method);
+}
+
+int meth_ReadKnownAntenna(const char *antenna, int16_t number, AntMethod *method) {
+    meth_Clear(method);
     if (number == -1) return 0;
     char key[24];
-    ut_Format(key, sizeof key, "MeasMethod%d", static_cast<int>(number));
+    db_NumberedKey(key, sizeof key, "MeasMethod", number);
     char value[METHOD_VALUE_SIZE];
     db_GetString(antenna, key, "none", value, sizeof value, g_lib.currentDatabase);
     if (std::strcmp(value, "none") == 0) return -6;
     return meth_Parse(value, method);
+}
+
+int meth_CountLeadingMethods(const char *antenna, int limit) {
+    if (limit > 10) limit = 10;
+    // Method numbers 0 to 9 are the keys MeasMethod0 to MeasMethod9.
+    const size_t prefixLength = std::strlen("MeasMethod");
+    char values[10][METHOD_VALUE_SIZE];
+    bool seen[10] = {};
+    char key[METHOD_VALUE_SIZE];
+    ut_CopyText(key, sizeof key, "MeasMethod*");
+    ProfileKeyEnum enumeration;
+    enumeration.file = g_lib.currentDatabase;
+    enumeration.section = antenna;
+    enumeration.key = key;
+    enumeration.keySize = sizeof key;
+    char value[METHOD_VALUE_SIZE];
+    for (int status = prof_FindFirstKey(&enumeration, value, sizeof value); status == 0;
+         status = prof_FindNextKey(&enumeration, value, sizeof value)) {
+        if (std::strlen(key) != prefixLength + 1) continue;
+        char digit = key[prefixLength];
+        if (digit < '0' || digit > '9' || seen[digit - '0']) continue;
+        seen[digit - '0'] = true;
+        ut_CopyText(values[digit - '0'], METHOD_VALUE_SIZE, value);
+    }
+    AntMethod method;
+    int count = 0;
+    while (count < limit && seen[count] && std::strcmp(values[count], "none") != 0 &&
+           meth_Parse(values[count], &method) == 0)
+        ++count;
+    return count;
 }
 
 int meth_Reduce(double measured, const AntMethod &method, bool rejectNegative,

@@ -32,6 +32,16 @@ int meth_Format(const AntMethod *method, char *out, size_t size);
 // initialised library.
 int meth_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method);
 
+// The same read for an antenna whose database is already current and whose
+// section is known to exist there. 0 or -6.
+int meth_ReadKnownAntenna(const char *antenna, int16_t number, AntMethod *method);
+
+// How many of the methods 0, 1, 2, ... (at most `limit`, up to 10) the antenna
+// defines in a row, each well-formed, as reading them one by one up to the
+// first -6 would find; for an antenna whose database is current and whose
+// section exists. One walk over the section.
+int meth_CountLeadingMethods(const char *antenna, int limit);
+
 // Height reduction with a method record. When `rejectNegative` is set (the
 // reductions by antenna), a negative measured height of a non-vertical method
 // gives -7. A slant distance shorter than the radius gives -7. On -7 the result

@@ -154,6 +154,22 @@ int ReadOrigin(const char *antenna, int16_t *out) {
 
 }  // namespace
 
+void db_NumberedKey(char *out, size_t size, const char *prefix, int32_t number) {
+    char digits[16];
+    int count = 0;
+    uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10u);
+        rest /= 10u;
+    } while (rest != 0);
+    char text[64];
+    size_t length = ut_CopyText(text, sizeof text - 16, prefix);
+    if (number < 0) text[length++] = '-';
+    while (count > 0) text[length++] = digits[--count];
+    text[length] = '\0';
+    ut_CopyText(out, size, text);
+}
+
 int32_t db_AtoI(const char *text) {
     const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
     while (ut_IsSpace(*p)) ++p;
@@ -197,6 +213,10 @@ int db_ReadNumericKey(const char *section, const char *key, int16_t *number) {
 int db_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value) {
     SelectAntennaDatabase(antenna);
     if (!db_SectionInCurrent(antenna)) return -5;
+    return db_ReadKnownAntenna(antenna, attribute, value);
+}
+
+int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value) {
     if (attribute >= ANT_ATTR_COUNT) return -2;
 
     char *text = static_cast<char *>(value);

@@ -16,6 +16,11 @@
 // library (state 1 or 2).
 int db_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
 
+// The same read for an antenna whose database is already current and whose
+// section is known to exist there (an attribute of it has just been read):
+// neither is looked up again. Status as above, without -5.
+int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value);
+
 // Reads group attribute 0 (Name, text 40) or 1 (ReadOnly, int16_t). In state 2
 // the group's database is made current first. 0; -2 unknown number; -4 the
 // group has no section. Expects non-null arguments and an initialised library.
@@ -40,6 +45,10 @@ int db_GetString(const char *section, const char *key, const char *defaultText, 
 
 // 1 when the current database has a section named `antenna`, else 0.
 int db_SectionInCurrent(const char *name);
+
+// A numbered key name: `prefix` followed by `number` in decimal ("Ant12",
+// "MeasMethod-1"), cut to size-1 characters.
+void db_NumberedKey(char *out, size_t size, const char *prefix, int32_t number);
 
 // The C library's atoi, made total: leading white space, an optional sign and
 // decimal digits up to the first other character; digits beyond 32 bits wrap

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "database/attributes.h"
 #include "util/text.h"
@@ -17,42 +16,39 @@ void db_ClearEntry(AntNextEntry *entry) {
 }
 
 void db_GroupEntryName(const char *value, char *name, size_t size) {
-    std::string text(value);
-    size_t comma = text.find(',');
-    if (comma != std::string::npos) text.resize(comma);
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    ut_StripQuotes(ut_TrimLeading(ut_TrimTrailing(buffer.data())));
-    ut_CopyText(name, size, buffer.data());
+    char text[GROUP_ENTRY_SIZE];
+    const char *comma = std::strchr(value, ',');
+    size_t length = comma != nullptr ? static_cast<size_t>(comma - value) : std::strlen(value);
+    if (length >= sizeof text) length = sizeof text - 1;
+    std::memcpy(text, value, length);
+    text[length] = '\0';
+    ut_StripQuotes(ut_TrimLeading(ut_TrimTrailing(text)));
+    ut_CopyText(name, size, text);
 }
 
 int db_ParseGroupEntry(const char *value, AntNextEntry *entry) {
     db_GroupEntryName(value, entry->name, sizeof entry->name);
-    const char *comma = std::strchr(value, ',');
-    if (comma == nullptr) return 0;
+    const char *item = std::strchr(value, ',');
+    if (item == nullptr) return 0;
+    ++item;
 
     int stored = 0;
-    std::string rest(comma + 1);
-    size_t start = 0;
     for (;;) {
-        size_t next = rest.find(',', start);
-        std::string item = rest.substr(start, next == std::string::npos ? std::string::npos
-                                                                         : next - start);
-        if (next == std::string::npos) {
+        const char *comma = std::strchr(item, ',');
+        if (comma == nullptr) {
             // The last item: a default method, or one more number.
-            if (ut_HasPrefixNoCase(item.c_str(), "default")) {
-                size_t equals = item.find('=');
-                if (equals != std::string::npos)
-                    entry->defaultMethod = db_AtoI(item.c_str() + equals + 1);
+            if (ut_HasPrefixNoCase(item, "default")) {
+                const char *equals = std::strchr(item, '=');
+                if (equals != nullptr) entry->defaultMethod = db_AtoI(equals + 1);
             } else if (stored < GROUP_ENTRY_METHODS) {
-                entry->methods[stored++] = db_AtoI(item.c_str());
+                entry->methods[stored++] = db_AtoI(item);
             }
-            break;
+            return 1;
         }
-        if (stored < GROUP_ENTRY_METHODS) entry->methods[stored++] = db_AtoI(item.c_str());
-        start = next + 1;
+        // atoi stops at the comma at the latest.
+        if (stored < GROUP_ENTRY_METHODS) entry->methods[stored++] = db_AtoI(item);
+        item = comma + 1;
     }
-    return 1;
 }
 
 int db_FormatGroupEntry(const AntNextEntry *entry, char *out, size_t size) {

@@ -26,7 +26,9 @@ int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX
     if (serial != nullptr) ut_CopyText(suffix, sizeof suffix, serial);
     size_t length = std::strlen(name);
 
-    ut_Format(forms[0], RINEX_FORM_SIZE, "%s%s", name, suffix);
+    const size_t suffixLength = std::strlen(suffix);
+    std::memcpy(forms[0], name, length);
+    std::memcpy(forms[0] + length, suffix, suffixLength + 1);
 
     char second[RINEX_NAME_LENGTH + 1];
     if (length == RINEX_NAME_LENGTH &&
@@ -43,32 +45,44 @@ int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX
     } else {
         return 1;
     }
-    ut_Format(forms[1], RINEX_FORM_SIZE, "%s%s", second, suffix);
+    const size_t secondLength = std::strlen(second);
+    std::memcpy(forms[1], second, secondLength);
+    std::memcpy(forms[1] + secondLength, suffix, suffixLength + 1);
     return 2;
 }
 
-std::vector<std::string> db_CollectRinexForms(const char *antenna) {
-    std::vector<std::string> result;
+void db_ForEachRinexForm(const char *antenna, void (*visit)(const char *form, void *context),
+                         void *context) {
     const char *file = g_lib.currentDatabase;
     char serial[RINEX_SERIAL_LENGTH + 1];
     db_GetString(antenna, "SerialNumber", "", serial, sizeof serial, file);
 
     char pattern[16];
     ut_CopyText(pattern, sizeof pattern, "RINEXName");
-    ProfileKeyEnum context;
-    context.file = file;
-    context.section = antenna;
-    context.key = pattern;
-    context.keySize = 0;
+    ProfileKeyEnum enumeration;
+    enumeration.file = file;
+    enumeration.section = antenna;
+    enumeration.key = pattern;
+    enumeration.keySize = 0;
 
     char value[RINEX_NAME_LENGTH + 1];
     char forms[2][RINEX_FORM_SIZE];
-    for (int status = prof_FindFirstKey(&context, value, sizeof value); status == 0;
-         status = prof_FindNextKey(&context, value, sizeof value)) {
+    for (int status = prof_FindFirstKey(&enumeration, value, sizeof value); status == 0;
+         status = prof_FindNextKey(&enumeration, value, sizeof value)) {
         int count = db_RinexNameForms(value, serial, forms);
         for (int i = 0; i < count; ++i) {
-            if (!ut_IsBlank(forms[i])) result.emplace_back(forms[i]);
+            if (!ut_IsBlank(forms[i])) visit(forms[i], context);
         }
     }
+}
+
+std::vector<std::string> db_CollectRinexForms(const char *antenna) {
+    std::vector<std::string> result;
+    db_ForEachRinexForm(
+        antenna,
+        [](const char *form, void *context) {
+            static_cast<std::vector<std::string> *>(context)->emplace_back(form);
+        },
+        &result);
     return result;
 }

@@ -27,3 +27,6 @@ int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX
 // current database, with the antenna's SerialNumber, in file order (duplicates
 // kept). This is what initialisation enters in the RINEX-name index.
 std::vector<std::string> db_CollectRinexForms(const char *antenna);
+// The same forms handed one by one to `visit`, without collecting them.
+void db_ForEachRinexForm(const char *antenna, void (*visit)(const char *form, void *context),
+                         void *context);

@@ -61,16 +61,11 @@ int GroupOrigin(const char *group) {
 }
 
 // The entry's own methods when the group entry lists none: 0, 1, ... up to
-// the first undefined one.
+// the first undefined one. The antenna's section has just been read.
 int FinishEntry(AntNextEntry *entry) {
     if (entry->methods[0] >= 0) return 0;
-    for (int i = 0; i < GROUP_ENTRY_METHODS; ++i) {
-        AntMethod method;
-        int status = meth_GetAntennaMethod(entry->name, static_cast<int16_t>(i), &method);
-        if (status == -6) return 0;
-        if (status != 0) return status;
-        entry->methods[i] = i;
-    }
+    int count = meth_CountLeadingMethods(entry->name, GROUP_ENTRY_METHODS);
+    for (int i = 0; i < count; ++i) entry->methods[i] = i;
     return 0;
 }
 
@@ -81,7 +76,7 @@ int NextEntryOfGroup(const char *group, uint16_t *cursor, AntNextEntry *entry) {
         db_ClearEntry(entry);
         int pass = PassDatabase(*cursor);
         int number = StepCursor(cursor);
-        ut_Format(key, sizeof key, "Ant%d", number);
+        db_NumberedKey(key, sizeof key, "Ant", number);
         db_GetString(group, key, "none", value, sizeof value, g_lib.currentDatabase);
         if (std::strcmp(value, "none") == 0) {
             int end = EndOfList(cursor, number);
@@ -90,16 +85,7 @@ int NextEntryOfGroup(const char *group, uint16_t *cursor, AntNextEntry *entry) {
         }
         db_GroupEntryName(value, entry->name, sizeof entry->name);
         if (SelectAntennaDatabase(entry->name) != pass) continue;
-
-        int status = db_GetAntennaAttribute(entry->name, ANT_ATTR_DISPLAY_NAME,
-                                            entry->displayName);
-        if (status != 0) return status;
-        int16_t type = 0;
-        status = db_GetAntennaAttribute(entry->name, ANT_ATTR_TYPE, &type);
-        if (status != 0) return status;
-        entry->type = type;
-        db_ParseGroupEntry(value, entry);
-        return FinishEntry(entry);
+        return enum_ReadEntry(value, entry);
     }
 }
 
@@ -123,12 +109,24 @@ int NextEntryByType(uint16_t *cursor, AntNextEntry *entry) {
 
 }  // namespace
 
+int enum_ReadEntry(const char *value, AntNextEntry *entry) {
+    db_GroupEntryName(value, entry->name, sizeof entry->name);
+    int status = db_GetAntennaAttribute(entry->name, ANT_ATTR_DISPLAY_NAME, entry->displayName);
+    if (status != 0) return status;
+    int16_t type = 0;
+    status = db_ReadKnownAntenna(entry->name, ANT_ATTR_TYPE, &type);
+    if (status != 0) return status;
+    entry->type = type;
+    db_ParseGroupEntry(value, entry);
+    return FinishEntry(entry);
+}
+
 int enum_NextGroup(uint16_t *cursor, char *groupName) {
     for (;;) {
         int pass = PassDatabase(*cursor);
         int number = StepCursor(cursor);
         char key[24];
-        ut_Format(key, sizeof key, "Group%d", number);
+        db_NumberedKey(key, sizeof key, "Group", number);
         db_GetString("AntennaGroup", key, "none", groupName, LIB_NAME_SIZE,
                        g_lib.currentDatabase);
         if (std::strcmp(groupName, "none") == 0) {

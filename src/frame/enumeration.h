@@ -13,3 +13,8 @@ int enum_NextGroup(uint16_t *cursor, char *groupName);
 // The entry must have been cleared (db_ClearEntry). 0 delivered, 1 no more,
 // -3 no group; errors of the attribute and method reads passed on.
 int enum_NextEntry(const char *group, uint16_t *cursor, AntNextEntry *entry);
+
+// Delivers the antenna of one group entry value (an Ant%d value) into a cleared
+// entry: name, display name, type and methods, from the antenna's database.
+// 0, or the error of the attribute and method reads.
+int enum_ReadEntry(const char *value, AntNextEntry *entry);

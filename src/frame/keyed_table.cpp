@@ -18,6 +18,7 @@ struct KeyedTable {
     uint32_t bucketCount;
     int16_t kind;
     KeyedNode **buckets;
+    uint32_t count;       // entries in the table
 };
 
 namespace {
@@ -92,10 +93,50 @@ int Unlink(KeyedTable *table, uint32_t bucket, KeyedNode *node) {
         if (*link == node) {
             *link = node->next;
             ReleaseNode(node);
+            --table->count;
             return 0;
         }
     }
     return -1;
+}
+
+// Bucket counts a table grows through (primes, so that every byte of a key
+// counts in the bucket).
+const uint32_t kGrowthSizes[] = {211, 853, 3407, 13627, 54503, 218017, 872071, 3488287};
+
+// Keeps the chains short as a table fills: past two entries per bucket the
+// nodes move to a larger bucket array, each chain walked in order, so that the
+// entries of one key keep their order and a lookup still finds the first. A
+// growth that gets no memory is skipped; the table stays as it was.
+void Grow(KeyedTable *table) {
+    if (table->count < 2u * table->bucketCount) return;
+    uint32_t size = 0;
+    for (uint32_t candidate : kGrowthSizes) {
+        if (candidate > table->bucketCount) {
+            size = candidate;
+            break;
+        }
+    }
+    if (size == 0) return;
+    KeyedNode **buckets = static_cast<KeyedNode **>(plat_Calloc(size, sizeof(KeyedNode *)));
+    if (buckets == nullptr) return;
+    KeyedTable grown = *table;
+    grown.bucketCount = size;
+    grown.buckets = buckets;
+    for (uint32_t b = 0; b < table->bucketCount; ++b) {
+        KeyedNode *node = table->buckets[b];
+        while (node != nullptr) {
+            KeyedNode *next = node->next;
+            node->next = nullptr;
+            uint32_t bucket = table->kind == KTAB_TEXT ? BucketOf(&grown, node->textKey)
+                                                       : BucketOf(&grown, node->integerKey);
+            Append(&grown, bucket, node);
+            node = next;
+        }
+    }
+    plat_Free(table->buckets);
+    table->buckets = buckets;
+    table->bucketCount = size;
 }
 
 }  // namespace
@@ -142,6 +183,8 @@ int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t s
     }
     memcpy(node->textKey, key, length + 1);
     Append(table, BucketOf(table, key), node);
+    ++table->count;
+    Grow(table);
     return 0;
 }
 
@@ -152,6 +195,8 @@ int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
     if (node == nullptr) return -1;
     node->integerKey = key;
     Append(table, BucketOf(table, key), node);
+    ++table->count;
+    Grow(table);
     return 0;
 }
 

@@ -51,20 +51,78 @@ bool IndexAntenna(const AntNextEntry &entry, int database) {
         if (type > g_lib.highestType) g_lib.highestType = static_cast<int16_t>(type);
     }
 
+    // The entry has just been read: its section is in the current database.
     char code[3];
-    db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, code);
+    db_ReadKnownAntenna(name, ANT_ATTR_CHAR_CODE, code);
     if (!ut_IsBlank(code) && !EnterName(g_lib.codeIndex, code, name)) return false;
 
     int16_t dcid = 0;
-    if (db_GetAntennaAttribute(name, ANT_ATTR_DCID, &dcid) == 0 &&
+    if (db_ReadKnownAntenna(name, ANT_ATTR_DCID, &dcid) == 0 &&
         !EnterName(g_lib.dcidIndex, static_cast<int32_t>(dcid), name))
         return false;
 
-    for (const std::string &form : db_CollectRinexForms(name)) {
-        if (!EnterName(g_lib.rinexIndex, form.c_str(), name)) return false;
-    }
+    struct RinexVisit {
+        const char *antenna;
+        bool ok;
+    } visit = {name, true};
+    db_ForEachRinexForm(
+        name,
+        [](const char *form, void *context) {
+            RinexVisit &state = *static_cast<RinexVisit *>(context);
+            if (state.ok) state.ok = EnterName(g_lib.rinexIndex, form, state.antenna);
+        },
+        &visit);
+    if (!visit.ok) return false;
 
     return EnterIndex(g_lib.antennaOrigin, name, database);
+}
+
+// The number of a key "Ant<n>" (any case, n in plain decimal from 1), or 0 for
+// any other key: the keys that a read of "Ant%d" finds.
+int EntryNumber(const char *key) {
+    if (!ut_HasPrefixNoCase(key, "Ant")) return 0;
+    const char *digits = key + 3;
+    if (*digits < '1' || *digits > '9') return 0;
+    int number = 0;
+    for (const char *p = digits; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9' || number > 100000) return 0;
+        number = number * 10 + (*p - '0');
+    }
+    return number;
+}
+
+// The Ant%d values of a group section of the current database, by number:
+// one walk over the section instead of a search for every number. The first
+// key of a number counts, as for a read of that key.
+std::vector<std::string> GroupEntries(const char *group) {
+    std::vector<std::string> values;
+    char key[GROUP_ENTRY_SIZE];
+    ut_CopyText(key, sizeof key, "Ant*");
+    ProfileKeyEnum enumeration;
+    enumeration.file = g_lib.currentDatabase;
+    enumeration.section = group;
+    enumeration.key = key;
+    enumeration.keySize = sizeof key;
+    std::vector<bool> seen;
+    char value[GROUP_ENTRY_SIZE];
+    for (int status = prof_FindFirstKey(&enumeration, value, sizeof value); status == 0;
+         status = prof_FindNextKey(&enumeration, value, sizeof value)) {
+        int number = EntryNumber(key);
+        if (number == 0) continue;
+        size_t index = static_cast<size_t>(number);
+        if (values.size() <= index) {
+            values.resize(index + 1);
+            seen.resize(index + 1, false);
+        }
+        if (seen[index]) continue;
+        seen[index] = true;
+        values[index] = value;
+    }
+    // A number without a key reads as "none" and ends the list.
+    for (size_t n = 1; n < values.size(); ++n) {
+        if (!seen[n]) values[n] = "none";
+    }
+    return values;
 }
 
 bool ScanGroups(int database) {
@@ -72,12 +130,13 @@ bool ScanGroups(int database) {
     char group[LIB_NAME_SIZE];
     while (enum_NextGroup(&groupCursor, group) == 0) {
         if (!EnterIndex(g_lib.groupOrigin, group, database)) return false;
-        // A group's scan ends at its first entry that cannot be read.
-        uint16_t entryCursor = 0;
+        // The entries as the entry cursor delivers them during initialisation;
+        // a group's scan ends at its first entry that cannot be read.
+        std::vector<std::string> values = GroupEntries(group);
         AntNextEntry entry;
-        for (;;) {
+        for (size_t n = 1; n < values.size() && values[n] != "none"; ++n) {
             db_ClearEntry(&entry);
-            if (enum_NextEntry(group, &entryCursor, &entry) != 0) break;
+            if (enum_ReadEntry(values[n].c_str(), &entry) != 0) break;
             if (!IndexAntenna(entry, database)) return false;
         }
     }

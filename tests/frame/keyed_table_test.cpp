@@ -194,4 +194,38 @@ TEST_F(KeyedTableTest, WrongKindAndNullArgumentsAreRefused) {
     ktab_Destroy(nullptr);
 }
 
+// Tables of many keys move to larger bucket arrays as they fill; entries of
+// one key keep their order through every move.
+TEST_F(KeyedTableTest, ManyKeysKeepTheFirstEntryOfAKey) {
+    Name first = MakeName("first"), second = MakeName("second");
+    ASSERT_EQ(ktab_Insert(text, "Dup", &first, sizeof first, nullptr), 0);
+    ASSERT_EQ(ktab_Insert(integer, -7, &first, sizeof first, nullptr), 0);
+    for (int i = 0; i < 20000; ++i) {
+        Name name = MakeName(("key " + std::to_string(i)).c_str());
+        ASSERT_EQ(ktab_Insert(text, name.text, &name, sizeof name, nullptr), 0);
+        ASSERT_EQ(ktab_Insert(integer, i, &name, sizeof name, nullptr), 0);
+        if (i == 100) {
+            ASSERT_EQ(ktab_Insert(text, "DUP", &second, sizeof second, nullptr), 0);
+            ASSERT_EQ(ktab_Insert(integer, -7, &second, sizeof second, nullptr), 0);
+        }
+    }
+    Name found = {};
+    for (int i = 0; i < 20000; i += 997) {
+        ASSERT_NE(ktab_Lookup(text, ("KEY " + std::to_string(i)).c_str(), &found), nullptr);
+        EXPECT_EQ(std::string(found.text), "key " + std::to_string(i));
+        ASSERT_NE(ktab_Lookup(integer, i, &found), nullptr);
+        EXPECT_EQ(std::string(found.text), "key " + std::to_string(i));
+    }
+    KeyedNode *node = ktab_Lookup(text, "dup", &found);
+    EXPECT_STREQ(found.text, "first");
+    ASSERT_EQ(ktab_Remove(text, "dup", node), 0);
+    ASSERT_NE(ktab_Lookup(text, "dup", &found), nullptr);
+    EXPECT_STREQ(found.text, "second");
+    node = ktab_Lookup(integer, -7, &found);
+    EXPECT_STREQ(found.text, "first");
+    ASSERT_EQ(ktab_Remove(integer, -7, node), 0);
+    ASSERT_NE(ktab_Lookup(integer, -7, &found), nullptr);
+    EXPECT_STREQ(found.text, "second");
+}
+
 }  // namespace

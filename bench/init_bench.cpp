@@ -1,0 +1,177 @@
+// Initialisation: ant_Initialize on generated catalogues of 1,000 and 10,000
+// antennas, against the Profile store's parse of the same file. The time per
+// antenna should stay flat from 1,000 to 10,000 antennas, and initialisation
+// (which parses the file too) should cost at most a few parses.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "gnssant.h"
+#include "profile/profile.h"
+
+namespace {
+
+const int kGroupSize = 100;
+
+std::string Code(int index) {
+    const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string code;
+    code += digits[(index / 36) % 36];
+    code += digits[index % 36];
+    return code;
+}
+
+// One antenna section with the keys a real catalogue has.
+void AppendAntenna(std::string &text, int index) {
+    char name[32], rinex[32];
+    std::snprintf(name, sizeof name, "GEN ANTENNA %05d", index);
+    std::snprintf(rinex, sizeof rinex, "GEN%05d        NONE", index);
+    text += "[" + std::string(name) + "]\n";
+    text += "Name=Generated antenna " + std::to_string(index) + "\n";
+    text += "Manufacturer=Generated Antennas Ltd\n";
+    text += "Type=" + std::to_string(index + 1) + "\n";
+    text += "CharCode=" + Code(index) + "\n";
+    text += "DCID=" + std::to_string(index + 20000) + "\n";
+    text += "RINEXName=" + std::string(rinex) + "\n";
+    text += "SerialNumber=" + std::string(index % 10 == 0 ? "SN" + std::to_string(index) : "") +
+            "\n";
+    text += "RINEXMethod=0\n";
+    text += "PhaseCorrIFE=gen" + std::to_string(index) + ".atx\n";
+    text += "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical to the reference point\"\n";
+    text += "MeasMethod1=0.00000,0.03500,0.00000,\"Vertical to the bottom of the mount\"\n";
+    text += "MeasMethod2=0.12000,0.03500,0.00000,\"Slant to the edge of the ground plane\"\n";
+    text += "\n";
+}
+
+std::string Catalogue(int antennas) {
+    std::string text = "; generated antenna catalogue\n\n[AntDatabaseInfo]\nVersion=1.0\n\n";
+    text += "[PhaseCorrTables]\nActive=Set1\nSet1=IFE, PhaseCorrIFE, \"Absolute\"\n\n";
+    int groups = (antennas + kGroupSize - 1) / kGroupSize;
+    text += "[AntennaGroup]\n";
+    for (int g = 0; g < groups; ++g)
+        text += "Group" + std::to_string(g + 1) + "=Group " + std::to_string(g) + "\n";
+    text += "\n";
+    for (int g = 0; g < groups; ++g) {
+        text += "[Group " + std::to_string(g) + "]\nName=Generated group\n";
+        for (int i = 0; i < kGroupSize && g * kGroupSize + i < antennas; ++i) {
+            char entry[64];
+            std::snprintf(entry, sizeof entry, "Ant%d=GEN ANTENNA %05d%s\n", i + 1,
+                          g * kGroupSize + i, i % 2 == 0 ? ",0,2,default=2" : "");
+            text += entry;
+        }
+        text += "\n";
+    }
+    for (int i = 0; i < antennas; ++i) AppendAntenna(text, i);
+    return text;
+}
+
+// The generated catalogues, one folder each, and an empty folder as the custom
+// database's, removed at exit.
+class Catalogues {
+public:
+    Catalogues() {
+        char pattern[] = "/tmp/gnssant_init_bench_XXXXXX";
+        if (mkdtemp(pattern) != nullptr) root_ = pattern;
+        noCustom_ = Folder("no_custom");
+        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
+    }
+    ~Catalogues() {
+        std::string command = "rm -rf '" + root_ + "'";
+        if (!root_.empty() && system(command.c_str()) != 0) perror("rm");
+    }
+    // The folder of a catalogue of `antennas` antennas.
+    const std::string &Of(int antennas) {
+        std::string &folder = made_[antennas];
+        if (folder.empty()) {
+            folder = Folder("catalogue" + std::to_string(antennas));
+            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
+                << Catalogue(antennas);
+        }
+        return folder;
+    }
+
+private:
+    std::string Folder(const std::string &name) {
+        std::string path = root_ + "/" + name;
+        std::string command = "mkdir -p '" + path + "'";
+        if (system(command.c_str()) != 0) perror("mkdir");
+        return path;
+    }
+    std::string root_, noCustom_;
+    std::map<int, std::string> made_;
+};
+
+Catalogues &TheCatalogues() {
+    static Catalogues catalogues;
+    return catalogues;
+}
+
+void PerAntenna(benchmark::State &state, int antennas) {
+    state.counters["per_antenna"] = benchmark::Counter(
+        static_cast<double>(antennas) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// ant_Initialize from the file: the Profile store loads and parses it, then
+// the scan reads every group and antenna.
+void BM_InitializeFromFile(benchmark::State &state) {
+    int antennas = static_cast<int>(state.range(0));
+    const std::string folder = TheCatalogues().Of(antennas);
+    for (auto _ : state) {
+        // Each run starts from an uninitialised library and an empty store.
+        state.PauseTiming();
+        ant_Uninitialize();
+        prof_ReleaseCache();
+        state.ResumeTiming();
+        if (ant_Initialize(folder.c_str()) != 0) {
+            state.SkipWithError("ant_Initialize failed");
+            break;
+        }
+    }
+    char name[41];
+    if (ant_GetNameByType(static_cast<int16_t>(antennas), name) != 0)
+        state.SkipWithError("the last antenna was not indexed");
+    ant_Uninitialize();
+    PerAntenna(state, antennas);
+}
+BENCHMARK(BM_InitializeFromFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The scan alone: the Profile store already holds the file.
+void BM_InitializeCached(benchmark::State &state) {
+    int antennas = static_cast<int>(state.range(0));
+    const std::string folder = TheCatalogues().Of(antennas);
+    ant_Initialize(folder.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ant_Uninitialize();
+        state.ResumeTiming();
+        if (ant_Initialize(folder.c_str()) != 0) {
+            state.SkipWithError("ant_Initialize failed");
+            break;
+        }
+    }
+    ant_Uninitialize();
+    PerAntenna(state, antennas);
+}
+BENCHMARK(BM_InitializeCached)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The Profile store's load and parse of the same file.
+void BM_ParseCatalogue(benchmark::State &state) {
+    int antennas = static_cast<int>(state.range(0));
+    const std::string file = TheCatalogues().Of(antennas) + "/antenna.ini";
+    for (auto _ : state) {
+        prof_ReleaseCache();
+        benchmark::DoNotOptimize(prof_SectionExists("AntennaGroup", file.c_str()));
+    }
+    prof_ReleaseCache();
+    PerAntenna(state, antennas);
+}
+BENCHMARK(BM_ParseCatalogue)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
