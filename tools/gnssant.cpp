@@ -107,7 +107,7 @@ void print_program_help() {
                 "Antenna information for GNSS surveying: the antenna catalogue, height\n"
                 "reduction, and phase-centre offsets and variations.\n\nCommands:\n");
     for (const auto &command : kCommands) std::printf("  %-15s %s\n", command.name, command.summary);
-    std::printf("\n%s\n"
+    std::printf("\n'gnssant COMMAND --help' tells a command's arguments and options.\n\n%s\n"
                 "Without --db, gnssant reads the database found when the library loads\n"
                 "($GNSSANT_CONFIG_DIR/antenna.ini, or the one beside the library), and\n"
                 "else the bundled example database.\n",
@@ -117,7 +117,7 @@ void print_program_help() {
 void print_command_help(const Command &command) {
     std::printf("Usage: gnssant %s %s\n\n%s\n", command.name, command.synopsis, command.summary);
     if (command.details[0]) std::printf("\n%s", command.details);
-    if (std::strstr(command.options, "type")) std::printf("%s", kAntennaSelectors);
+    if (std::strstr(command.options, "type")) std::printf("\n%s", kAntennaSelectors);
     std::printf("\n%s", kGlobalOptions);
 }
 
