@@ -1,5 +1,6 @@
 #include "corrections/antex_calibration.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -49,7 +50,8 @@ int16_t TruncateToInt16(double value) {
 }
 
 float NarrowToFloat(double value) {
-    if (std::isfinite(value) && std::fabs(value) > 3.4e38) return value > 0 ? HUGE_VALF : -HUGE_VALF;
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX)
+        return value > 0 ? HUGE_VALF : -HUGE_VALF;
     return static_cast<float>(value);
 }
 

@@ -21,7 +21,8 @@ struct LinearGrid {
         values.resize(static_cast<size_t>(rows) * columns);
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j)
-                values[i * columns + j] = static_cast<float>(lowest + i * step + j * azimuthStep / 1000.0);
+                values[i * columns + j] =
+                    static_cast<float>(lowest + i * step + j * azimuthStep / 1000.0);
     }
     // Metres, as the interpolation returns them.
     double At(double elevation, double azimuth) const {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "platform/platform.h"
@@ -182,9 +184,9 @@ TEST_F(PhaseTableFile, AnAntexFileIsNoPhaseTableFile) {
 class GeneratedPhaseTableFile : public PhaseTableFile {
 protected:
     void SetUp() override {
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         folder = std::filesystem::temp_directory_path() /
-                 ("gnssant_pct_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("gnssant_pct_" + std::to_string(getpid()) + "_" + test);
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "corrections/calibration_file.h"
 #include "corrections/calibration_fixture.h"
 #include "frame/library.h"
@@ -211,9 +213,9 @@ TEST_F(PhaseTables, CacheThatCannotBeRecreated) {
 class CalibrationFolders : public ::testing::Test {
 protected:
     void SetUp() override {
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         root = fs::temp_directory_path() /
-               ("gnssant_calibration_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("gnssant_calibration_" + std::to_string(getpid()) + "_" + test);
         fs::remove_all(root);
         fs::create_directories(root);
         unsetenv("GNSSANT_PCV_DIR");
