@@ -141,6 +141,17 @@ TEST_F(PhaseTableFile, Character255EndsTheData) {
     EXPECT_EQ(L1(3, 2), 30.0f);
 }
 
+TEST_F(PhaseTableFile, CommentRightAfterAValueEndsIt) {
+    // The end of a comment's line separates values like any line end, also
+    // when the file ends inside the comment.
+    ASSERT_EQ(ReadFixture("comment_after_value.tbl"), 0);
+    ASSERT_EQ(PhaseTableRows(table), 4);
+    EXPECT_EQ(table.l1Grid[0], 1.5f);
+    EXPECT_EQ(table.l1Grid[1], 2.5f);
+    EXPECT_EQ(table.l1Grid[2], 3.5f);
+    EXPECT_EQ(table.l1Grid[3], 4.5f);
+}
+
 // Each of these files breaks one rule of the format.
 class RejectedPhaseTableFile : public PhaseTableFile,
                                public ::testing::WithParamInterface<const char *> {};
