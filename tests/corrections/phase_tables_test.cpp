@@ -119,6 +119,17 @@ TEST_F(PhaseTables, SelectingAModelRereadsUnderTheNewSet) {
     EXPECT_EQ(table.elevationStep, 5);
 }
 
+TEST_F(PhaseTables, OnlyTheModelIFEAsksForAbsoluteCalibrations) {
+    // A relative ANTEX file: refused by the absolute set, and then not a
+    // phase table file either; taken by any other model.
+    AntPhaseTable table{};
+    EXPECT_EQ(ant_ReadPhaseTable("SCAN_A", &table), -8);
+    ASSERT_EQ(ant_SetAntennaModel("SCAN"), 0);
+    ASSERT_EQ(ant_ReadPhaseTable("SCAN_A", &table), 0);
+    EXPECT_EQ(table.elevationMin, 80);
+    EXPECT_FLOAT_EQ(table.l1Grid[0], -2.0f);
+}
+
 TEST_F(PhaseTables, UnknownModelKeepsTheSetAndTheCache) {
     AntPhaseTable before{}, after{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &before), 0);
