@@ -486,6 +486,16 @@ class Failures(GnssantCase):
             self.assertRegex(run.err, r"has no variation grid: its calibration gives offsets only \(status -8\)")
         self.assertFalse(os.path.exists(os.path.join(self.tmp, "x.svg")))
 
+    def test_entry_of_a_missing_antenna_is_reported_and_passed_over(self):
+        text = self.ini().replace("Ant1=NOV702GG\n", "Ant1=NOV702GG\nAnt2=GHOST,0,default=0\n")
+        text = text.replace("Ant2=ASH701945E_M\nAnt3=AOAD/M_T", "Ant3=ASH701945E_M\nAnt4=AOAD/M_T")
+        with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+            f.write(text)
+        run = self.gnssant("list", "Others", "--format", "json")
+        self.assertEqual(run.rc, 0)
+        self.assertEqual([a["name"] for a in run.json()], ["NOV702GG", "ASH701945E_M", "AOAD/M_T"])
+        self.assertRegex(run.err, r'warning: cannot read the entry for antenna "GHOST".*\(status -5\)')
+
     def test_missing_database(self):
         run = self.run_plain("list", "--db", os.path.join(self.tmp, "nowhere"))
         self.assertEqual(run.rc, 1)
