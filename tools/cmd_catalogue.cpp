@@ -47,6 +47,20 @@ Cell text_attribute(const std::string &antenna, uint32_t attribute) {
     return text_or_missing(status, text);
 }
 
+// The library tells whether the current database can be written; reading an
+// antenna that the custom database holds makes that one current.
+Cell custom_database_read_only() {
+    for (const auto &entry : entries("")) {
+        int16_t origin = 0;
+        if (ant_GetAntennaAttribute(entry.name, ANT_ATTR_ORIGIN, &origin) == 0 && origin == 1) {
+            std::string ignored;
+            read_text(field_text(entry.name), ANT_ATTR_DISPLAY_NAME, ignored);
+            return Cell::flag(ant_DatabaseReadOnly() != 0);
+        }
+    }
+    return Cell::missing();   // no antenna of its own tells
+}
+
 int print(Context &context, const Document &document) {
     document.print(stdout, context.format);
     return 0;
@@ -189,6 +203,7 @@ int cmd_info(Context &context) {
     custom.add("version", file_text(ANT_FILE_ATTR_CUSTOM_VERSION));
     custom.add("language", file_text(ANT_FILE_ATTR_CUSTOM_LANGUAGE));
     custom.add("comment", file_text(ANT_FILE_ATTR_CUSTOM_COMMENT));
+    custom.add("read-only", inUse != 0 ? custom_database_read_only() : Cell::missing());
 
     Listing sets({"model", "name", "description", "active"});
     for (const auto &set : phase_sets())

@@ -549,7 +549,10 @@ class DatabaseChoice(GnssantCase):
         self.assertEqual(antennas["NOV702GG"]["display_name"], "NovAtel 702-GG on my pillar")
         self.assertEqual(self.ok("show", "MYANT", "--format", "json").json()["attributes"]["database"], "custom")
         info = self.ok("info", "--format", "json").json()["custom_database"]
-        self.assertEqual((info["in_use"], info["version"]), (True, "0.1"))
+        self.assertEqual((info["in_use"], info["version"], info["read_only"]), (True, "0.1", False))
+        os.chmod(os.path.join(self.tmp, "custom", "antenna.ini"), 0o444)
+        info = self.ok("info", "--format", "json").json()
+        self.assertEqual((info["main_database"]["read_only"], info["custom_database"]["read_only"]), (False, True))
         antennas = {a["name"] for a in self.ok("list", "--no-custom", "--format", "json").json()}
         self.assertNotIn("MYANT", antennas)
         self.assertEqual(len(antennas), 13)
