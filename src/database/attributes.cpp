@@ -205,6 +205,10 @@ const char *db_AttributeKey(uint32_t attribute) {
 int db_ReadNumericKey(const char *section, const char *key, int16_t *number) {
     char text[kNumberBufferSize];
     db_GetString(section, key, "none", text, sizeof text, Current());
+    return db_ParseNumber(text, number);
+}
+
+int db_ParseNumber(const char *text, int16_t *number) {
     if (ut_IsBlank(text) || std::strcmp(text, "none") == 0) return -3;
     *number = static_cast<int16_t>(static_cast<uint32_t>(db_AtoI(text)) & 0xFFFFu);
     return 0;

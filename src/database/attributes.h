@@ -31,6 +31,10 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
 // derived or named by the active set (0, 8, 13 to 19, 21, 22).
 const char *db_AttributeKey(uint32_t attribute);
 
+// A numeric value as read with 11 characters: blank or exactly "none" gives -3
+// (*number unchanged), otherwise the low 16 bits of its atoi conversion and 0.
+int db_ParseNumber(const char *text, int16_t *number);
+
 // Reads a numeric key (DCID, Type, RINEXMethod, Freq, the capability flags) of
 // `section` in the current database. A missing key, a blank value or exactly
 // "none" gives -3 and leaves *number unchanged; otherwise *number is the low 16

@@ -42,24 +42,34 @@ bool EnterIndex(KeyedTable *table, const char *key, int32_t database) {
     return ktab_Insert(table, key, &database, sizeof database, nullptr) == 0;
 }
 
-// Every index entry of one delivered antenna. False on a failed insertion.
-bool IndexAntenna(const AntNextEntry &entry, int database) {
-    const char *name = entry.name;
-    const int32_t type = static_cast<int16_t>(entry.type);
+// The antenna of one group entry value, as the entry cursor delivers it during
+// initialisation, entered in every index. 0 indexed; 1 the entry cannot be
+// read (no section, no Type: the scan of the group ends); -1 a table ran out
+// of memory.
+int ScanEntry(const char *value, int database) {
+    char name[LIB_NAME_SIZE];
+    db_GroupEntryName(value, name, sizeof name);
+    // The entry cursor reads the display name and the type: the first fails
+    // only without a section, the second without a usable Type. The methods
+    // it adds to an entry are not indexed.
+    if (!db_SectionInCurrent(name)) return 1;
+    int16_t type16 = 0;
+    if (db_ReadKnownAntenna(name, ANT_ATTR_TYPE, &type16) != 0) return 1;
+
+    const int32_t type = type16;
     if (ktab_Lookup(g_lib.typeIndex, type, nullptr) == nullptr) {
-        if (!EnterName(g_lib.typeIndex, type, name)) return false;
-        if (type > g_lib.highestType) g_lib.highestType = static_cast<int16_t>(type);
+        if (!EnterName(g_lib.typeIndex, type, name)) return -1;
+        if (type > g_lib.highestType) g_lib.highestType = type16;
     }
 
-    // The entry has just been read: its section is in the current database.
     char code[3];
     db_ReadKnownAntenna(name, ANT_ATTR_CHAR_CODE, code);
-    if (!ut_IsBlank(code) && !EnterName(g_lib.codeIndex, code, name)) return false;
+    if (!ut_IsBlank(code) && !EnterName(g_lib.codeIndex, code, name)) return -1;
 
     int16_t dcid = 0;
     if (db_ReadKnownAntenna(name, ANT_ATTR_DCID, &dcid) == 0 &&
         !EnterName(g_lib.dcidIndex, static_cast<int32_t>(dcid), name))
-        return false;
+        return -1;
 
     struct RinexVisit {
         const char *antenna;
@@ -72,9 +82,9 @@ bool IndexAntenna(const AntNextEntry &entry, int database) {
             if (state.ok) state.ok = EnterName(g_lib.rinexIndex, form, state.antenna);
         },
         &visit);
-    if (!visit.ok) return false;
+    if (!visit.ok) return -1;
 
-    return EnterIndex(g_lib.antennaOrigin, name, database);
+    return EnterIndex(g_lib.antennaOrigin, name, database) ? 0 : -1;
 }
 
 // The number of a key "Ant<n>" (any case, n in plain decimal from 1), or 0 for
@@ -96,6 +106,7 @@ int EntryNumber(const char *key) {
 // key of a number counts, as for a read of that key.
 std::vector<std::string> GroupEntries(const char *group) {
     std::vector<std::string> values;
+    values.reserve(128);
     char key[GROUP_ENTRY_SIZE];
     ut_CopyText(key, sizeof key, "Ant*");
     ProfileKeyEnum enumeration;
@@ -130,14 +141,12 @@ bool ScanGroups(int database) {
     char group[LIB_NAME_SIZE];
     while (enum_NextGroup(&groupCursor, group) == 0) {
         if (!EnterIndex(g_lib.groupOrigin, group, database)) return false;
-        // The entries as the entry cursor delivers them during initialisation;
-        // a group's scan ends at its first entry that cannot be read.
+        // A group's scan ends at its first entry that cannot be read.
         std::vector<std::string> values = GroupEntries(group);
-        AntNextEntry entry;
         for (size_t n = 1; n < values.size() && values[n] != "none"; ++n) {
-            db_ClearEntry(&entry);
-            if (enum_ReadEntry(values[n].c_str(), &entry) != 0) break;
-            if (!IndexAntenna(entry, database)) return false;
+            int status = ScanEntry(values[n].c_str(), database);
+            if (status < 0) return false;
+            if (status > 0) break;
         }
     }
     return true;
