@@ -93,7 +93,7 @@ GNSSANT_API int ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
                                         AntNextEntry *entry);
 
 /* Attributes. */
-#define ANT_ATTR_NAME              0   /* text: the section name */
+#define ANT_ATTR_NAME              0   /* text 40: the name as given */
 #define ANT_ATTR_DISPLAY_NAME      1   /* text 40, Name */
 #define ANT_ATTR_MANUFACTURER      2   /* text 40 */
 #define ANT_ATTR_CLASS             3   /* text 20 */
