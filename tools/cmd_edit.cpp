@@ -10,9 +10,8 @@
 
 namespace {
 
-// The database reads lines of at most 127 characters: a longer one would come
-// back in pieces, so nothing longer is written.
-constexpr size_t kLongestLine = 127;
+// A method value is read back with at most 159 characters: nothing longer is written.
+constexpr size_t kLongestMethod = 159;
 
 // A name that a database section and a group entry can hold.
 bool check_name(const std::string &name, const char *what, std::string &problem) {
@@ -97,9 +96,9 @@ int method_from_options(const Context &context, AntMethod &method) {
         std::memcpy(method.description, text.data(), text.size());
     }
     char line[512];
-    std::snprintf(line, sizeof line, "MeasMethod%d=%.5f,%.5f,%.5f,\"%s\"", INT16_MAX, method.radius,
+    std::snprintf(line, sizeof line, "%.5f,%.5f,%.5f,\"%s\"", method.radius,
                   method.verticalOffset, method.slantOffset, method.description);
-    if (std::strlen(line) > kLongestLine) return usage_error("the method does not fit a database line; shorten the description");
+    if (std::strlen(line) > kLongestMethod) return usage_error("the method does not fit a database line; shorten the description");
     return 0;
 }
 

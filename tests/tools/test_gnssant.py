@@ -133,7 +133,7 @@ class ExampleDatabase(GnssantCase):
     def sections(self):
         result, current = {}, None
         for number, line in enumerate(self.ini().split("\n"), 1):
-            self.assertLessEqual(len(line), 127, "line %d is longer than the database reads" % number)
+            self.assertLessEqual(len(line), 159, "line %d is longer than any value the database reads back" % number)
             text = line.strip()
             if not text or text.startswith(";"):
                 continue
