@@ -55,6 +55,10 @@ int ScanEntry(const char *value, int database) {
     if (!db_SectionInCurrent(name)) return 1;
     int16_t type16 = 0;
     if (db_ReadKnownAntenna(name, ANT_ATTR_TYPE, &type16) != 0) return 1;
+    // An antenna already indexed from the custom database is read from there:
+    // the keys of its shadowed section in the main database are not entered,
+    // so no type, code or RINEX name leads to it that its reads do not show.
+    if (ktab_Lookup(g_lib.antennaOrigin, name, nullptr) != nullptr) return 0;
 
     const int32_t type = type16;
     if (ktab_Lookup(g_lib.typeIndex, type, nullptr) == nullptr) {

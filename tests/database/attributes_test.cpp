@@ -199,4 +199,19 @@ TEST(AttributePaths, TooLongForAPathGivesMinusThreeAndTheEmptyText) {
     EXPECT_STREQ(value, "a_calibration_file_name_of_forty_chars.x");
 }
 
+// Names are at most 40 characters: the copy of attribute 0 is cut there, so a
+// record's 41-byte field always holds it.
+TEST(AttributeName, CopyOfTheNameIsCutToFortyCharacters) {
+    TempFolder folder;
+    const std::string name(50, 'N');
+    WriteFile(folder / "antenna.ini", "[" + name + "]\nType=1\n");
+    CatalogueSession session(folder.path());
+    ASSERT_EQ(session.status(), 0);
+    char value[64];
+    std::memset(value, '#', sizeof value);
+    EXPECT_EQ(ant_GetAntennaAttribute(name.c_str(), ANT_ATTR_NAME, value), 0);
+    EXPECT_EQ(std::string(value), std::string(40, 'N'));
+    EXPECT_EQ(value[41], '#');
+}
+
 }  // namespace

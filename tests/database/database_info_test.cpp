@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -104,6 +105,8 @@ TEST(ReadOnly, FollowsTheWriteBitsOfTheCurrentDatabase) {
     EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // also for root: no write bit
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
     EXPECT_EQ(ant_DatabaseReadOnly(), 0);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // a file that is not there cannot be written
     ant_Uninitialize();
     EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // not initialised
 }

@@ -201,6 +201,18 @@ TEST_F(TwoDatabases, AnAntennaOfBothFilesIsReadFromTheCustomFile) {
     EXPECT_EQ(Slots(entry), (std::vector<int>{0, N, N, N, N, N, N, N, N, N}));
 }
 
+TEST_F(TwoDatabases, ByTypeCodeReadsEachAntennaFromItsOwnFile) {
+    std::vector<std::string> names;
+    uint16_t cursor = 0;
+    AntNextEntry entry;
+    while (ant_GetNextAntennaEntry(nullptr, &cursor, &entry) == 0) {
+        names.push_back(std::to_string(entry.type) + " " + entry.name + " " + entry.displayName);
+    }
+    // BOTH once, under the type of the custom file that its reads come from.
+    EXPECT_EQ(names, (std::vector<std::string>{"2 CUSTANT2 CUSTANT2", "3 MAINANT2 MAINANT2",
+                                               "5 BOTH Both (custom)", "6 CUSTANT CUSTANT"}));
+}
+
 TEST(EntryText, WrittenFormReadsBackAsTheSameEntry) {
     AntNextEntry entry;
     db_ClearEntry(&entry);

@@ -232,6 +232,24 @@ TEST_F(ScanPair, TheCustomDatabaseTakesPrecedence) {
     EXPECT_STREQ(method.description, "Custom vertical");
 }
 
+// BOTH's section in the main file is shadowed by the custom file: its type,
+// code, DCID and RINEX name there lead nowhere, since every read of BOTH shows
+// the custom values (a calibration matched through "BOTHMAIN" would otherwise
+// be taken for an antenna whose RINEX name is BOTHCUSTOM).
+TEST_F(ScanPair, ShadowedValuesOfTheMainFileAreNotIndexed) {
+    EXPECT_EQ(ByType(1), "-");
+    EXPECT_EQ(ByCode("BO"), "-");
+    EXPECT_EQ(ByRinex("BOTHMAIN"), "-");
+    int16_t type = 0, dcid = 100;
+    EXPECT_EQ(ant_MapTypeAlias(&type, &dcid, 1), 0);
+    EXPECT_EQ(type, 100);
+    // Its entry shows the custom values.
+    AntNextEntry entry = {};
+    std::strcpy(entry.name, "BOTH");
+    EXPECT_EQ(ant_GetDescriptor("Shared", ANT_ATTR_NAME, &entry), 0);
+    EXPECT_EQ(entry.type, 5);
+}
+
 TEST_F(ScanPair, SetsOfBothFilesAndTheActiveSetOfTheMainFile) {
     std::vector<AntPhaseSetInfo> sets = Sets();
     ASSERT_EQ(sets.size(), 3u);
