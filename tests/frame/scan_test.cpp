@@ -12,6 +12,7 @@
 #include "gnssant.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
+#include "profile/profile_cache.h"
 
 namespace {
 
@@ -270,6 +271,24 @@ TEST_F(ScanPair, RinexNameCursorEndsWhenTheCurrentDatabaseChanges) {
     EXPECT_STREQ(value, "SHARED RINEX");
     ASSERT_EQ(ant_GetAntennaAttribute("CUSTANT", ANT_ATTR_DISPLAY_NAME, value), 0);
     EXPECT_EQ(ant_GetAntennaAttribute("MAINANT", ANT_ATTR_RINEX_NEXT, value), -3);
+}
+
+// The Profile store holds one file at a time: the scan reads each database
+// through to the end before it turns to the next, so each file loads once.
+TEST(ScanLoads, EachDatabaseFileIsLoadedOnce) {
+    TempFolder noCustom;
+    ScopedEnv custom("GNSSANT_CUSTOM_DIR", noCustom.path().c_str());
+    prof_ReleaseCache();
+    uint32_t before = g_profile.loadSerial;
+    ASSERT_EQ(ant_Initialize(CatalogueData("single").c_str()), 0);
+    EXPECT_EQ(g_profile.loadSerial - before, 1u);
+
+    ScopedEnv pair("GNSSANT_CUSTOM_DIR", CatalogueData("pair/custom").c_str());
+    prof_ReleaseCache();
+    before = g_profile.loadSerial;
+    ASSERT_EQ(ant_Initialize(CatalogueData("pair/main").c_str()), 0);
+    EXPECT_EQ(g_profile.loadSerial - before, 2u);
+    ant_Uninitialize();
 }
 
 TEST(ScanMemory, AFailedInsertionLeavesNothingBuilt) {
