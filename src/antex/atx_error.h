@@ -8,5 +8,5 @@ enum tAtxError : int {
     atxOutOfMemory = 1,      // no buffer could be obtained for a line (thrown)
     atxWrongRecordType = 4,  // a line of another kind was given to a record (thrown)
     atxBadField = 5,         // reading: a field is missing, malformed or out of range
-    atxBadValue = 6,         // writing: a value could not be written, a substitute was
+    atxBadValue = 6,         // writing: a value did not fit; a substitute was written
 };

@@ -210,6 +210,28 @@ TEST(AntexRecord, OffsetsLabelServesBothBlocks) {
     EXPECT_DOUBLE_EQ(rms.GetEast(), static_cast<double>(-0.32f));
 }
 
+// Directions other than read and write leave the record as it is; Column
+// never points past the line.
+TEST(AntexRecord, OtherDirectionsAndColumns) {
+    tAtxRecSOF start;
+    const std::string line = Labelled("   R02", "START OF FREQUENCY");
+    ASSERT_TRUE(Read(start, line));
+    start.SetFreqNo(9);
+    start.Transfer(2);
+    start.Transfer(-1);
+    EXPECT_EQ(start.GetFreqNo(), 9u);
+    EXPECT_EQ(std::string(start.GetLine()), line);
+    EXPECT_EQ(start.GetError(), atxNoError);
+
+    EXPECT_EQ(std::string(start.Column(4)), line.substr(3));
+    EXPECT_STREQ(start.Column(81), "");
+    EXPECT_STREQ(start.Column(82), "");
+    EXPECT_STREQ(start.Column(0), "");
+    tAtxRecEOF fresh;
+    EXPECT_STREQ(fresh.Column(1), "");
+    EXPECT_STREQ(fresh.Column(5), "");
+}
+
 // A failed read stays failed: the error is never reset.
 TEST(AntexRecord, ErrorStays) {
     tAtxRecFreqInfo count;
