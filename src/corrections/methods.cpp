@@ -76,30 +76,13 @@ int meth_ReadKnownAntenna(const char *antenna, int16_t number, AntMethod *method
 
 int meth_CountLeadingMethods(const char *antenna, int limit) {
     if (limit > 10) limit = 10;
-    // Method numbers 0 to 9 are the keys MeasMethod0 to MeasMethod9.
-    const size_t prefixLength = std::strlen("MeasMethod");
-    char values[10][METHOD_VALUE_SIZE];
-    bool seen[10] = {};
-    char key[METHOD_VALUE_SIZE];
-    ut_CopyText(key, sizeof key, "MeasMethod*");
-    ProfileKeyEnum enumeration;
-    enumeration.file = g_lib.currentDatabase;
-    enumeration.section = antenna;
-    enumeration.key = key;
-    enumeration.keySize = sizeof key;
-    char value[METHOD_VALUE_SIZE];
-    for (int status = prof_FindFirstKey(&enumeration, value, sizeof value); status == 0;
-         status = prof_FindNextKey(&enumeration, value, sizeof value)) {
-        if (std::strlen(key) != prefixLength + 1) continue;
-        char digit = key[prefixLength];
-        if (digit < '0' || digit > '9' || seen[digit - '0']) continue;
-        seen[digit - '0'] = true;
-        ut_CopyText(values[digit - '0'], METHOD_VALUE_SIZE, value);
-    }
+    // One read per number, not a key enumeration: the Profile store runs one
+    // enumeration at a time, and a caller may have one going (the RINEX-name
+    // cursor of the attributes) across an entry step.
     AntMethod method;
     int count = 0;
-    while (count < limit && seen[count] && std::strcmp(values[count], "none") != 0 &&
-           meth_Parse(values[count], &method) == 0)
+    while (count < limit &&
+           meth_ReadKnownAntenna(antenna, static_cast<int16_t>(count), &method) == 0)
         ++count;
     return count;
 }

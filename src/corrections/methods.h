@@ -39,7 +39,7 @@ int meth_ReadKnownAntenna(const char *antenna, int16_t number, AntMethod *method
 // How many of the methods 0, 1, 2, ... (at most `limit`, up to 10) the antenna
 // defines in a row, each well-formed, as reading them one by one up to the
 // first -6 would find; for an antenna whose database is current and whose
-// section exists. One walk over the section.
+// section exists. Read one number at a time.
 int meth_CountLeadingMethods(const char *antenna, int limit);
 
 // Height reduction with a method record. When `rejectNegative` is set (the

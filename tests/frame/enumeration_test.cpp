@@ -145,6 +145,27 @@ TEST_F(OneDatabase, ByTypeCodePassesOverCodesNoAntennaHas) {
     EXPECT_EQ(cursor, 11);
 }
 
+// Listing an antenna's own methods reads them by number: the Profile store's
+// one key enumeration, here the RINEX-name cursor of another antenna, goes on
+// undisturbed.
+TEST_F(OneDatabase, EntryStepsLeaveTheRinexNameCursorAlone) {
+    char rinex[21];
+    ASSERT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_FIRST, rinex), 0);
+    uint16_t cursor = 12;
+    AntNextEntry entry;
+    ASSERT_EQ(ant_GetNextAntennaEntry(nullptr, &cursor, &entry), 0);   // ZEPHYR: no list
+    EXPECT_EQ(Slots(entry), (std::vector<int>{0, 1, N, N, N, N, N, N, N, N}));
+    cursor = 0;
+    ASSERT_EQ(ant_GetNextAntennaEntry("Geodetic", &cursor, &entry), 0);
+    ASSERT_EQ(ant_GetNextAntennaEntry("Geodetic", &cursor, &entry), 0);
+    EXPECT_STREQ(entry.name, "ZEPHYR");
+    ASSERT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_NEXT, rinex), 0);
+    EXPECT_STREQ(rinex, "CHOKE1ALT");
+    ASSERT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_NEXT, rinex), 0);
+    EXPECT_STREQ(rinex, "CHOKE1THIRD     SCIS");
+    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_NEXT, rinex), -3);
+}
+
 TEST(NoGroups, OneDatabaseWithoutGroupOneGivesMinusThree) {
     TempFolder folder;
     WriteFile(folder / "antenna.ini", "[AntennaGroup]\nGroup2=Second\n");
