@@ -131,8 +131,12 @@ int WritePhaseFile(const char *antenna, const char *text) {
     if (status != 0) return status;
     FILE *file = OpenCalibrationFile(text, "r");
     if (file == nullptr) return -8;
+    // A folder (an empty name names the database folder) opens as a stream
+    // on some systems but cannot be read.
+    std::fgetc(file);
+    bool unreadable = std::ferror(file) != 0;
     fclose(file);
-    return 0;
+    return unreadable ? -8 : 0;
 }
 
 int WriteRinexMethod(const char *antenna, int16_t number) {

@@ -112,6 +112,16 @@ TEST_F(AttributeWriting, TheCalibrationFileIsWrittenAndMustOpen) {
     EXPECT_NE(Text().find("PhaseCorrTable=nowhere.tbl\n"), std::string::npos);
 }
 
+TEST_F(AttributeWriting, ACalibrationFileNameThatNamesAFolderDoesNotOpen) {
+    // An empty name resolves to the database folder itself; a folder opens as
+    // a stream on POSIX but holds no calibration to read.
+    ASSERT_EQ(mkdir((Folder() / "tables").c_str(), 0755), 0);
+    for (const char *name : {"", "tables", "."}) {
+        EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, name), -8) << '"' << name << '"';
+        EXPECT_NE(Text().find(std::string("PhaseCorrTable=") + name + "\n"), std::string::npos);
+    }
+}
+
 TEST_F(AttributeWriting, TheRinexMethodMustNameADefinedMethod) {
     EXPECT_EQ(SetShort("ALPHA", ANT_ATTR_RINEX_METHOD, 7), -6);
     ExpectUnchanged();
