@@ -51,7 +51,11 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
     char wanted[LIB_NAME_SIZE];
     const int32_t givenType = entry->type;
     if (kind == ANT_ATTR_NAME) {
-        ut_CopyText(wanted, sizeof wanted, entry->name);
+        // The caller's field need not be terminated: read no further than it.
+        size_t length = strnlen(entry->name, sizeof entry->name);
+        if (length >= sizeof wanted) length = sizeof wanted - 1;
+        std::memcpy(wanted, entry->name, length);
+        wanted[length] = '\0';
     } else if (kind == ANT_ATTR_TYPE) {
         if (db_NameByType(static_cast<int16_t>(givenType & 0xFFFF), wanted) != 0) return -5;
     } else {

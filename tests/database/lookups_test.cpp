@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "database/catalogue_fixture.h"
@@ -69,6 +70,20 @@ TEST_F(Lookups, DescriptorByNameInAGroup) {
     std::strcpy(entry.name, "choke1");
     EXPECT_EQ(ant_GetDescriptor("Rover", ANT_ATTR_NAME, &entry), -5);
     EXPECT_STREQ(entry.name, "choke1");
+}
+
+// The name looked for is read within its 41-byte field, terminated or not
+// (the sanitizer build sees a read past the record).
+TEST_F(Lookups, DescriptorReadsAnUnterminatedNameWithinItsField) {
+    std::unique_ptr<AntNextEntry> entry(new AntNextEntry);
+    std::memset(entry.get(), 'A', sizeof *entry);
+    EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), -5);
+    EXPECT_EQ(std::string(entry->name), std::string(40, 'A'));
+
+    std::memset(entry.get(), 'A', sizeof *entry);
+    std::memcpy(entry->name, "ZEPHYR", 6);   // a name followed by no terminator
+    std::memset(entry->name + 6, ' ', sizeof entry->name - 6);
+    EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), -5);
 }
 
 TEST_F(Lookups, DescriptorByTypeAmongAllAntennas) {
