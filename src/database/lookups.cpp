@@ -69,6 +69,12 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
         status = enum_NextEntry(group, &cursor, entry);
         if (status != 0) break;
         if (ut_CompareNoCase(entry->name, wanted) == 0) return 0;
+        // By type, the cursor after the type code 32767 wraps to the lowest
+        // code: the search has then seen every antenna.
+        if (group == nullptr && static_cast<int16_t>(cursor) < 0) {
+            status = 1;
+            break;
+        }
     }
     if (kind == ANT_ATTR_NAME)
         ut_CopyText(entry->name, sizeof entry->name, wanted);

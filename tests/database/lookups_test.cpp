@@ -131,6 +131,25 @@ TEST_F(Lookups, RinexNameToAntennaAndCode) {
     EXPECT_EQ(ant_GetCodeByRinexName("NOSUCHNAME", code), -5);
 }
 
+// The highest type code a 16-bit cursor can name: the search among all
+// antennas ends after it instead of starting over at the lowest code.
+TEST(DescriptorLookups, SearchByTypeEndsAfterTheLargestTypeCode) {
+    TempFolder folder;
+    WriteFile(folder / "antenna.ini",
+              "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LOW\nAnt2=TOP\n"
+              "[LOW]\nType=3\n[TOP]\nType=32767\n");
+    CatalogueSession session(folder.path());
+    ASSERT_EQ(session.status(), 0);
+    AntNextEntry entry = {};
+    std::strcpy(entry.name, "TOP");
+    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_NAME, &entry), 0);
+    EXPECT_EQ(entry.type, 32767);
+    entry = AntNextEntry();
+    std::strcpy(entry.name, "NOTINDEXED");
+    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_NAME, &entry), -5);
+    EXPECT_STREQ(entry.name, "NOTINDEXED");
+}
+
 TEST(RinexLookups, AnAntennaWithoutCodeGivesTheEmptyText) {
     CatalogueSession session(CatalogueData("rinex"));
     char code[3] = "##";
