@@ -45,20 +45,23 @@ int WriteMethod(const char *antenna, int number, const AntMethod *method, const 
 }
 
 // A method number as it reads after method `deleted` has gone: the deleted one
-// becomes -1 (none); later ones move down by one when the list was renumbered.
-int32_t Renumbered(int32_t number, int deleted, bool shifted) {
+// becomes -1 (none); the ones the renumbering moved, from deleted + 1 up to
+// the end of the gapless list (`listEnd`, the first free number before the
+// deletion), move down by one. Methods after a gap and numbers that name no
+// method stay as they are.
+int32_t Renumbered(int32_t number, int deleted, int listEnd) {
     if (number == deleted) return -1;
-    if (shifted && number > deleted) return number - 1;
+    if (number > deleted && number < listEnd) return number - 1;
     return number;
 }
 
 // The slots without the deleted method, the later ones renumbered and moved
 // forward; the freed slots at the end hold -1.
-void RenumberSlots(AntNextEntry &entry, int deleted, bool shifted) {
+void RenumberSlots(AntNextEntry &entry, int deleted, int listEnd) {
     int32_t kept[GROUP_ENTRY_METHODS];
     int count = 0;
     for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i) {
-        int32_t number = Renumbered(entry.methods[i], deleted, shifted);
+        int32_t number = Renumbered(entry.methods[i], deleted, listEnd);
         if (number >= 0) kept[count++] = number;
     }
     for (int i = 0; i < GROUP_ENTRY_METHODS; ++i) entry.methods[i] = i < count ? kept[i] : -1;
@@ -73,23 +76,24 @@ bool SameMethods(const AntNextEntry &a, const AntNextEntry &b) {
 
 // Whether a read-only group would have to change for the deletion: it lists a
 // method that the renumbering moves.
-int GuardShiftedMethods(const char *cut, int deleted) {
+int GuardShiftedMethods(const char *cut, int deleted, int listEnd) {
+    auto moves = [&](int32_t number) { return number > deleted && number < listEnd; };
     return edit_ForEachGroup([&](const char *group) {
         AntNextEntry entry;
         if (!edit_GroupIsReadOnly(group) || !edit_GroupLists(group, cut, &entry)) return 0;
-        if (entry.defaultMethod > deleted) return -10;
+        if (moves(entry.defaultMethod)) return -10;
         for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
-            if (entry.methods[i] > deleted) return -10;
+            if (moves(entry.methods[i])) return -10;
         return 0;
     });
 }
 
 // RINEXMethod follows the deletion: the deleted method is no longer named,
 // a later one is named by its new number.
-int FollowRinexMethod(const char *antenna, int deleted, bool shifted) {
+int FollowRinexMethod(const char *antenna, int deleted, int listEnd) {
     int16_t current = 0;
     if (db_GetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &current) != 0) return 0;
-    int32_t renumbered = Renumbered(current, deleted, shifted);
+    int32_t renumbered = Renumbered(current, deleted, listEnd);
     if (renumbered == current) return 0;
     int16_t value = static_cast<int16_t>(renumbered);
     return edit_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
@@ -98,14 +102,14 @@ int FollowRinexMethod(const char *antenna, int deleted, bool shifted) {
 // Every writable group's entry for the antenna follows the deletion, in the
 // group's section as written there. An entry that lists no methods offers the
 // antenna's own methods and stays so; only its default follows.
-int FollowGroupEntries(const char *cut, int deleted, bool shifted) {
+int FollowGroupEntries(const char *cut, int deleted, int listEnd) {
     return edit_ForEachGroup([&](const char *group) {
         if (edit_GroupIsReadOnly(group)) return 0;   // guarded: nothing of it moves
         AntNextEntry written;
         if (edit_ReadWrittenEntry(group, cut, &written) != 1) return 0;
         AntNextEntry updated = written;
-        updated.defaultMethod = Renumbered(written.defaultMethod, deleted, shifted);
-        if (written.methods[0] >= 0) RenumberSlots(updated, deleted, shifted);
+        updated.defaultMethod = Renumbered(written.defaultMethod, deleted, listEnd);
+        if (written.methods[0] >= 0) RenumberSlots(updated, deleted, listEnd);
         if (SameMethods(written, updated)) return 0;
         return edit_UpdateGroupEntry(group, &updated, false);
     });
@@ -173,11 +177,14 @@ int edit_DeleteMethod(const char *antenna, int16_t number) {
     auto isDeleted = [number](int n, const char *) { return n == number; };
     bool inList = false;
     edit_FindInList(list, isDeleted, &inList);
+    bool unused = false;
+    int listEnd = 0;   // nothing moves when the method stands after a gap
+    if (inList) listEnd = edit_FindInList(list, [](int, const char *) { return false; }, &unused);
 
     // Methods after the deleted one move down, and a read-only group must not
     // see the methods it lists change under it.
     if (inList) {
-        status = GuardShiftedMethods(cut, number);
+        status = GuardShiftedMethods(cut, number, listEnd);
         if (status != 0) return status;
         status = edit_RemoveFromList(list, isDeleted, nullptr);
     } else {
@@ -189,9 +196,9 @@ int edit_DeleteMethod(const char *antenna, int16_t number) {
     }
     if (status != 0) return status;
 
-    status = FollowRinexMethod(antenna, number, inList);
+    status = FollowRinexMethod(antenna, number, listEnd);
     if (status != 0) return status;
-    return FollowGroupEntries(cut, number, inList);
+    return FollowGroupEntries(cut, number, listEnd);
 }
 
 extern "C" GNSSANT_API int ant_CreateMethod(const char *antenna, const AntMethod *method) {

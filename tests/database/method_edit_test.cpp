@@ -173,6 +173,45 @@ TEST_F(MethodEditing, DeletingAMethodAfterAGapDeletesOnlyThatKey) {
                       "MeasMethod6=0.00000,0.60000,0.00000,\"Six\"\n");
 }
 
+TEST_F(MethodEditing, OnlyTheMethodsThatMoveAreRenumberedInWhatRefersToThem) {
+    // Method 5 stands after a gap, so deleting method 1 leaves it where it is;
+    // the references to it keep their number, and so does a RINEXMethod that
+    // names no method at all. (A moved value is written at the section's end.)
+    struct Case {
+        const char *rinexMethod;
+        const char *rinexMethodAfter;
+    } cases[] = {{"5", "5"}, {"9", "9"}, {"2", "1"}};
+    for (const Case &c : cases) {
+        const std::string head = "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,2,5,default=5\n\n"
+                                 "[A]\nType=1\nRINEXMethod=";
+        const std::string methods = "\nMeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+                                    "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
+                                    "MeasMethod2=0.00000,0.20000,0.00000,\"Two\"\n"
+                                    "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n";
+        Open(head + c.rinexMethod + methods);
+        EXPECT_EQ(ant_DeleteMethod("A", 1), 0) << c.rinexMethod;
+        EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,1,5,default=5\n\n"
+                          "[A]\nType=1\nRINEXMethod=" + std::string(c.rinexMethodAfter) +
+                              "\nMeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+                              "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
+                              "MeasMethod1=0.00000,0.20000,0.00000,\"Two\"\n")
+            << c.rinexMethod;
+    }
+}
+
+TEST_F(MethodEditing, AReadOnlyGroupListingAMethodAfterAGapDoesNotStopTheDeletion) {
+    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
+         "[A]\nType=1\n"
+         "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+         "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
+         "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n");
+    EXPECT_EQ(ant_DeleteMethod("A", 0), 0);
+    EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
+                      "[A]\nType=1\n"
+                      "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
+                      "MeasMethod0=0.00000,0.10000,0.00000,\"One\"\n");
+}
+
 TEST_F(MethodEditing, DeletingAnUndefinedMethodChangesNothing) {
     EXPECT_EQ(ant_DeleteMethod("ALPHA", 4), 0);
     EXPECT_EQ(ant_DeleteMethod("ALPHA", -1), 0);
