@@ -41,6 +41,8 @@ bool plain_text(const std::string &text) {
 }
 
 int group_must_exist(const std::string &group) {
+    // A section of another kind (an antenna's) is no group to write entries to.
+    if (!is_group(group)) return fail(-4, "group " + quoted(group) + " not found");
     char displayName[41] = {0};
     // Reading a group attribute also makes the group's database the current one.
     const int status = ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
@@ -157,8 +159,19 @@ int cmd_create_group(Context &context) {
     std::string problem;
     if (!check_name(group, "group", problem)) return usage_error(problem);
 
+    // The library would list any section as a group: an antenna's too, which
+    // deleting the group later would take with it.
+    const bool existed = is_group(group);
+    if (!existed) {
+        std::string role = section_role(group);
+        int16_t number = 0;
+        if (role.empty() && (read_number(group, ANT_ATTR_TYPE, number) == 0 ||
+                             ant_GetAntennaAttribute(group.c_str(), ANT_ATTR_ORIGIN, &number) == 0))
+            role = "an antenna";
+        if (!role.empty()) return fail(-11, quoted(group) + " is already " + role);
+    }
     char displayName[41] = {0};
-    const bool existed = ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName) == 0;
+    ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
     const int status = ant_CreateAntennaGroup(group.c_str());
     if (status != 0) return fail_with_reason(status, "cannot create group " + quoted(group));
     std::printf(existed ? "group %s exists already\n" : "created group %s\n", group.c_str());
@@ -189,8 +202,11 @@ int cmd_create_antenna(Context &context) {
         if (int status = group_must_exist(group)) return status;
 
     std::string ignored;
-    if (read_text(antenna, ANT_ATTR_DISPLAY_NAME, ignored) == 0)
-        return fail(-11, "antenna " + quoted(antenna) + " exists already");
+    if (read_text(antenna, ANT_ATTR_DISPLAY_NAME, ignored) == 0) {
+        const std::string role = section_role(antenna);
+        return fail(-11, role.empty() ? "antenna " + quoted(antenna) + " exists already"
+                                      : quoted(antenna) + " is already " + role);
+    }
     const int type = ant_CreateAntenna(antenna.c_str());
     if (type == -11) return fail(type, "antenna " + quoted(antenna) + " exists already");
     if (type < 0) return fail_with_reason(type, "cannot create antenna " + quoted(antenna));

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <unistd.h>
 
 #include "report.h"
@@ -107,12 +108,15 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
         if (!mustExist) return 0;
     }
 
-    // Reading an attribute also makes the antenna's own database the current one,
-    // which the writing functions rely on.
     std::string displayName;
     const int status = read_text(name, ANT_ATTR_DISPLAY_NAME, displayName);
     if (status == -5) return fail(status, "antenna " + quoted(name) + " not found");
     if (status != 0) return fail_with_reason(status, "cannot read antenna " + quoted(name));
+    const std::string role = section_role(name);
+    if (!role.empty()) return fail(-5, quoted(name) + " is " + role + ", not an antenna");
+    // Reading an attribute also makes the antenna's own database the current one,
+    // which the writing functions rely on.
+    read_text(name, ANT_ATTR_DISPLAY_NAME, displayName);
     return 0;
 }
 
@@ -195,6 +199,30 @@ std::vector<GroupInfo> groups() {
         std::memset(name, 0, sizeof name);
     }
     return list;
+}
+
+bool is_group(const std::string &name) {
+    for (const auto &group : groups())
+        if (strcasecmp(group.name.c_str(), name.c_str()) == 0) return true;
+    return false;
+}
+
+std::string section_role(const std::string &name) {
+    static const struct {
+        const char *section;
+        const char *role;
+    } kOwnSections[] = {
+        {"AntennaGroup", "the list of groups"},
+        {"PhaseCorrTables", "the list of phase-correction sets"},
+        {"AntDatabaseInfo", "the database information"},
+    };
+    for (const auto &own : kOwnSections)
+        if (strcasecmp(own.section, name.c_str()) == 0) return own.role;
+    if (is_group(name)) return "a group";
+    for (const auto &set : phase_sets())
+        if (strcasecmp(field_text(set.model).c_str(), name.c_str()) == 0)
+            return "the section of the phase-correction model " + field_text(set.model);
+    return "";
 }
 
 std::vector<AntNextEntry> entries(const std::string &group) {

@@ -54,6 +54,15 @@ struct GroupInfo {
 
 std::vector<GroupInfo> groups();
 
+// Whether a group of this name is listed, without regard to case.
+bool is_group(const std::string &name);
+
+// What a section of this name is besides an antenna's: "a group", one of the
+// database's own sections, or the section of a phase-correction model; "" when
+// it is none of them. The library reads and writes any section as an antenna's
+// or a group's, so the commands tell them apart before they write.
+std::string section_role(const std::string &name);
+
 // The entries of a group, or with group empty every antenna by type code.
 // Entries that cannot be read are reported on standard error and passed over.
 std::vector<AntNextEntry> entries(const std::string &group);

@@ -448,6 +448,21 @@ class Failures(GnssantCase):
         (["plot", "NOV702GG"], 2, r"missing -o FILE.svg"),
         (["list", "--bogus"], 2, r"unknown option '--bogus'"),
         (["create-group", "bad]name"], 2, r"holds one of the characters"),
+        # Every section of the file reads like an antenna's or a group's to the
+        # library: a group, an antenna and the file's own sections are not
+        # taken for one another, or deleting one would delete the other.
+        (["delete-antenna", "Leica"], 1, r'"Leica" is a group, not an antenna \(status -5\)'),
+        (["delete-antenna", "PhaseCorrTables"], 1, r'"PhaseCorrTables" is .*, not an antenna \(status -5\)'),
+        (["delete-antenna", "ife"], 1, r'"ife" is .*model.*, not an antenna \(status -5\)'),
+        (["set", "AntennaGroup", "Name", "x"], 1, r"not an antenna \(status -5\)"),
+        (["create-method", "Others"], 1, r'"Others" is a group, not an antenna \(status -5\)'),
+        (["delete-group", "NOV702GG"], 1, r'group "NOV702GG" not found \(status -4\)'),
+        (["delete-group", "PhaseCorrTables"], 1, r'group "PhaseCorrTables" not found \(status -4\)'),
+        (["add", "NOV702GG", "TRM57971.00"], 1, r'group "TRM57971.00" not found \(status -4\)'),
+        (["remove", "NOV702GG", "AntDatabaseInfo"], 1, r'group "AntDatabaseInfo" not found \(status -4\)'),
+        (["list", "NOV702GG"], 1, r'group "NOV702GG" not found \(status -4\)'),
+        (["create-group", "nov702gg"], 1, r'"nov702gg" is already an antenna \(status -11\)'),
+        (["create-group", "AntDatabaseInfo"], 1, r'"AntDatabaseInfo" is already .*\(status -11\)'),
     ]
 
     def test_each_kind_of_failure(self):
