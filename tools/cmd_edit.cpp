@@ -198,8 +198,13 @@ int cmd_create_antenna(Context &context) {
     std::string problem;
     if (!check_name(antenna, "antenna", problem)) return usage_error(problem);
     const std::string group = context.value("group");
-    if (context.has("group"))
+    if (context.has("group")) {
         if (int status = group_must_exist(group)) return status;
+        // Refused before the antenna is made, so that a refusal changes nothing.
+        int16_t readOnly = 0;
+        if (ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_READ_ONLY, &readOnly) == 0 && readOnly != 0)
+            return fail(-10, "group " + quoted(group) + " is read-only");
+    }
 
     std::string ignored;
     if (read_text(antenna, ANT_ATTR_DISPLAY_NAME, ignored) == 0) {

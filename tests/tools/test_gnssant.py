@@ -463,6 +463,8 @@ class Failures(GnssantCase):
         (["list", "NOV702GG"], 1, r'group "NOV702GG" not found \(status -4\)'),
         (["create-group", "nov702gg"], 1, r'"nov702gg" is already an antenna \(status -11\)'),
         (["create-group", "AntDatabaseInfo"], 1, r'"AntDatabaseInfo" is already .*\(status -11\)'),
+        # Refused before the antenna is created, not after.
+        (["create-antenna", "MYANT", "--group", "Reference"], 1, r'group "Reference" is read-only \(status -10\)'),
     ]
 
     def test_each_kind_of_failure(self):
