@@ -19,7 +19,9 @@ bool ContextUsable(const ProfileKeyEnum *context) {
 // Walks from `item` to the first key matching the pattern and delivers it.
 int Scan(ProfileKeyEnum *context, ProfileItem *item, char *value, int valueSize) {
     for (; item != nullptr; item = item->next) {
-        if (item->key == nullptr || ut_MatchKey(item->key, s_pattern) != 0) continue;
+        // An empty key (a line "=value") is never delivered, whatever the pattern.
+        if (item->key == nullptr || item->key[0] == '\0') continue;
+        if (ut_MatchKey(item->key, s_pattern) != 0) continue;
         if (context->keySize > 0) ut_CopyText(context->key, context->keySize, item->key);
         if (value != nullptr && valueSize >= 1) {
             const char *start;

@@ -71,6 +71,21 @@ TEST_F(ProfileKeys, PatternsDeliverKeysInFileOrder) {
     EXPECT_EQ(last, 1);
 }
 
+// A line "=value" gives an item with an empty key; no pattern finds it, not
+// even the empty one.
+TEST_F(ProfileKeys, AnEmptyKeyNeverMatches) {
+    std::string path = Path("empty_key.ini");
+    WriteFile(path, "[S]\n=no key\nKey=v\n");
+    using List = std::vector<std::string>;
+    for (const char *pattern : {"", "*", "*y"}) {
+        int last = 0;
+        List expected = std::string(pattern) == "" ? List{} : List{"Key=v"};
+        EXPECT_EQ(Enumerate(path, "S", pattern, &last), expected) << "'" << pattern << "'";
+        EXPECT_EQ(last, 1) << "'" << pattern << "'";
+    }
+    EXPECT_EQ(Get(path, "S", "Key"), "v");
+}
+
 TEST_F(ProfileKeys, KeyAndValueBuffers) {
     char key[5] = "Set*";
     ProfileKeyEnum context = Context("PhaseCorrTables", key, 0);
