@@ -3,6 +3,7 @@
 // Each subcommand is one function (commands.h); the table below gives its name,
 // its help and the options it takes. The program links the shared library and
 // uses nothing but its public header, as any host does.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -178,5 +179,11 @@ int main(int argc, char **argv) {
                              "with --db FOLDER\n");
         return 1;
     }
-    return command.run(context);
+    const int status = command.run(context);
+    // Output lost on a full disk or a closed pipe is a failure, not a success.
+    if (status == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout))) {
+        std::fprintf(stderr, "gnssant: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }

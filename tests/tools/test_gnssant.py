@@ -513,6 +513,16 @@ class Failures(GnssantCase):
         self.assertEqual([a["name"] for a in run.json()], ["NOV702GG", "ASH701945E_M", "AOAD/M_T"])
         self.assertRegex(run.err, r'warning: cannot read the entry for antenna "GHOST".*\(status -5\)')
 
+    def test_output_that_cannot_be_written(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        for args in (["list"], ["show", "NOV702GG", "--format", "json"], ["plot", "NOV702GG", "-o", "-"]):
+            with self.subTest(args=args), open("/dev/full", "w") as full:
+                completed = subprocess.run([GNSSANT] + args + ["--db", self.db], stdout=full,
+                                           stderr=subprocess.PIPE, text=True, env=self.env, timeout=120)
+                self.assertEqual(completed.returncode, 1)
+                self.assertRegex(completed.stderr, r"^gnssant: cannot write .*\n$")
+
     def test_missing_database(self):
         run = self.run_plain("list", "--db", os.path.join(self.tmp, "nowhere"))
         self.assertEqual(run.rc, 1)
