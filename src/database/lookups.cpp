@@ -63,6 +63,7 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
     }
 
     uint16_t cursor = 0;
+    bool wrapped = false;
     int status;
     for (;;) {
         db_ClearEntry(entry);
@@ -70,10 +71,15 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
         if (status != 0) break;
         if (ut_CompareNoCase(entry->name, wanted) == 0) return 0;
         // By type, the cursor after the type code 32767 wraps to the lowest
-        // code: the search has then seen every antenna.
-        if (group == nullptr && static_cast<int16_t>(cursor) < 0) {
-            status = 1;
-            break;
+        // code: the negative codes follow, and once the cursor is back at 0
+        // every antenna has been seen.
+        if (group == nullptr) {
+            if (static_cast<int16_t>(cursor) < 0) {
+                wrapped = true;
+            } else if (wrapped) {
+                status = 1;
+                break;
+            }
         }
     }
     if (kind == ANT_ATTR_NAME)

@@ -131,13 +131,14 @@ TEST_F(Lookups, RinexNameToAntennaAndCode) {
     EXPECT_EQ(ant_GetCodeByRinexName("NOSUCHNAME", code), -5);
 }
 
-// The highest type code a 16-bit cursor can name: the search among all
-// antennas ends after it instead of starting over at the lowest code.
+// The highest type code a 16-bit cursor can name: after it the search among
+// all antennas goes on with the negative codes and ends when it is back at 0,
+// instead of starting over for ever.
 TEST(DescriptorLookups, SearchByTypeEndsAfterTheLargestTypeCode) {
     TempFolder folder;
     WriteFile(folder / "antenna.ini",
-              "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LOW\nAnt2=TOP\n"
-              "[LOW]\nType=3\n[TOP]\nType=32767\n");
+              "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LOW\nAnt2=TOP\nAnt3=NEG\n"
+              "[LOW]\nType=3\n[TOP]\nType=32767\n[NEG]\nType=-5\n");
     CatalogueSession session(folder.path());
     ASSERT_EQ(session.status(), 0);
     AntNextEntry entry = {};
@@ -148,6 +149,10 @@ TEST(DescriptorLookups, SearchByTypeEndsAfterTheLargestTypeCode) {
     std::strcpy(entry.name, "NOTINDEXED");
     EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_NAME, &entry), -5);
     EXPECT_STREQ(entry.name, "NOTINDEXED");
+    entry = AntNextEntry();
+    entry.type = -5;
+    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_TYPE, &entry), 0);
+    EXPECT_STREQ(entry.name, "NEG");
 }
 
 TEST(RinexLookups, AnAntennaWithoutCodeGivesTheEmptyText) {
