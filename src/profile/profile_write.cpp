@@ -65,7 +65,11 @@ int prof_WriteString(const char *section, const char *key, const char *value, co
         if (target == nullptr) return 0;
         ProfileItem *item = prof_FindItem(target, key);
         if (value == nullptr) {
-            if (item != nullptr) prof_DeleteItem(target, key);
+            // A missing key is added (empty) before it is deleted, as for any
+            // write: the added item takes the place of a trailing blank line.
+            if (item == nullptr && prof_AddItem(target, key, std::strlen(key), "", 0) == nullptr)
+                return 0;
+            prof_DeleteItem(target, key);
         } else if (item == nullptr) {
             if (prof_AddItem(target, key, std::strlen(key), value, std::strlen(value)) == nullptr)
                 return 0;

@@ -155,6 +155,22 @@ TEST_F(ProfileWrite, DeletionsOfWhatDoesNotExist) {
     EXPECT_EQ(prof_SectionExists("Empty Section", file_.c_str()), 1);
 }
 
+// Deleting a key that is not there first adds it, as every write of a key
+// does, so the added item takes the place of the section's trailing blank
+// line before it goes. Between sections the line end is written anyway; at
+// the end of the file the blank line is gone.
+TEST_F(ProfileWrite, DeletingAMissingKeyTakesATrailingBlankLine) {
+    std::string path = Path("trailing.ini");
+    WriteFile(path, "[A]\nKey=1\n\n[B]\nKey=2\n\n");
+    ASSERT_EQ(prof_WriteString("A", "Missing", nullptr, path.c_str()), 1);
+    EXPECT_EQ(ReadFile(path), "[A]\nKey=1\n\n[B]\nKey=2\n\n");
+    ASSERT_EQ(prof_WriteString("B", "Missing", nullptr, path.c_str()), 1);
+    EXPECT_EQ(ReadFile(path), "[A]\nKey=1\n\n[B]\nKey=2\n");
+    // Nothing was added in the end.
+    EXPECT_EQ(Get(path, "B", "Missing"), "none");
+    EXPECT_EQ(Get(path, "B", "Key"), "2");
+}
+
 TEST_F(ProfileWrite, AppendAddsAFurtherLine) {
     ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            NONE", file_.c_str()), 1);
     ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            SCIS", file_.c_str()), 1);
