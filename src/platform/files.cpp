@@ -7,6 +7,12 @@
 
 #include "platform/platform.h"
 
+namespace {
+bool g_failReads = false;   // reads fail after the open (tests)
+}
+
+void plat_FailReads(bool fail) { g_failReads = fail; }
+
 int plat_Stat(const char *path, int64_t *mtime) {
     if (path == nullptr || path[0] == '\0') return -1;
     struct stat status;
@@ -83,7 +89,7 @@ int plat_ReadTextFile(const char *path, std::string &text) {
         text[out++] = text[in];
     }
     text.resize(out);
-    bool failed = ferror(file) != 0;
+    bool failed = ferror(file) != 0 || g_failReads;
     fclose(file);
     if (failed) {
         text.clear();

@@ -78,6 +78,9 @@ void plat_FailWritesAfter(long bytes);
 // The `count`-th allocation from now through plat_Alloc fails (1 = the next).
 // 0 switches the injection off.
 void plat_FailAllocation(long count);
+// While on, plat_ReadTextFile fails on every file it opens, as a read error
+// would.
+void plat_FailReads(bool fail);
 
 // Heap memory for the library's own structures (keyed tables, profile items,
 // calibration grids); null when memory runs out or a failure is injected.

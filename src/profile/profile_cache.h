@@ -32,6 +32,7 @@ struct ProfileFile {
     char path[PROF_PATH_SIZE];  // empty when nothing is loaded
     bool loaded;
     int64_t modified;           // seconds; 0 when the file did not exist at load
+    bool unreadable;            // the file was there but could not be read: never saved
     ProfileSection *first;
     ProfileSection *last;
     ProfileSection **buckets;

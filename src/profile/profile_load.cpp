@@ -33,11 +33,17 @@ bool Load(const char *path) {
     g_profile.loaded = true;
     ++g_profile.loadSerial;
     int64_t modified = 0;
-    g_profile.modified = plat_Stat(path, &modified) == 0 ? modified : 0;
+    bool exists = plat_Stat(path, &modified) == 0;
+    g_profile.modified = exists ? modified : 0;
 
     try {
         std::string text;
-        if (plat_ReadTextFile(path, text) != 0) return true;   // no file: an empty profile
+        if (plat_ReadTextFile(path, text) != 0) {
+            // No file, or one that cannot be read: an empty profile. A file
+            // that is there keeps its content: the cache is never saved over it.
+            g_profile.unreadable = exists;
+            return true;
+        }
         if (prof_ParseText(text.data(), text.size()) != 0) {
             UT_TRACE();
             return false;

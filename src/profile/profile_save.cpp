@@ -38,7 +38,12 @@ void prof_BuildText(std::string &text) {
 }
 
 int prof_Save() {
-    // A file that does not count as writable is refused before anything is written.
+    // A file that does not count as writable, or whose content could not be
+    // read, is refused before anything is written.
+    if (g_profile.unreadable) {
+        UT_TRACE();
+        return -1;
+    }
     if (plat_Stat(g_profile.path, nullptr) == 0 && plat_IsWritable(g_profile.path) != 1) {
         UT_TRACE();
         return -1;

@@ -21,6 +21,7 @@ protected:
     }
     void TearDown() override {
         plat_FailWritesAfter(-1);
+        plat_FailReads(false);
         TempFolder::TearDown();
     }
     int Write(const char *section, const char *key, const char *value) {
@@ -238,6 +239,25 @@ TEST_F(ProfileWrite, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     prof_ReleaseCache();
     EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
     EXPECT_EQ(Get(file_, "ROVER TWO", "Name"), "Rover 2");
+}
+
+// A file that is there but could not be read is served as an empty profile;
+// a write must not replace the whole database with the one key it holds.
+TEST_F(ProfileWrite, AFileThatCouldNotBeReadIsNotOverwritten) {
+    plat_FailReads(true);
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "none");
+    plat_FailReads(false);
+    EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0);
+    EXPECT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "X", file_.c_str()), 0);
+    EXPECT_EQ(Write("ROVER ONE", nullptr, nullptr), 0);
+    EXPECT_EQ(ReadFile(file_), original_);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"edit.ini"});
+    // Read afresh, the file takes writes again.
+    Get(Path("other.ini"), "A", "Key");
+    ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
+    std::string expected = kEditedLayout;
+    expected.replace(expected.find("Type=13"), 7, "Type=14");
+    EXPECT_EQ(ReadFile(file_), expected);
 }
 
 TEST_F(ProfileWrite, AFileThatCannotBeCreated) {
