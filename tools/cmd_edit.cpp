@@ -303,8 +303,20 @@ int cmd_set(Context &context) {
         std::printf("removed every RINEXName of %s\n", antenna.c_str());
     else if (target->attribute == ANT_ATTR_RINEX_METHOD && number < 0)
         std::printf("removed RINEXMethod of %s\n", antenna.c_str());
-    else
-        std::printf("set %s of %s to %s\n", keyName.c_str(), antenna.c_str(), text.c_str());
+    else {
+        // The database keeps each text to its width: tell what it kept.
+        std::string stored = text;
+        if (target->attribute == ANT_ATTR_RINEX_NAME) {
+            const std::vector<std::string> names = rinex_names(antenna);   // the new one is the last
+            if (!names.empty()) stored = names.back();
+        } else if (target->kind == KeyAttribute::Text && target != &calibration) {
+            std::string readBack;
+            if (read_text(antenna, target->attribute, readBack) == 0) stored = readBack;
+        }
+        const std::string cut =
+            stored != text && stored.size() < text.size() ? " (cut to " + std::to_string(stored.size()) + " characters)" : "";
+        std::printf("set %s of %s to %s%s\n", keyName.c_str(), antenna.c_str(), stored.c_str(), cut.c_str());
+    }
     return 0;
 }
 

@@ -409,6 +409,19 @@ class Editing(GnssantCase):
         self.assertIn("removed every RINEXName", self.ok("set", "TRM41249.00", "RINEXName", "").out)
         self.assertNotIn("TRM41249.00     ", self.ini())
 
+    def test_set_tells_the_value_as_stored(self):
+        # The database keeps each text to its width: the message says what was kept.
+        cases = [("CharCode", "ABC", "AB"), ("IGSDome", "NONEX", "NONE"), ("Name", "N" * 45, "N" * 40),
+                 ("RINEXName", "NOV702GG        SCISXX", "NOV702GG        SCIS"), ("Class", "Geodetic", "Geodetic")]
+        for key, value, stored in cases:
+            with self.subTest(key=key):
+                out = self.ok("set", "NOV702GG", key, value).out
+                suffix = "" if value == stored else " (cut to %d characters)" % len(stored)
+                self.assertEqual(out, "set %s of NOV702GG to %s%s\n" % (key, stored, suffix))
+        shown = self.ok("show", "NOV702GG", "--format", "json").json()["attributes"]
+        self.assertEqual((shown["charcode"], shown["igsdome"], shown["name"]), ("AB", "NONE", "N" * 40))
+        self.assertEqual(shown["rinexname"], "NOV702GG        NONE; NOV702GG        SCIS")
+
     def test_calibration_file_of_the_active_set(self):
         self.ok("set", "LEIGS15", "PhaseCorrIFE", "igs05_excerpt.atx", "--model", "IFE")
         self.ok("set", "LEIGS15", "PhaseCorrTable", "rel_LEIAX1202GG.tbl", "--model", "REL")
