@@ -91,9 +91,13 @@ int NextEntryOfGroup(const char *group, uint16_t *cursor, AntNextEntry *entry) {
 
 int NextEntryByType(uint16_t *cursor, AntNextEntry *entry) {
     int32_t code = static_cast<int16_t>(*cursor);
-    while (code <= g_lib.highestType && db_NameByType(static_cast<int16_t>(code), entry->name) != 0)
+    // After type code 32767 the 16-bit cursor wraps to the negative codes:
+    // those are walked up to -1, and the enumeration ends there instead of
+    // starting over for ever.
+    const int32_t last = code < 0 && g_lib.highestType == INT16_MAX ? -1 : g_lib.highestType;
+    while (code <= last && db_NameByType(static_cast<int16_t>(code), entry->name) != 0)
         ++code;
-    if (code > g_lib.highestType) {
+    if (code > last) {
         *cursor = static_cast<uint16_t>(code);
         return 1;
     }

@@ -263,4 +263,25 @@ TEST(EntryText, LongNamesAreCutToTheRecord) {
     EXPECT_EQ(entry.methods[0], 1);
 }
 
+// An antenna of type code 32767 makes the 16-bit cursor wrap: the negative codes
+// follow, and the enumeration ends after them instead of starting over.
+TEST(TypeCodeEnumeration, EndsAfterTheWrapPastTheLargestTypeCode) {
+    TempFolder folder;
+    WriteFile(folder / "antenna.ini",
+              "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LOW\nAnt2=TOP\nAnt3=NEG\n"
+              "[LOW]\nType=3\n[TOP]\nType=32767\n[NEG]\nType=-5\n");
+    CatalogueSession session(folder.path());
+    ASSERT_EQ(session.status(), 0);
+    std::vector<int> types;
+    uint16_t cursor = 0;
+    AntNextEntry entry;
+    int status = 0;
+    for (int guard = 0; guard < 10 && status == 0; ++guard) {
+        status = ant_GetNextAntennaEntry(nullptr, &cursor, &entry);
+        if (status == 0) types.push_back(entry.type);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(types, (std::vector<int>{3, 32767, -5}));
+}
+
 }  // namespace
