@@ -89,14 +89,23 @@ int GuardShiftedMethods(const char *cut, int deleted, int listEnd) {
 }
 
 // RINEXMethod follows the deletion: the deleted method is no longer named,
-// a later one is named by its new number.
+// a later one is named by its new number. The moved method is the one the key
+// named before, so its new number is written without reading the method
+// again (a value that does not parse must not stop the renumbering half way).
 int FollowRinexMethod(const char *antenna, int deleted, int listEnd) {
     int16_t current = 0;
     if (db_GetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &current) != 0) return 0;
     int32_t renumbered = Renumbered(current, deleted, listEnd);
     if (renumbered == current) return 0;
     int16_t value = static_cast<int16_t>(renumbered);
-    return edit_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
+    if (value < 0) return edit_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
+    char text[16];
+    ut_Format(text, sizeof text, "%d", static_cast<int>(value));
+    if (prof_WriteString(antenna, "RINEXMethod", text, g_lib.currentDatabase) != 1) {
+        UT_TRACE();
+        return -9;
+    }
+    return 0;
 }
 
 // Every writable group's entry for the antenna follows the deletion, in the

@@ -199,6 +199,21 @@ TEST_F(MethodEditing, OnlyTheMethodsThatMoveAreRenumberedInWhatRefersToThem) {
     }
 }
 
+TEST_F(MethodEditing, ARinexMethodFollowsAMovedMethodThatDoesNotParse) {
+    // Method 2 holds a hand-edited value that does not read as a method; it
+    // still moves to number 1, and what named it follows it there.
+    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,2,default=2\n\n"
+         "[A]\nType=1\nRINEXMethod=2\n"
+         "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+         "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
+         "MeasMethod2=0.5,0.2\n");
+    EXPECT_EQ(ant_DeleteMethod("A", 1), 0);
+    EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,1,default=1\n\n"
+                      "[A]\nType=1\nRINEXMethod=1\n"
+                      "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+                      "MeasMethod1=0.5,0.2\n");
+}
+
 TEST_F(MethodEditing, AReadOnlyGroupListingAMethodAfterAGapDoesNotStopTheDeletion) {
     Open("[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
          "[A]\nType=1\n"
