@@ -2,9 +2,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -20,12 +18,11 @@ int plat_MakeAbsolute(const char *in, char *out, size_t size) {
         memcpy(out, in, length + 1);
         return 0;
     }
-    std::vector<char> current(4096);
-    while (getcwd(current.data(), current.size()) == nullptr) {
-        if (errno != ERANGE || current.size() > (1u << 20)) return -1;
-        current.resize(current.size() * 2);
-    }
-    const char *folder = current.data();
+    // A fixed buffer: this runs at load, where nothing may throw. A current
+    // folder longer than it would not fit any caller's result anyway.
+    char current[4096];
+    if (getcwd(current, sizeof current) == nullptr) return -1;
+    const char *folder = current;
     size_t folderLength = strlen(folder);
     bool needsSeparator = folderLength == 0 || folder[folderLength - 1] != '/';
     int written;
