@@ -624,6 +624,45 @@ class Help(GnssantCase):
         self.assertRegex(run.out, r"^gnssant \d+\.\d+\.\d+\n$")
 
 
+class ReadmeExamples(GnssantCase):
+    """The README's examples print what the README shows."""
+
+    def examples(self):
+        with open(os.path.join(EXAMPLES, os.pardir, "README.md")) as f:
+            text = f.read()
+        section = text.split("### Examples (on the bundled example database)")[1].split("\n## ")[0]
+        examples, command = [], None
+        for line in section.split("\n"):
+            if line.startswith("    $ "):
+                command = line[len("    $ "):]
+                examples.append((command, []))
+            elif command is not None and (line.startswith("    ") or not line):
+                examples[-1][1].append(line[4:])
+            else:
+                command = None
+        return [(c, "\n".join(out).strip("\n").split("\n")) for c, out in examples]
+
+    def test_examples_print_what_the_readme_shows(self):
+        work = os.path.join(self.tmp, "work")
+        shutil.copytree(EXAMPLES, os.path.join(work, "examples"))
+        env = dict(self.env, PATH=os.path.dirname(GNSSANT) + os.pathsep + self.env.get("PATH", ""))
+        examples = self.examples()
+        self.assertGreaterEqual(len(examples), 5)
+        for command, shown in examples:
+            with self.subTest(command=command):
+                completed = subprocess.run(command, shell=True, cwd=work, env=env, capture_output=True,
+                                           text=True, timeout=120)
+                printed = [line for line in (completed.stdout + completed.stderr).rstrip("\n").split("\n")
+                           if "using the bundled example database" not in line]
+                if "..." in shown:        # an elided middle: the first and the last lines
+                    cut = shown.index("...")
+                    head, tail = shown[:cut], shown[cut + 1:]
+                    self.assertEqual(printed[:len(head)], head)
+                    self.assertEqual(printed[len(printed) - len(tail):], tail)
+                else:
+                    self.assertEqual(printed, shown)
+
+
 def main():
     global GNSSANT, EXAMPLES
     parser = argparse.ArgumentParser()
