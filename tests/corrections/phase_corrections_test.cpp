@@ -150,6 +150,41 @@ TEST_F(PhaseCorrections, TableWithoutGridOrWithoutL2) {
         }
 }
 
+TEST_F(PhaseCorrections, GridWithoutL2GivesZeroForL2) {
+    // An ANTEX calibration of L1 alone, lowered by a RINEX method 50 mm up:
+    // the L2 up offset carries the reduction, yet L2 requests give 0.0.
+    AntPhaseTable table{};
+    ASSERT_EQ(ant_ReadPhaseTable("L1ONLY", &table), 0);
+    EXPECT_EQ(table.hasL2, 0);
+    EXPECT_EQ(table.l2Grid, nullptr);
+    EXPECT_FLOAT_EQ(table.l2NominalOffset[2], -50.0f);
+
+    double neu[3] = {9, 9, 9};
+    ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "L1ONLY", 2), 0);
+    for (double v : neu) EXPECT_EQ(v, 0.0);
+    ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, "l1", 1), 0);
+    EXPECT_NEAR(neu[0], 1.00 * kMm, 1e-7);
+    EXPECT_NEAR(neu[2], (62.30 - 50.0) * kMm, 1e-7);
+
+    // The file's row of azimuth a holds 0.00, -1.20, -2.00 plus a / 100 for
+    // zenith 0, 5, 10 (the 360-degree row repeats azimuth 0).
+    struct Case {
+        double elevation, azimuth, millimetres;
+    } cases[] = {
+        {80.0, 5.0, -1.95},
+        {90.0, 355.0, 3.55},
+        {90.0, 357.5, (3.55 + 0.00) / 2},
+        {85.0, 0.0, -1.20},
+    };
+    for (const Case &c : cases) {
+        EXPECT_NEAR(Correction("L1ONLY", c.elevation, c.azimuth, 1), c.millimetres * kMm,
+                    kTolerance)
+            << c.elevation << " " << c.azimuth;
+        EXPECT_EQ(Correction("L1ONLY", c.elevation, c.azimuth, 2), 0.0)
+            << c.elevation << " " << c.azimuth;
+    }
+}
+
 TEST_F(PhaseCorrections, ByTypeAndCode) {
     double byType = 0, byCode = 0;
     ASSERT_EQ(ant_GetPhaseCorrectionByType(&byType, 42.5, 2.5, 102, 1), 0);
