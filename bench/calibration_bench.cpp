@@ -18,7 +18,11 @@
 
 namespace {
 
-const char *const kSharedData = "/work/shared/data";
+// The folder of igs05.atx: $GNSSANT_BENCH_DATA, else the one the build names.
+const char *SharedData() {
+    const char *folder = getenv("GNSSANT_BENCH_DATA");
+    return folder != nullptr && folder[0] != '\0' ? folder : GNSSANT_BENCH_DATA;
+}
 
 // A catalogue of two antennas in a temporary folder: the last receiver
 // antenna of igs05.atx (found through the calibration folder), and a generated
@@ -39,7 +43,7 @@ public:
                "[GENERATED]\nType=2\nCharCode=GE\nRINEXName=GENERATED ANT\nRINEXMethod=0\n"
                "MeasMethod0=0.00000,0.00000,0.00000,\"ARP\"\nPCV_IFE=generated.atx\n";
         WriteGeneratedAntex(root_ + "/generated.atx");
-        igs05_ = std::string(kSharedData) + "/igs05.atx";
+        igs05_ = std::string(SharedData()) + "/igs05.atx";
         haveIgs05_ = access(igs05_.c_str(), R_OK) == 0;
     }
     ~CalibrationSetup() {
@@ -49,7 +53,7 @@ public:
 
     // Initialises the library on the catalogue; false on failure.
     bool Initialize() {
-        setenv("GNSSANT_PCV_DIR", kSharedData, 1);
+        setenv("GNSSANT_PCV_DIR", SharedData(), 1);
         setenv("GNSSANT_CUSTOM_DIR", (root_ + "/no_custom").c_str(), 1);
         ant_EnableCustomINI(0);
         return ant_Initialize(root_.c_str()) == 0;
