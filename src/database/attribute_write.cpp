@@ -9,6 +9,7 @@
 #include "database/attributes.h"
 #include "database/edit_text.h"
 #include "database/index_edit.h"
+#include "database/rinex_names.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -149,16 +150,9 @@ int WriteRinexMethod(const char *antenna, int16_t number) {
 // Removes every RINEXName line of the antenna and what the index holds for them.
 int RemoveRinexNames(const char *antenna) {
     edit_RemoveRinexEntries(antenna);
-    char pattern[16];
-    ut_CopyText(pattern, sizeof pattern, "RINEXName");
-    ProfileKeyEnum context;
-    context.file = g_lib.currentDatabase;
-    context.section = antenna;
-    context.key = pattern;
-    context.keySize = 0;
+    RinexNameLines lines(g_lib.currentDatabase, antenna);
     int count = 0;
-    for (int status = prof_FindFirstKey(&context, nullptr, 0); status == 0;
-         status = prof_FindNextKey(&context, nullptr, 0))
+    for (int status = lines.First(nullptr, 0); status == 0; status = lines.Next(nullptr, 0))
         ++count;
     for (int i = 0; i < count; ++i) {
         int status = WriteKey(antenna, "RINEXName", nullptr);

@@ -2,6 +2,7 @@
 #include "database/attributes.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "database/rinex_names.h"
@@ -67,9 +68,7 @@ const int kFileNameSize = 41;       // calibration and graphics file names
 struct RinexCursor {
     std::string file;
     std::string section;
-    char pattern[16] = {};
-    ProfileKeyEnum context;
-    bool started = false;
+    std::optional<RinexNameLines> lines;   // empty until the first read
 };
 RinexCursor g_rinexCursor;
 
@@ -85,21 +84,16 @@ int ReadText(const char *antenna, const char *key, const char *defaultText, char
 
 int StartRinexCursor(const char *antenna, char *out) {
     RinexCursor &cursor = g_rinexCursor;
+    cursor.lines.reset();
     cursor.file = Current();
     cursor.section = antenna;
-    ut_CopyText(cursor.pattern, sizeof cursor.pattern, "RINEXName");
-    cursor.context = ProfileKeyEnum();
-    cursor.context.file = cursor.file.c_str();
-    cursor.context.section = cursor.section.c_str();
-    cursor.context.key = cursor.pattern;
-    cursor.context.keySize = 0;
-    cursor.started = true;
-    return prof_FindFirstKey(&cursor.context, out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+    cursor.lines.emplace(cursor.file.c_str(), cursor.section.c_str());
+    return cursor.lines->First(out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
 }
 
 int ContinueRinexCursor(char *out) {
-    if (!g_rinexCursor.started) return -3;
-    return prof_FindNextKey(&g_rinexCursor.context, out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+    if (!g_rinexCursor.lines) return -3;
+    return g_rinexCursor.lines->Next(out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
 }
 
 // Attributes 15 to 18: the next set, from the cursor on, for which the antenna

@@ -33,16 +33,10 @@ bool NodeNames(KeyedNode *node, const char *antenna) {
 // Every RINEXName value of the antenna's section in the current database.
 std::vector<std::string> RinexValues(const char *antenna) {
     std::vector<std::string> values;
-    char pattern[16];
-    ut_CopyText(pattern, sizeof pattern, "RINEXName");
-    ProfileKeyEnum context;
-    context.file = g_lib.currentDatabase;
-    context.section = antenna;
-    context.key = pattern;
-    context.keySize = 0;
+    RinexNameLines lines(g_lib.currentDatabase, antenna);
     char value[RINEX_NAME_LENGTH + 1];
-    for (int status = prof_FindFirstKey(&context, value, sizeof value); status == 0;
-         status = prof_FindNextKey(&context, value, sizeof value)) {
+    for (int status = lines.First(value, sizeof value); status == 0;
+         status = lines.Next(value, sizeof value)) {
         values.emplace_back(value);
     }
     return values;

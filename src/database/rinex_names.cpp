@@ -51,24 +51,33 @@ int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX
     return 2;
 }
 
+RinexNameLines::RinexNameLines(const char *file, const char *antenna) {
+    ut_CopyText(pattern_, sizeof pattern_, "RINEXName");
+    context_.file = file;
+    context_.section = antenna;
+    context_.key = pattern_;
+    context_.keySize = 0;
+}
+
+int RinexNameLines::First(char *value, int valueSize) {
+    return prof_FindFirstKey(&context_, value, valueSize);
+}
+
+int RinexNameLines::Next(char *value, int valueSize) {
+    return prof_FindNextKey(&context_, value, valueSize);
+}
+
 void db_ForEachRinexForm(const char *antenna, void (*visit)(const char *form, void *context),
                          void *context) {
     const char *file = g_lib.currentDatabase;
     char serial[RINEX_SERIAL_LENGTH + 1];
     db_GetString(antenna, "SerialNumber", "", serial, sizeof serial, file);
 
-    char pattern[16];
-    ut_CopyText(pattern, sizeof pattern, "RINEXName");
-    ProfileKeyEnum enumeration;
-    enumeration.file = file;
-    enumeration.section = antenna;
-    enumeration.key = pattern;
-    enumeration.keySize = 0;
-
+    RinexNameLines lines(file, antenna);
     char value[RINEX_NAME_LENGTH + 1];
     char forms[2][RINEX_FORM_SIZE];
-    for (int status = prof_FindFirstKey(&enumeration, value, sizeof value); status == 0;
-         status = prof_FindNextKey(&enumeration, value, sizeof value)) {
+    for (int status = lines.First(value, sizeof value); status == 0;
+         status = lines.Next(value, sizeof value)) {
         int count = db_RinexNameForms(value, serial, forms);
         for (int i = 0; i < count; ++i) {
             if (!ut_IsBlank(forms[i])) visit(forms[i], context);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "profile/profile.h"
+
 enum {
     RINEX_NAME_LENGTH = 20,        // a RINEXName value: 16-character model + 4-character radome
     RINEX_SERIAL_LENGTH = 20,      // SerialNumber as read for the index
@@ -22,6 +24,25 @@ enum {
 // Each form is followed directly by `serial` when that is not empty (serial may
 // be null). Returns the number of forms written to `forms` (1 or 2).
 int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX_FORM_SIZE]);
+
+// The RINEXName lines of one antenna's section of `file`, in file order. First
+// and Next deliver the next line's value (cut to valueSize-1; value may be null
+// to only step) with the results of prof_FindFirstKey and prof_FindNextKey:
+// 0 found, 1 no further line, -1 refused. `file` and `antenna` are not copied:
+// they must stay valid for as long as the lines are walked.
+class RinexNameLines {
+public:
+    RinexNameLines(const char *file, const char *antenna);
+    RinexNameLines(const RinexNameLines &) = delete;
+    RinexNameLines &operator=(const RinexNameLines &) = delete;
+
+    int First(char *value, int valueSize);
+    int Next(char *value, int valueSize);
+
+private:
+    char pattern_[16] = {};
+    ProfileKeyEnum context_;
+};
 
 // Every form, not blank, of every RINEXName line of the antenna's section in the
 // current database, with the antenna's SerialNumber, in file order (duplicates
