@@ -9,6 +9,7 @@
 #include "database/edit_text.h"
 #include "database/group_edit.h"
 #include "database/index_edit.h"
+#include "database/write_key.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -17,14 +18,6 @@
 #include "util/text.h"
 
 namespace {
-
-int Write(const char *section, const char *key, const char *value, const char *file) {
-    if (prof_WriteString(section, key, value, file) != 1) {
-        UT_TRACE();
-        return -9;
-    }
-    return 0;
-}
 
 // Removes the antenna from the in-memory indexes, as far as they hold its
 // type code, DCID, code and RINEX names. Reading these makes the antenna's
@@ -64,13 +57,13 @@ int edit_CreateAntenna(const char *name) {
 
     int status = 0;
     if (edit_InsertIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut) != 0) status = -1;
-    if (Write(cut, "Name", name, file) != 0) status = -9;
+    if (edit_WriteKey(cut, "Name", name, file) != 0) status = -9;
     char text[16];
     ut_Format(text, sizeof text, "%d", type);
-    if (Write(cut, "Type", text, file) != 0) status = -9;
+    if (edit_WriteKey(cut, "Type", text, file) != 0) status = -9;
 
     if (status != 0) {
-        Write(cut, nullptr, nullptr, file);
+        edit_WriteKey(cut, nullptr, nullptr, file);
         edit_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut);
         g_lib.highestType = static_cast<int16_t>(type - 1);
         return status;
@@ -99,7 +92,7 @@ int edit_DeleteAntenna(const char *name) {
     if (status != 0) return status;
 
     ForgetAntenna(name, cut);
-    return Write(name, nullptr, nullptr, g_lib.currentDatabase);
+    return edit_WriteKey(name, nullptr, nullptr, g_lib.currentDatabase);
 }
 
 extern "C" GNSSANT_API int ant_CreateAntenna(const char *antenna) {

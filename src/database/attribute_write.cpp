@@ -10,6 +10,7 @@
 #include "database/edit_text.h"
 #include "database/index_edit.h"
 #include "database/rinex_names.h"
+#include "database/write_key.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -79,11 +80,7 @@ bool IsTextKind(WriteKind kind) {
 
 // One key of the antenna's section in the current database; value null deletes it.
 int WriteKey(const char *antenna, const char *key, const char *value) {
-    if (prof_WriteString(antenna, key, value, g_lib.currentDatabase) != 1) {
-        UT_TRACE();
-        return -9;
-    }
-    return 0;
+    return edit_WriteKey(antenna, key, value, g_lib.currentDatabase);
 }
 
 int WriteNumber(const char *antenna, const char *key, int number) {

@@ -8,6 +8,7 @@
 #include "database/group_entry.h"
 #include "database/lookups.h"
 #include "database/numbered_list.h"
+#include "database/write_key.h"
 #include "frame/enumeration.h"
 #include "frame/api_guard.h"
 #include "frame/library.h"
@@ -20,14 +21,6 @@ const int kGroupNameWidth = 40;
 const int kEntryWidth = GROUP_ENTRY_SIZE - 1;
 
 bool IsReadOnly(const char *group) { return edit_GroupIsReadOnly(group); }
-
-int Write(const char *section, const char *key, const char *value, const char *file) {
-    if (prof_WriteString(section, key, value, file) != 1) {
-        UT_TRACE();
-        return -9;
-    }
-    return 0;
-}
 
 // The entry with its name cut to 40 characters and terminated.
 AntNextEntry TerminatedEntry(const AntNextEntry *entry) {
@@ -104,7 +97,7 @@ int edit_CreateAntennaGroup(const char *group) {
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     if (!prof_SectionExists(group, file)) {
-        int status = Write(group, "Name", group, file);
+        int status = edit_WriteKey(group, "Name", group, file);
         if (status != 0) return status;
     }
     NumberedList list{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
@@ -113,14 +106,14 @@ int edit_CreateAntennaGroup(const char *group) {
     if (listed) return 0;
     char key[24];
     ut_Format(key, sizeof key, "Group%d", number);
-    return Write("AntennaGroup", key, group, file);
+    return edit_WriteKey("AntennaGroup", key, group, file);
 }
 
 int edit_DeleteAntennaGroup(const char *group) {
     if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    int status = Write(group, nullptr, nullptr, file);
+    int status = edit_WriteKey(group, nullptr, nullptr, file);
     if (status != 0) return status;
     NumberedList list{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
     return edit_RemoveFromList(list, GroupNamed(group), nullptr);
@@ -145,7 +138,7 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
     }
     char key[24];
     ut_Format(key, sizeof key, "Ant%d", number);
-    return Write(group, key, value, file);
+    return edit_WriteKey(group, key, value, file);
 }
 
 int edit_RemoveAntennaFromGroup(const char *group, const char *antenna) {

@@ -10,6 +10,7 @@
 #include "database/group_edit.h"
 #include "database/group_entry.h"
 #include "database/numbered_list.h"
+#include "database/write_key.h"
 #include "frame/api_guard.h"
 #include "frame/library.h"
 #include "profile/profile.h"
@@ -37,11 +38,7 @@ int WriteMethod(const char *antenna, int number, const AntMethod *method, const 
     }
     char key[32];
     MethodKey(number, key, sizeof key);
-    if (prof_WriteString(antenna, key, value, file) != 1) {
-        UT_TRACE();
-        return -9;
-    }
-    return 0;
+    return edit_WriteKey(antenna, key, value, file);
 }
 
 // A method number as it reads after method `deleted` has gone: the deleted one
@@ -101,11 +98,7 @@ int FollowRinexMethod(const char *antenna, int deleted, int listEnd) {
     if (value < 0) return edit_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
     char text[16];
     ut_Format(text, sizeof text, "%d", static_cast<int>(value));
-    if (prof_WriteString(antenna, "RINEXMethod", text, g_lib.currentDatabase) != 1) {
-        UT_TRACE();
-        return -9;
-    }
-    return 0;
+    return edit_WriteKey(antenna, "RINEXMethod", text, g_lib.currentDatabase);
 }
 
 // Every writable group's entry for the antenna follows the deletion, in the
@@ -200,8 +193,7 @@ int edit_DeleteMethod(const char *antenna, int16_t number) {
         // A method after a gap in the list: only its own key goes.
         char key[32];
         MethodKey(number, key, sizeof key);
-        status = prof_WriteString(antenna, key, nullptr, file) == 1 ? 0 : -9;
-        if (status != 0) UT_TRACE();
+        status = edit_WriteKey(antenna, key, nullptr, file);
     }
     if (status != 0) return status;
 

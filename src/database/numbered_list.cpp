@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/trace.h"
+#include "database/write_key.h"
 #include "profile/profile.h"
 #include "util/text.h"
 
@@ -71,10 +71,8 @@ int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int 
         edit_ReadWholeValue(list.section, key, "none", list.file, value);
         if (IsEnd(value)) break;
         if (matches(number, CutToWidth(value, list.readWidth).c_str())) {
-            if (prof_WriteString(list.section, key, nullptr, list.file) != 1) {
-                UT_TRACE();
-                return -9;
-            }
+            int status = edit_WriteKey(list.section, key, nullptr, list.file);
+            if (status != 0) return status;
             ++deleted;
             if (removed != nullptr) *removed = deleted;
             continue;
@@ -82,11 +80,9 @@ int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int 
         if (deleted == 0) continue;
         // Move the value down by the number of keys deleted before it.
         KeyName(list, number - deleted, lowerKey, sizeof lowerKey);
-        if (prof_WriteString(list.section, lowerKey, value.c_str(), list.file) != 1 ||
-            prof_WriteString(list.section, key, nullptr, list.file) != 1) {
-            UT_TRACE();
-            return -9;
-        }
+        int status = edit_WriteKey(list.section, lowerKey, value.c_str(), list.file);
+        if (status == 0) status = edit_WriteKey(list.section, key, nullptr, list.file);
+        if (status != 0) return status;
     }
     return 0;
 }
