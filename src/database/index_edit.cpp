@@ -42,31 +42,22 @@ std::vector<std::string> RinexValues(const char *antenna) {
     return values;
 }
 
-}  // namespace
-
-int edit_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
-    if (index == nullptr || key == nullptr) return 0;
-    return NodeNames(ktab_Lookup(index, key, nullptr), antenna) ? 1 : 0;
-}
-
-int edit_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
+// The index operations, the same for text and number keys.
+template <class Key>
+int IndexNames(KeyedTable *index, Key key, const char *antenna) {
     if (index == nullptr) return 0;
     return NodeNames(ktab_Lookup(index, key, nullptr), antenna) ? 1 : 0;
 }
 
-void edit_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
-    if (index == nullptr || key == nullptr) return;
-    KeyedNode *node = ktab_Lookup(index, key, nullptr);
-    if (NodeNames(node, antenna)) ktab_Remove(index, key, node);
-}
-
-void edit_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
+template <class Key>
+void RemoveIndexEntry(KeyedTable *index, Key key, const char *antenna) {
     if (index == nullptr) return;
     KeyedNode *node = ktab_Lookup(index, key, nullptr);
     if (NodeNames(node, antenna)) ktab_Remove(index, key, node);
 }
 
-int edit_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+template <class Key>
+int InsertIndexEntry(KeyedTable *index, Key key, const char *antenna) {
     char name[LIB_NAME_SIZE] = {};
     ut_CopyText(name, sizeof name, antenna);
     if (ktab_Insert(index, key, name, sizeof name, nullptr) != 0) {
@@ -76,14 +67,32 @@ int edit_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenn
     return 0;
 }
 
+}  // namespace
+
+int edit_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
+    if (key == nullptr) return 0;
+    return IndexNames(index, key, antenna);
+}
+
+int edit_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
+    return IndexNames(index, key, antenna);
+}
+
+void edit_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+    if (key == nullptr) return;
+    RemoveIndexEntry(index, key, antenna);
+}
+
+void edit_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
+    RemoveIndexEntry(index, key, antenna);
+}
+
+int edit_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+    return InsertIndexEntry(index, key, antenna);
+}
+
 int edit_InsertIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
-    char name[LIB_NAME_SIZE] = {};
-    ut_CopyText(name, sizeof name, antenna);
-    if (ktab_Insert(index, key, name, sizeof name, nullptr) != 0) {
-        UT_TRACE();
-        return -1;
-    }
-    return 0;
+    return InsertIndexEntry(index, key, antenna);
 }
 
 void edit_RemoveRinexEntries(const char *antenna) {
