@@ -22,6 +22,16 @@ const int kEntryWidth = GROUP_ENTRY_SIZE - 1;
 
 bool IsReadOnly(const char *group) { return edit_GroupIsReadOnly(group); }
 
+// The Group%d list of AntennaGroup, which names the groups of a database.
+NumberedList GroupList(const char *file) {
+    return NumberedList{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
+}
+
+// The Ant%d list of a group's section: its entries.
+NumberedList EntryList(const char *file, const char *group) {
+    return NumberedList{file, group, "Ant%d", 1, kEntryWidth};
+}
+
 // The entry with its name cut to 40 characters and terminated.
 AntNextEntry TerminatedEntry(const AntNextEntry *entry) {
     AntNextEntry copy = *entry;
@@ -77,7 +87,7 @@ bool edit_GroupLists(const char *group, const char *antenna, AntNextEntry *entry
 }
 
 int edit_ReadWrittenEntry(const char *group, const char *antenna, AntNextEntry *entry) {
-    NumberedList list{g_lib.currentDatabase, group, "Ant%d", 1, kEntryWidth};
+    NumberedList list = EntryList(g_lib.currentDatabase, group);
     std::string value;
     bool listed = false;
     ListMatch names = EntryNames(antenna);
@@ -100,7 +110,7 @@ int edit_CreateAntennaGroup(const char *group) {
         int status = edit_WriteKey(group, "Name", group, file);
         if (status != 0) return status;
     }
-    NumberedList list{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
+    NumberedList list = GroupList(file);
     bool listed = false;
     int number = edit_FindInList(list, GroupNamed(group), &listed);
     if (listed) return 0;
@@ -115,7 +125,7 @@ int edit_DeleteAntennaGroup(const char *group) {
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     int status = edit_WriteKey(group, nullptr, nullptr, file);
     if (status != 0) return status;
-    NumberedList list{file, "AntennaGroup", "Group%d", 1, kGroupNameWidth};
+    NumberedList list = GroupList(file);
     return edit_RemoveFromList(list, GroupNamed(group), nullptr);
 }
 
@@ -127,7 +137,7 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
 
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    NumberedList list{file, group, "Ant%d", 1, kEntryWidth};
+    NumberedList list = EntryList(file, group);
     bool listed = false;
     int number = edit_FindInList(list, EntryNames(written.name), &listed);
 
@@ -145,7 +155,7 @@ int edit_RemoveAntennaFromGroup(const char *group, const char *antenna) {
     if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    NumberedList list{file, group, "Ant%d", 1, kEntryWidth};
+    NumberedList list = EntryList(file, group);
     return edit_RemoveFromList(list, EntryNames(antenna), nullptr);
 }
 

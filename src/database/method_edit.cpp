@@ -22,6 +22,11 @@ const int kMethodWidth = METHOD_VALUE_SIZE - 1;
 
 void MethodKey(int number, char *key, size_t size) { ut_Format(key, size, "MeasMethod%d", number); }
 
+// The MeasMethod%d list of an antenna's section, from method 0.
+NumberedList MethodList(const char *file, const char *antenna) {
+    return NumberedList{file, antenna, "MeasMethod%d", 0, kMethodWidth};
+}
+
 // The method with its description cut to 80 characters and terminated.
 AntMethod TerminatedMethod(const AntMethod *method) {
     AntMethod copy = *method;
@@ -150,10 +155,7 @@ int edit_CreateMethod(const char *antenna, const AntMethod *method) {
     if (!db_SectionInCurrent(antenna)) return -5;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    NumberedList list{file, antenna, "MeasMethod%d", 0, kMethodWidth};
-    bool found = false;
-    int number = edit_FindInList(list, [](int, const char *) { return false; }, &found);
-    return WriteMethod(antenna, number, method, file);
+    return WriteMethod(antenna, edit_FirstFreeNumber(MethodList(file, antenna)), method, file);
 }
 
 int edit_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method) {
@@ -175,13 +177,12 @@ int edit_DeleteMethod(const char *antenna, int16_t number) {
 
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, antenna);
-    NumberedList list{file, antenna, "MeasMethod%d", 0, kMethodWidth};
+    NumberedList list = MethodList(file, antenna);
     auto isDeleted = [number](int n, const char *) { return n == number; };
     bool inList = false;
     edit_FindInList(list, isDeleted, &inList);
-    bool unused = false;
     int listEnd = 0;   // nothing moves when the method stands after a gap
-    if (inList) listEnd = edit_FindInList(list, [](int, const char *) { return false; }, &unused);
+    if (inList) listEnd = edit_FirstFreeNumber(list);
 
     // Methods after the deleted one move down, and a read-only group must not
     // see the methods it lists change under it.

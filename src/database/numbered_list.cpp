@@ -60,6 +60,11 @@ int edit_FindInList(const NumberedList &list, const ListMatch &matches, bool *ma
     return number;
 }
 
+int edit_FirstFreeNumber(const NumberedList &list) {
+    bool matched = false;
+    return edit_FindInList(list, [](int, const char *) { return false; }, &matched);
+}
+
 int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int *removed) {
     int deleted = 0;
     if (removed != nullptr) *removed = 0;

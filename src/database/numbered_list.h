@@ -28,6 +28,9 @@ void edit_ReadWholeValue(const char *section, const char *key, const char *defau
 // first free number (*matched false).
 int edit_FindInList(const NumberedList &list, const ListMatch &matches, bool *matched);
 
+// The first free number: the number of the first key that reads "none".
+int edit_FirstFreeNumber(const NumberedList &list);
+
 // Walks the whole list, deletes every key that matches and moves each later
 // value down, so that the list stays without gaps; a moved value keeps its
 // whole text. Keys before the first match are left alone. 0 when the list has
