@@ -7,22 +7,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+// A fresh folder below `base` (/tmp unless named), removed with all it holds
+// when the object goes; path() is empty when no folder could be made.
 class TempFolder {
 public:
-    TempFolder() {
-        char pattern[] = "/tmp/gnssant_test_XXXXXX";
-        const char *made = mkdtemp(pattern);
+    explicit TempFolder(const std::string &base = "/tmp") {
+        std::string pattern = base + "/gnssant_test_XXXXXX";
+        const char *made = mkdtemp(&pattern[0]);
         path_ = made != nullptr ? made : "";
     }
     ~TempFolder() {
-        if (!path_.empty()) {
-            std::string command = "rm -rf '" + path_ + "'";
-            if (system(command.c_str()) != 0) perror("rm");
+        if (path_.empty()) return;
+        namespace fs = std::filesystem;
+        std::error_code error;
+        // A folder that a test made read-only is opened up first, so that it goes too.
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
+        for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->is_directory(error) && !it->is_symlink(error))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         }
+        error.clear();
+        fs::remove_all(path_, error);
+        if (error) std::fprintf(stderr, "cannot remove %s: %s\n", path_.c_str(), error.message().c_str());
     }
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;

@@ -3,33 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/temp_folder.h"
 #include "util/path.h"
 #include "util/text.h"
 
 namespace {
-
-std::string MakeTempFolder(const char *base = nullptr) {
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/gnssant_path_XXXXXX";
-    char *made = mkdtemp(&pattern[0]);
-    return made != nullptr ? std::string(made) : std::string();
-}
-
-void WriteFile(const std::string &path, const std::string &content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 TEST(PathParts, AddSeparator) {
     char path[32] = "C:\\data";
@@ -113,12 +93,9 @@ TEST(PathParts, JoinFitsOrLeavesEmpty) {
 
 class PathFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = MakeTempFolder();
-        ASSERT_FALSE(folder_.empty());
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
-    std::string folder_;
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
+    TempFolder temp_;
+    const std::string &folder_ = temp_.path();
 };
 
 TEST_F(PathFiles, ExistsForFilesAndFolders) {
@@ -161,7 +138,8 @@ TEST_F(PathFiles, MoveAcrossFileSystemsCopiesAndDeletes) {
     struct stat here, shm;
     if (stat("/dev/shm", &shm) != 0 || stat(folder_.c_str(), &here) != 0 || here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system to move across";
-    std::string other = MakeTempFolder("/dev/shm");
+    TempFolder otherFolder("/dev/shm");
+    const std::string &other = otherFolder.path();
     ASSERT_FALSE(other.empty());
     std::string source = other + "/a.log", target = folder_ + "/a.bak";
     WriteFile(source, "content");
@@ -169,7 +147,6 @@ TEST_F(PathFiles, MoveAcrossFileSystemsCopiesAndDeletes) {
     EXPECT_EQ(ut_MoveFile(source.c_str(), target.c_str()), 0);
     EXPECT_EQ(ReadFile(target), "content");
     EXPECT_EQ(ut_Exists(source.c_str()), 0);
-    std::system(("rm -rf '" + other + "'").c_str());
 }
 
 }  // namespace
