@@ -10,11 +10,11 @@ namespace {
 
 using namespace proftest;
 
-class ProfileAllocation : public TempFolder {
+class ProfileAllocation : public FreshFolderTest {
 protected:
     void TearDown() override {
         plat_FailAllocation(0);
-        TempFolder::TearDown();
+        FreshFolderTest::TearDown();
     }
 };
 

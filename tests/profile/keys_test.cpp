@@ -28,10 +28,10 @@ std::vector<std::string> Enumerate(const std::string &file, const char *section,
     return found;
 }
 
-class ProfileKeys : public TempFolder {
+class ProfileKeys : public FreshFolderTest {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        FreshFolderTest::SetUp();
         file_ = Copy("keys.ini");
     }
     ProfileKeyEnum Context(const char *section, char *key, int keySize) {

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ParserBaseline,
                                            "windows_line_ends", "long_line", "end_of_text",
                                            "empty", "blank_runs"));
 
-class ParserFiles : public TempFolder {};
+class ParserFiles : public FreshFolderTest {};
 
 TEST_F(ParserFiles, ALineOfAnyLengthIsOneLine) {
     std::string value(100000, 'v');

@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "platform/temp_folder.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "util/text.h"
@@ -26,22 +22,6 @@ inline std::string DataFolder() {
 }
 
 inline std::string Fixture(const std::string &name) { return DataFolder() + "/" + name; }
-
-inline std::string ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-inline void WriteFile(const std::string &path, const std::string &content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-inline bool Exists(const std::string &path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0;
-}
 
 // Control characters shown as \xNN so that a dump is plain text.
 inline std::string Escaped(const char *text) {
@@ -87,18 +67,13 @@ inline std::string Get(const std::string &path, const char *section, const char 
 }
 
 // A fresh folder per test, removed afterwards; the cache starts empty.
-class TempFolder : public ::testing::Test {
+class FreshFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prof_ReleaseCache();
-        char pattern[] = "/tmp/gnssant_profile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
     }
-    void TearDown() override {
-        prof_ReleaseCache();
-        std::system(("chmod -R u+w '" + folder_ + "' && rm -rf '" + folder_ + "'").c_str());
-    }
+    void TearDown() override { prof_ReleaseCache(); }
     std::string Path(const std::string &name) const { return folder_ + "/" + name; }
     // A copy of a fixture in the fresh folder.
     std::string Copy(const std::string &fixture, const std::string &name = "") {
@@ -106,7 +81,12 @@ protected:
         WriteFile(target, ReadFile(Fixture(fixture)));
         return target;
     }
-    std::string folder_;
+
+private:
+    TempFolder temp_;
+
+protected:
+    const std::string &folder_ = temp_.path();
 };
 
 }  // namespace proftest

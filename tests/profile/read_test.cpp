@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -90,12 +92,12 @@ TEST_F(ProfileRead, NullArgumentsAreRefused) {
     EXPECT_STREQ(out, "d");
 }
 
-class ProfileReadFiles : public TempFolder {};
+class ProfileReadFiles : public FreshFolderTest {};
 
 TEST_F(ProfileReadFiles, AMissingFileIsLoadedOnceItExists) {
     std::string path = Path("later.ini");
     EXPECT_EQ(Get(path, "A", "Key", "default"), "default");
-    EXPECT_FALSE(Exists(path)) << "a read creates nothing";
+    EXPECT_FALSE(FileExists(path)) << "a read creates nothing";
     WriteFile(path, "[A]\nKey=now\n");
     EXPECT_EQ(Get(path, "A", "Key", "default"), "now");
 }
@@ -112,19 +114,13 @@ TEST_F(ProfileReadFiles, ALoadedFileIsNotComparedAgainUntilAnotherIsRead) {
 }
 
 TEST_F(ProfileReadFiles, PlainNamesLiveInTheSystemFolder) {
-    const char *saved = std::getenv("GNSSANT_SYSTEM_DIR");
-    std::string previous = saved != nullptr ? saved : "";
-    setenv("GNSSANT_SYSTEM_DIR", folder_.c_str(), 1);
+    ScopedEnv systemFolder("GNSSANT_SYSTEM_DIR", folder_.c_str());
     WriteFile(Path("plain.ini"), "[A]\nKey=system folder\n");
-    ASSERT_EQ(system(("mkdir -p '" + Path("sub") + "'").c_str()), 0);
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
     WriteFile(Path("sub/nested.ini"), "[A]\nKey=nested\n");
     EXPECT_EQ(Get("plain.ini", "A", "Key"), "system folder");
     EXPECT_EQ(Get("sub/nested.ini", "A", "Key"), "nested");
     EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "none");   // a backslash is no folder here
-    if (saved != nullptr)
-        setenv("GNSSANT_SYSTEM_DIR", previous.c_str(), 1);
-    else
-        unsetenv("GNSSANT_SYSTEM_DIR");
 }
 
 TEST_F(ProfileReadFiles, APathLongerThan259CharactersIsAMissingFile) {

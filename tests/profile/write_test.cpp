@@ -12,17 +12,17 @@ namespace {
 
 using namespace proftest;
 
-class ProfileWrite : public TempFolder {
+class ProfileWrite : public FreshFolderTest {
 protected:
     void SetUp() override {
-        TempFolder::SetUp();
+        FreshFolderTest::SetUp();
         file_ = Copy("edit.ini");
         original_ = ReadFile(file_);
     }
     void TearDown() override {
         plat_FailWritesAfter(-1);
         plat_FailReads(false);
-        TempFolder::TearDown();
+        FreshFolderTest::TearDown();
     }
     int Write(const char *section, const char *key, const char *value) {
         return prof_WriteString(section, key, value, file_.c_str());
@@ -263,7 +263,7 @@ TEST_F(ProfileWrite, AFileThatCouldNotBeReadIsNotOverwritten) {
 TEST_F(ProfileWrite, AFileThatCannotBeCreated) {
     std::string path = Path("missing folder/new.ini");
     EXPECT_EQ(prof_WriteString("A", "Key", "1", path.c_str()), 0);
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(FileExists(path));
     std::string longPath = "/" + std::string(300, 'p') + "/antenna.ini";
     EXPECT_EQ(prof_WriteString("A", "Key", "1", longPath.c_str()), 0);
     EXPECT_EQ(prof_AppendString("A", "Key", "1", longPath.c_str()), 0);
