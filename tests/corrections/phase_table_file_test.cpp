@@ -7,11 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "platform/platform.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
@@ -194,16 +193,7 @@ TEST_F(PhaseTableFile, AnAntexFileIsNoPhaseTableFile) {
 // A table of 5-degree azimuth blocks, written out in a temporary folder.
 class GeneratedPhaseTableFile : public PhaseTableFile {
 protected:
-    void SetUp() override {
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = std::filesystem::temp_directory_path() /
-                 ("gnssant_pct_" + std::to_string(getpid()) + "_" + test);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        PhaseTableFile::TearDown();
-        std::filesystem::remove_all(folder);
-    }
+    void SetUp() override { ASSERT_FALSE(temp.path().empty()); }
     // Blocks for azimuths 0, 5, ... up to `lastAzimuth`; L1 value 10 * az + row,
     // L2 value the negative.
     std::string Write(int lastAzimuth) {
@@ -220,7 +210,8 @@ protected:
         }
         return path;
     }
-    std::filesystem::path folder;
+    TempFolder temp;
+    std::filesystem::path folder = temp.path();
 };
 
 TEST_F(GeneratedPhaseTableFile, FiveDegreeGridHas73Columns) {

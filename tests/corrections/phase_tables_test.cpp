@@ -7,11 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "corrections/calibration_file.h"
 #include "corrections/calibration_fixture.h"
 #include "frame/library.h"
+#include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -224,11 +223,7 @@ TEST_F(PhaseTables, CacheThatCannotBeRecreated) {
 class CalibrationFolders : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root = fs::temp_directory_path() /
-               ("gnssant_calibration_" + std::to_string(getpid()) + "_" + test);
-        fs::remove_all(root);
-        fs::create_directories(root);
+        ASSERT_FALSE(temp.path().empty());
         unsetenv("GNSSANT_PCV_DIR");
         ant_EnableCustomINI(0);
     }
@@ -236,7 +231,6 @@ protected:
         ant_Uninitialize();
         ant_EnableCustomINI(1);
         unsetenv("GNSSANT_PCV_DIR");
-        fs::remove_all(root);
     }
     static void Write(const fs::path &path, const std::string &text) {
         fs::create_directories(path.parent_path());
@@ -246,7 +240,8 @@ protected:
         fs::create_directories(to.parent_path());
         fs::copy_file(CalibrationData(name), to, fs::copy_options::overwrite_existing);
     }
-    fs::path root;
+    TempFolder temp;
+    fs::path root = temp.path();
 };
 
 TEST_F(CalibrationFolders, FileIsReadOnlyOnce) {
