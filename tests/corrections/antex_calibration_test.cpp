@@ -9,10 +9,11 @@
 #include "corrections/antex_calibration.h"
 #include "corrections/calibration_fixture.h"
 #include "corrections/phase_table.h"
+#include "corrections/phase_table_record.h"
 
 namespace {
 
-class AntexScan : public CalibrationDatabase {
+class AntexScan : public CalibrationDatabase, public PhaseTableRecord {
 protected:
     void TearDown() override {
         ReleasePhaseTableGrids(&table);
@@ -31,20 +32,6 @@ protected:
         std::fclose(stream);
         return result;
     }
-
-    float L1(int row, int column) const {
-        return table.l1Grid[row * PhaseTableColumns(table) + column];
-    }
-    float L2(int row, int column) const {
-        return table.l2Grid[row * PhaseTableColumns(table) + column];
-    }
-    void ExpectCleared() const {
-        AntPhaseTable zero;
-        std::memset(&zero, 0, sizeof zero);
-        EXPECT_EQ(std::memcmp(&zero, &table, sizeof zero), 0);
-    }
-
-    AntPhaseTable table{};
 };
 
 TEST_F(AntexScan, ElevationOnlyEntryIsStoredByRisingElevation) {

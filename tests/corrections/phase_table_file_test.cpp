@@ -9,6 +9,7 @@
 
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
+#include "corrections/phase_table_record.h"
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
 
@@ -19,7 +20,7 @@ std::string TablePath(const std::string &name) {
 }
 
 // Reads a file into a fresh record; the record is released by the fixture.
-class PhaseTableFile : public ::testing::Test {
+class PhaseTableFile : public ::testing::Test, public PhaseTableRecord {
 protected:
     void TearDown() override { ReleasePhaseTableGrids(&table); }
 
@@ -33,22 +34,6 @@ protected:
         return result;
     }
     int ReadFixture(const std::string &name) { return Read(TablePath(name)); }
-
-    float L1(int row, int column) const {
-        return table.l1Grid[row * PhaseTableColumns(table) + column];
-    }
-    float L2(int row, int column) const {
-        return table.l2Grid[row * PhaseTableColumns(table) + column];
-    }
-    void ExpectCleared() const {
-        AntPhaseTable zero;
-        std::memset(&zero, 0, sizeof zero);
-        EXPECT_EQ(std::memcmp(&zero, &table, sizeof zero), 0);
-        EXPECT_EQ(table.l1Grid, nullptr);
-        EXPECT_EQ(table.l2Grid, nullptr);
-    }
-
-    AntPhaseTable table{};
 };
 
 TEST_F(PhaseTableFile, OffsetsOnlyGiveOneElementGrids) {

@@ -9,6 +9,7 @@
 
 #include "corrections/calibration_file.h"
 #include "corrections/calibration_fixture.h"
+#include "corrections/phase_table_record.h"
 #include "frame/library.h"
 #include "platform/temp_folder.h"
 
@@ -20,12 +21,6 @@ AntPhaseTable Garbage() {
     AntPhaseTable table;
     std::memset(&table, 0x5A, sizeof table);
     return table;
-}
-
-bool IsCleared(const AntPhaseTable &table) {
-    AntPhaseTable zero;
-    std::memset(&zero, 0, sizeof zero);
-    return std::memcmp(&zero, &table, sizeof zero) == 0;
 }
 
 bool IsGarbage(const AntPhaseTable &table) {
