@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "corrections/phase_interpolation.h"
 #include "gnssant.h"
 
@@ -30,11 +31,7 @@ const char *SharedData() {
 class CalibrationSetup {
 public:
     CalibrationSetup() {
-        char pattern[] = "/tmp/gnssant_calibration_bench_XXXXXX";
-        if (mkdtemp(pattern) != nullptr) root_ = pattern;
-        std::string noCustom = root_ + "/no_custom";
-        std::string command = "mkdir -p '" + noCustom + "'";
-        if (system(command.c_str()) != 0) perror("mkdir");
+        noCustom_ = folder_.Folder("no_custom");
         std::ofstream(root_ + "/antenna.ini")
             << "[AntennaGroup]\nGroup1=Bench\n[Bench]\nAnt1=LAST\nAnt2=GENERATED\n"
                "[PhaseCorrTables]\nActive=Set1\nSet1=IFE,PCV_IFE\n"
@@ -46,15 +43,11 @@ public:
         igs05_ = std::string(SharedData()) + "/igs05.atx";
         haveIgs05_ = access(igs05_.c_str(), R_OK) == 0;
     }
-    ~CalibrationSetup() {
-        std::string command = "rm -rf '" + root_ + "'";
-        if (!root_.empty() && system(command.c_str()) != 0) perror("rm");
-    }
 
     // Initialises the library on the catalogue; false on failure.
     bool Initialize() {
         setenv("GNSSANT_PCV_DIR", SharedData(), 1);
-        setenv("GNSSANT_CUSTOM_DIR", (root_ + "/no_custom").c_str(), 1);
+        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
         ant_EnableCustomINI(0);
         return ant_Initialize(root_.c_str()) == 0;
     }
@@ -101,7 +94,9 @@ private:
         Line(out, "", "END OF ANTENNA");
     }
 
-    std::string root_, igs05_;
+    BenchFolder folder_{"gnssant_calibration_bench"};
+    const std::string root_ = folder_.path();
+    std::string noCustom_, igs05_;
     bool haveIgs05_ = false;
 };
 

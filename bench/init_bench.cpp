@@ -5,13 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "bench_folder.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 
@@ -76,20 +76,14 @@ std::string Catalogue(int antennas) {
 class Catalogues {
 public:
     Catalogues() {
-        char pattern[] = "/tmp/gnssant_init_bench_XXXXXX";
-        if (mkdtemp(pattern) != nullptr) root_ = pattern;
-        noCustom_ = Folder("no_custom");
+        noCustom_ = root_.Folder("no_custom");
         setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
-    }
-    ~Catalogues() {
-        std::string command = "rm -rf '" + root_ + "'";
-        if (!root_.empty() && system(command.c_str()) != 0) perror("rm");
     }
     // The folder of a catalogue of `antennas` antennas.
     const std::string &Of(int antennas) {
         std::string &folder = made_[antennas];
         if (folder.empty()) {
-            folder = Folder("catalogue" + std::to_string(antennas));
+            folder = root_.Folder("catalogue" + std::to_string(antennas));
             std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
                 << Catalogue(antennas);
         }
@@ -97,13 +91,8 @@ public:
     }
 
 private:
-    std::string Folder(const std::string &name) {
-        std::string path = root_ + "/" + name;
-        std::string command = "mkdir -p '" + path + "'";
-        if (system(command.c_str()) != 0) perror("mkdir");
-        return path;
-    }
-    std::string root_, noCustom_;
+    BenchFolder root_{"gnssant_init_bench"};
+    std::string noCustom_;
     std::map<int, std::string> made_;
 };
 

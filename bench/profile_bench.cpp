@@ -3,13 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "bench_folder.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 
@@ -52,24 +51,14 @@ std::string Database(int antennas) {
 // A temporary folder holding the generated files, removed at exit.
 class Files {
 public:
-    Files() {
-        char pattern[] = "/tmp/gnssant_bench_XXXXXX";
-        if (mkdtemp(pattern) != nullptr) folder_ = pattern;
-    }
-    ~Files() {
-        for (const std::string &path : made_) unlink(path.c_str());
-        if (!folder_.empty()) rmdir(folder_.c_str());
-    }
     std::string Make(const std::string &name, const std::string &content) {
-        std::string path = folder_ + "/" + name;
+        std::string path = folder_.path() + "/" + name;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-        made_.push_back(path);
         return path;
     }
 
 private:
-    std::string folder_;
-    std::vector<std::string> made_;
+    BenchFolder folder_{"gnssant_bench"};
 };
 
 Files &TheFiles() {
