@@ -3,6 +3,7 @@
 #include <set>
 #include <strings.h>
 
+#include "arguments.h"
 #include "commands.h"
 #include "database.h"
 #include "report.h"
@@ -69,7 +70,7 @@ int print(Context &context, const Document &document) {
 } // namespace
 
 int cmd_groups(Context &context) {
-    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (int status = no_more_arguments(context)) return status;
     Listing listing({"group", "name", "read-only", "antennas"});
     for (const auto &group : groups())
         listing.add({Cell::text_of(group.name), Cell::text_of(group.displayName), Cell::flag(group.readOnly),
@@ -80,7 +81,7 @@ int cmd_groups(Context &context) {
 }
 
 int cmd_list(Context &context) {
-    if (context.arguments.size() > 1) return usage_error("unexpected argument " + quoted(context.arguments[1]));
+    if (int status = no_more_arguments(context, 1)) return status;
     const std::string group = context.arguments.empty() ? "" : context.arguments[0];
     const std::vector<GroupInfo> all = groups();
 
@@ -111,7 +112,7 @@ int cmd_list(Context &context) {
 int cmd_show(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
-    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (int status = no_more_arguments(context)) return status;
 
     Record attributes;
     attributes.add("antenna", Cell::text_of(antenna));
@@ -174,7 +175,7 @@ int cmd_show(Context &context) {
 }
 
 int cmd_info(Context &context) {
-    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (int status = no_more_arguments(context)) return status;
 
     char text[512];
     auto file_text = [&](uint32_t attribute) {

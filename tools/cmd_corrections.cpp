@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 
+#include "arguments.h"
 #include "commands.h"
 #include "database.h"
 #include "report.h"
@@ -81,7 +82,7 @@ int cmd_height(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
     if (context.arguments.empty()) return usage_error("missing HEIGHT");
-    if (context.arguments.size() > 1) return usage_error("unexpected argument " + quoted(context.arguments[1]));
+    if (int status = no_more_arguments(context, 1)) return status;
     double height = 0.0;
     if (!parse_double(context.arguments[0], height))
         return usage_error("HEIGHT must be a number of metres, not " + quoted(context.arguments[0]));
@@ -132,7 +133,7 @@ int cmd_height(Context &context) {
 int cmd_offset(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
-    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (int status = no_more_arguments(context)) return status;
     std::vector<int> asked;
     if (int status = parse_frequencies(context, asked)) return status;
     AntPhaseTable table;
@@ -155,7 +156,7 @@ int cmd_offset(Context &context) {
 int cmd_pcv(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
-    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (int status = no_more_arguments(context)) return status;
     std::vector<int> asked;
     if (int status = parse_frequencies(context, asked)) return status;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "arguments.h"
 #include "commands.h"
 #include "database.h"
 #include "report.h"
@@ -49,17 +50,6 @@ int group_must_exist(const std::string &group) {
     if (status == -4) return fail(status, "group " + quoted(group) + " not found");
     if (status != 0) return fail_with_reason(status, "cannot read group " + quoted(group));
     return 0;
-}
-
-std::string take_argument(Context &context) {
-    if (context.arguments.empty()) return "";
-    std::string word = context.arguments.front();
-    context.arguments.erase(context.arguments.begin());
-    return word;
-}
-
-int no_more_arguments(const Context &context) {
-    return context.arguments.empty() ? 0 : usage_error("unexpected argument " + quoted(context.arguments[0]));
 }
 
 // Reads the antenna again so that its database is the current one: the

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arguments.h"
 #include "commands.h"
 #include "database.h"
 #include "report.h"
@@ -11,7 +12,7 @@
 int cmd_plot(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
-    if (!context.arguments.empty()) return usage_error("unexpected argument " + quoted(context.arguments[0]));
+    if (int status = no_more_arguments(context)) return status;
     if (!context.has("output") || context.value("output").empty()) return usage_error("missing -o FILE.svg");
     std::vector<int> frequencies;
     if (int status = parse_frequencies(context, frequencies)) return status;
