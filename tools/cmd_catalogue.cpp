@@ -86,11 +86,7 @@ int cmd_list(Context &context) {
     const std::vector<GroupInfo> all = groups();
 
     if (!group.empty()) {
-        if (!is_group(group)) return fail(-4, "group " + quoted(group) + " not found");
-        char displayName[41] = {0};
-        const int status = ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
-        if (status == -4) return fail(status, "group " + quoted(group) + " not found");
-        if (status != 0) return fail_with_reason(status, "cannot read group " + quoted(group));
+        if (int status = group_must_exist(group)) return status;
     }
     const NameSet readOnly = protected_antennas(all);
 

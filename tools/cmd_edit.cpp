@@ -41,17 +41,6 @@ bool plain_text(const std::string &text) {
     return true;
 }
 
-int group_must_exist(const std::string &group) {
-    // A section of another kind (an antenna's) is no group to write entries to.
-    if (!is_group(group)) return fail(-4, "group " + quoted(group) + " not found");
-    char displayName[41] = {0};
-    // Reading a group attribute also makes the group's database the current one.
-    const int status = ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
-    if (status == -4) return fail(status, "group " + quoted(group) + " not found");
-    if (status != 0) return fail_with_reason(status, "cannot read group " + quoted(group));
-    return 0;
-}
-
 // Reads the antenna again so that its database is the current one: the
 // writing functions write to the current database.
 void select_database_of(const std::string &antenna) {

@@ -207,6 +207,17 @@ bool is_group(const std::string &name) {
     return false;
 }
 
+int group_must_exist(const std::string &group) {
+    // A section of another kind (an antenna's) is no group.
+    if (!is_group(group)) return fail(-4, "group " + quoted(group) + " not found");
+    char displayName[41] = {0};
+    // Reading a group attribute also makes the group's database the current one.
+    const int status = ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
+    if (status == -4) return fail(status, "group " + quoted(group) + " not found");
+    if (status != 0) return fail_with_reason(status, "cannot read group " + quoted(group));
+    return 0;
+}
+
 std::string section_role(const std::string &name) {
     static const struct {
         const char *section;

@@ -57,6 +57,11 @@ std::vector<GroupInfo> groups();
 // Whether a group of this name is listed, without regard to case.
 bool is_group(const std::string &name);
 
+// 0 when the group is listed and can be read (its database is then the current
+// one), else an exit status with a message that the group is not found or
+// cannot be read.
+int group_must_exist(const std::string &group);
+
 // What a section of this name is besides an antenna's: "a group", one of the
 // database's own sections, or the section of a phase-correction model; "" when
 // it is none of them. The library reads and writes any section as an antenna's
