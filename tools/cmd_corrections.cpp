@@ -47,21 +47,19 @@ std::vector<int> frequencies_of(const Context &context, const std::vector<int> &
 
 int pcv_grid(Context &context, const std::string &antenna, const std::vector<int> &asked) {
     AntPhaseTable table;
-    if (int status = load_calibration(antenna, table)) return status;
-    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin || table.azimuthStep < 0)
-        return fail(-8, "antenna " + quoted(antenna) + " has no variation grid: its calibration gives offsets only");
+    if (int status = load_variation_grid(antenna, table)) return status;
 
-    const int rows = (table.elevationMax - table.elevationMin) / table.elevationStep + 1;
-    const int columns = table.azimuthStep > 0 ? 360 / table.azimuthStep + 1 : 1;
+    const int rows = grid_rows(table);
+    const int columns = grid_columns(table);
     std::vector<std::string> header = {"frequency", "elevation"};
     if (columns == 1) header.push_back("any azimuth");
     for (int j = 0; columns > 1 && j < columns; ++j) header.push_back(std::to_string(j * table.azimuthStep));
 
-    if (context.has("freq") && asked[0] == 2 && (!table.hasL2 || !table.l2Grid))
+    if (context.has("freq") && asked[0] == 2 && !frequency_grid(table, 2))
         return fail(-3, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
     Listing listing(header);
     for (int f : frequencies_of(context, asked, table)) {
-        const float *grid = f == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
+        const float *grid = frequency_grid(table, f);
         if (!grid) continue;
         for (int i = 0; i < rows; ++i) {
             std::vector<Cell> row = {Cell::text_of(frequency_name(f)),

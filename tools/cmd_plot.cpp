@@ -19,18 +19,16 @@ int cmd_plot(Context &context) {
     const int frequency = context.has("freq") ? frequencies[0] : 1;
 
     AntPhaseTable table;
-    if (int status = load_calibration(antenna, table)) return status;
-    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin || table.azimuthStep < 0)
-        return fail(-8, "antenna " + quoted(antenna) + " has no variation grid: its calibration gives offsets only");
-    const float *values = frequency == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
+    if (int status = load_variation_grid(antenna, table)) return status;
+    const float *values = frequency_grid(table, frequency);
     if (!values) return fail(-3, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
 
     PolarGrid grid;
     grid.elevationMin = table.elevationMin;
     grid.elevationStep = table.elevationStep;
     grid.azimuthStep = table.azimuthStep;
-    grid.rows = (table.elevationMax - table.elevationMin) / table.elevationStep + 1;
-    grid.columns = table.azimuthStep > 0 ? 360 / table.azimuthStep + 1 : 1;
+    grid.rows = grid_rows(table);
+    grid.columns = grid_columns(table);
     grid.values.assign(values, values + static_cast<size_t>(grid.rows) * grid.columns);
 
     char model[64] = {0};

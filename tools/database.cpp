@@ -291,6 +291,25 @@ int load_calibration(const std::string &antenna, AntPhaseTable &table) {
     return fail_with_reason(status, "cannot load the calibration of antenna " + quoted(antenna));
 }
 
+int load_variation_grid(const std::string &antenna, AntPhaseTable &table) {
+    if (int status = load_calibration(antenna, table)) return status;
+    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin || table.azimuthStep < 0)
+        return fail(-8, "antenna " + quoted(antenna) + " has no variation grid: its calibration gives offsets only");
+    return 0;
+}
+
+int grid_rows(const AntPhaseTable &table) {
+    return (table.elevationMax - table.elevationMin) / table.elevationStep + 1;
+}
+
+int grid_columns(const AntPhaseTable &table) {
+    return table.azimuthStep > 0 ? 360 / table.azimuthStep + 1 : 1;
+}
+
+const float *frequency_grid(const AntPhaseTable &table, int frequency) {
+    return frequency == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
+}
+
 int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
     frequencies.clear();
     if (!context.has("freq")) {

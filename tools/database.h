@@ -87,5 +87,17 @@ std::string field_text(const char (&field)[N]) {
 // with a message that names the file or the missing key.
 int load_calibration(const std::string &antenna, AntPhaseTable &table);
 
+// load_calibration of a calibration that must have a variation grid: an exit
+// status, with a message when it gives offsets only.
+int load_variation_grid(const std::string &antenna, AntPhaseTable &table);
+
+// The rows (elevations) and columns (azimuths; one without azimuth dependence)
+// of a variation grid.
+int grid_rows(const AntPhaseTable &table);
+int grid_columns(const AntPhaseTable &table);
+
+// The variation grid of frequency 1 (L1) or 2 (L2); null when there is none.
+const float *frequency_grid(const AntPhaseTable &table, int frequency);
+
 // The frequencies of --freq (1 or 2), or both when it is not given.
 int parse_frequencies(const Context &context, std::vector<int> &frequencies);
