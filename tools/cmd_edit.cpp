@@ -83,6 +83,22 @@ int method_from_options(const Context &context, AntMethod &method) {
     return 0;
 }
 
+// A group entry record that names the antenna (cut to 40 characters), all else zero.
+AntNextEntry entry_naming(const std::string &antenna) {
+    AntNextEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    std::memcpy(entry.name, antenna.data(), std::min<size_t>(antenna.size(), 40));
+    return entry;
+}
+
+// A new group entry for the antenna: no methods of its own and no default.
+AntNextEntry new_entry(const std::string &antenna) {
+    AntNextEntry entry = entry_naming(antenna);
+    entry.defaultMethod = -1;
+    for (auto &slot : entry.methods) slot = -1;
+    return entry;
+}
+
 std::string describe(const AntNextEntry &entry) {
     const std::string methods = method_list(entry);
     std::string text = methods.empty() ? "its own methods" : "methods " + methods;
@@ -197,11 +213,7 @@ int cmd_create_antenna(Context &context) {
     std::printf("created antenna %s with type code %d\n", antenna.c_str(), type);
 
     if (context.has("group")) {
-        AntNextEntry entry;
-        std::memset(&entry, 0, sizeof entry);
-        std::memcpy(entry.name, antenna.data(), antenna.size());
-        entry.defaultMethod = -1;
-        for (auto &slot : entry.methods) slot = -1;
+        AntNextEntry entry = new_entry(antenna);
         group_must_exist(group);
         const int status = ant_UpdateGroupEntry(group.c_str(), &entry);
         if (status == -10) return fail(status, "group " + quoted(group) + " is read-only");
@@ -307,11 +319,7 @@ int cmd_add(Context &context) {
     if (int status = no_more_arguments(context)) return status;
     if (int status = group_must_exist(group)) return status;
 
-    AntNextEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    std::memcpy(entry.name, antenna.data(), std::min<size_t>(antenna.size(), 40));
-    entry.defaultMethod = -1;
-    for (auto &slot : entry.methods) slot = -1;
+    AntNextEntry entry = new_entry(antenna);
 
     if (context.has("methods")) {
         std::string list = context.value("methods");
@@ -335,9 +343,7 @@ int cmd_add(Context &context) {
         entry.defaultMethod = static_cast<int32_t>(value);
     }
 
-    AntNextEntry present;
-    std::memset(&present, 0, sizeof present);
-    std::memcpy(present.name, entry.name, sizeof present.name);
+    AntNextEntry present = entry_naming(antenna);
     const bool listed = ant_GetDescriptor(group.c_str(), 0, &present) == 0;
 
     group_must_exist(group);
@@ -359,9 +365,7 @@ int cmd_remove(Context &context) {
     if (int status = no_more_arguments(context)) return status;
     if (int status = group_must_exist(group)) return status;
 
-    AntNextEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    std::memcpy(entry.name, antenna.data(), std::min<size_t>(antenna.size(), 40));
+    AntNextEntry entry = entry_naming(antenna);
     if (ant_GetDescriptor(group.c_str(), 0, &entry) != 0)
         return fail(-5, "antenna " + quoted(antenna) + " is not listed in group " + quoted(group));
 
