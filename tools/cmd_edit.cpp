@@ -99,6 +99,22 @@ AntNextEntry new_entry(const std::string &antenna) {
     return entry;
 }
 
+// The ANTENNA METHOD words of a method command and the method they name,
+// read from the antenna. Returns an exit status.
+int method_arguments(Context &context, std::string &antenna, std::string &word, int16_t &number, AntMethod &method) {
+    if (int status = resolve_antenna(context, antenna)) return status;
+    word = take_argument(context);
+    if (word.empty()) return usage_error("missing METHOD");
+    if (int status = no_more_arguments(context)) return status;
+    if (int status = parse_method_argument(word, number)) return status;
+
+    std::memset(&method, 0, sizeof method);
+    const int status = ant_GetAntennaMethod(antenna.c_str(), number, &method);
+    if (status == -6) return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + word);
+    if (status != 0) return fail_with_reason(status, "cannot read method " + word + " of " + quoted(antenna));
+    return 0;
+}
+
 std::string describe(const AntNextEntry &entry) {
     const std::string methods = method_list(entry);
     std::string text = methods.empty() ? "its own methods" : "methods " + methods;
@@ -394,20 +410,12 @@ int cmd_create_method(Context &context) {
 }
 
 int cmd_set_method(Context &context) {
-    std::string antenna;
-    if (int status = resolve_antenna(context, antenna)) return status;
-    const std::string word = take_argument(context);
-    if (word.empty()) return usage_error("missing METHOD");
-    if (int status = no_more_arguments(context)) return status;
+    std::string antenna, word;
     int16_t number = 0;
-    if (int status = parse_method_argument(word, number)) return status;
-
     AntMethod method;
-    std::memset(&method, 0, sizeof method);
-    int status = ant_GetAntennaMethod(antenna.c_str(), number, &method);
-    if (status == -6) return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + word);
-    if (status != 0) return fail_with_reason(status, "cannot read method " + word + " of " + quoted(antenna));
-    if (status = method_from_options(context, method); status != 0) return status;
+    if (int status = method_arguments(context, antenna, word, number, method)) return status;
+    int status = method_from_options(context, method);
+    if (status != 0) return status;
 
     select_database_of(antenna);
     status = ant_SetAntennaMethod(antenna.c_str(), number, &method);
@@ -418,20 +426,12 @@ int cmd_set_method(Context &context) {
 }
 
 int cmd_delete_method(Context &context) {
-    std::string antenna;
-    if (int status = resolve_antenna(context, antenna)) return status;
-    const std::string word = take_argument(context);
-    if (word.empty()) return usage_error("missing METHOD");
-    if (int status = no_more_arguments(context)) return status;
+    std::string antenna, word;
     int16_t number = 0;
-    if (int status = parse_method_argument(word, number)) return status;
-
     AntMethod method;
-    int status = ant_GetAntennaMethod(antenna.c_str(), number, &method);
-    if (status == -6) return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + word);
-    if (status != 0) return fail_with_reason(status, "cannot read method " + word + " of " + quoted(antenna));
+    if (int status = method_arguments(context, antenna, word, number, method)) return status;
 
-    status = ant_DeleteMethod(antenna.c_str(), number);
+    const int status = ant_DeleteMethod(antenna.c_str(), number);
     if (status == -10) return fail(status, "method " + word + " of " + quoted(antenna) + " is listed by a read-only group");
     if (status != 0) return fail_with_reason(status, "cannot delete method " + word + " of " + quoted(antenna));
     std::printf("deleted method %s of %s\n", word.c_str(), antenna.c_str());
