@@ -135,11 +135,8 @@ TEST_F(Lookups, RinexNameToAntennaAndCode) {
 // all antennas goes on with the negative codes and ends when it is back at 0,
 // instead of starting over for ever.
 TEST(DescriptorLookups, SearchByTypeEndsAfterTheLargestTypeCode) {
-    TempFolder folder;
-    WriteFile(folder / "antenna.ini",
-              "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LOW\nAnt2=TOP\nAnt3=NEG\n"
-              "[LOW]\nType=3\n[TOP]\nType=32767\n[NEG]\nType=-5\n");
-    CatalogueSession session(folder.path());
+    // LOW (type 3), TOP (32767) and NEG (-5), listed in that order.
+    CatalogueSession session(CatalogueData("type_wrap"));
     ASSERT_EQ(session.status(), 0);
     AntNextEntry entry = {};
     std::strcpy(entry.name, "TOP");

@@ -266,11 +266,8 @@ TEST(EntryText, LongNamesAreCutToTheRecord) {
 // An antenna of type code 32767 makes the 16-bit cursor wrap: the negative codes
 // follow, and the enumeration ends after them instead of starting over.
 TEST(TypeCodeEnumeration, EndsAfterTheWrapPastTheLargestTypeCode) {
-    TempFolder folder;
-    WriteFile(folder / "antenna.ini",
-              "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LOW\nAnt2=TOP\nAnt3=NEG\n"
-              "[LOW]\nType=3\n[TOP]\nType=32767\n[NEG]\nType=-5\n");
-    CatalogueSession session(folder.path());
+    // LOW (type 3), TOP (32767) and NEG (-5), listed in that order.
+    CatalogueSession session(CatalogueData("type_wrap"));
     ASSERT_EQ(session.status(), 0);
     std::vector<int> types;
     uint16_t cursor = 0;
