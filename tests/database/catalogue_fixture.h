@@ -38,6 +38,13 @@ private:
     int status_ = -1;
 };
 
+// A session on the pair of fixture databases: pair/main, with pair/custom as
+// the custom database.
+class CataloguePairTest : public ::testing::Test {
+protected:
+    CatalogueSession session{CatalogueData("pair/main"), CatalogueData("pair/custom")};
+};
+
 // Copies a fixture database into a fresh folder (for tests that change files).
 inline std::string CopyFixture(const TempFolder &folder, const std::string &fixture) {
     WriteFile(folder / "antenna.ini", ReadFile(CatalogueData(fixture) + "/antenna.ini"));

@@ -176,10 +176,7 @@ TEST(NoGroups, OneDatabaseWithoutGroupOneGivesMinusThree) {
     EXPECT_EQ(end, -3);
 }
 
-class TwoDatabases : public ::testing::Test {
-protected:
-    CatalogueSession session{CatalogueData("pair/main"), CatalogueData("pair/custom")};
-};
+using TwoDatabases = CataloguePairTest;
 
 TEST_F(TwoDatabases, EachGroupOnceInThePassOfItsOrigin) {
     ASSERT_EQ(session.status(), 0);

@@ -203,10 +203,7 @@ TEST(SplitSet, FieldsAndRejectedValues) {
               -2);
 }
 
-class ScanPair : public ::testing::Test {
-protected:
-    CatalogueSession session{CatalogueData("pair/main"), CatalogueData("pair/custom")};
-};
+using ScanPair = CataloguePairTest;
 
 TEST_F(ScanPair, TheCustomDatabaseTakesPrecedence) {
     ASSERT_EQ(session.status(), 0);
