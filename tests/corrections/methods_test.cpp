@@ -7,17 +7,10 @@
 
 #include "corrections/methods.h"
 #include "database/catalogue_fixture.h"
+#include "corrections/method_record.h"
 #include "gnssant.h"
 
 namespace {
-
-AntMethod Method(double radius, double vertical, double slant) {
-    AntMethod method = {};
-    method.radius = radius;
-    method.verticalOffset = vertical;
-    method.slantOffset = slant;
-    return method;
-}
 
 class Heights : public ::testing::Test {
 protected:

@@ -7,21 +7,12 @@
 #include <string>
 
 #include "database/edit_fixture.h"
+#include "corrections/method_record.h"
 #include "gnssant.h"
 
 namespace {
 
 using MethodEditing = EditingTest;
-
-AntMethod Method(double radius, double vertical, double slant, const char *description) {
-    AntMethod method;
-    std::memset(&method, 0, sizeof method);
-    method.radius = radius;
-    method.verticalOffset = vertical;
-    method.slantOffset = slant;
-    std::strncpy(method.description, description, sizeof method.description - 1);
-    return method;
-}
 
 const char *kAlphaMethods =
     "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical\"\n"
