@@ -248,6 +248,23 @@ struct DataReader {
     }
 };
 
+// The L1 grid, and the L2 grid when the table has L2, of `cells` values each.
+bool AllocateGrids(AntPhaseTable *table, size_t cells) {
+    table->l1Grid = AllocatePhaseGrid(cells);
+    if (table->l1Grid == nullptr) {
+        UT_TRACE();
+        return false;
+    }
+    if (table->hasL2 != 0) {
+        table->l2Grid = AllocatePhaseGrid(cells);
+        if (table->l2Grid == nullptr) {
+            UT_TRACE();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadTable(FILE *input, AntPhaseTable *table) {
     CalibrationStream file(input);
     table->hasL2 = 0;
@@ -261,37 +278,16 @@ bool ReadTable(FILE *input, AntPhaseTable *table) {
     if (!state.elevationGiven && !state.azimuthGiven) {
         table->elevationMin = table->elevationMax = 0;
         table->elevationStep = table->azimuthStep = 0;
-        table->l1Grid = AllocatePhaseGrid(1);
-        if (table->l1Grid == nullptr) {
-            UT_TRACE();
-            return false;
-        }
-        if (table->hasL2 != 0) {
-            table->l2Grid = AllocatePhaseGrid(1);
-            if (table->l2Grid == nullptr) {
-                UT_TRACE();
-                return false;
-            }
-        }
-        return true;
+        return AllocateGrids(table, 1);
     }
     if (!state.elevationGiven || !state.azimuthGiven) return false;
 
-    int rows = (table->elevationMax - table->elevationMin) / table->elevationStep + 1;
-    int columns = table->azimuthStep > 0 ? 360 / table->azimuthStep + 1 : 1;
-    size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(columns);
-    table->l1Grid = AllocatePhaseGrid(cells);
-    if (table->l1Grid == nullptr) {
-        UT_TRACE();
+    // The header has been checked: the elevation step is positive and the
+    // range not empty.
+    int rows = PhaseTableRows(*table);
+    int columns = PhaseTableColumns(*table);
+    if (!AllocateGrids(table, static_cast<size_t>(rows) * static_cast<size_t>(columns)))
         return false;
-    }
-    if (table->hasL2 != 0) {
-        table->l2Grid = AllocatePhaseGrid(cells);
-        if (table->l2Grid == nullptr) {
-            UT_TRACE();
-            return false;
-        }
-    }
     DataReader reader{file, table, rows, columns, {table->l1Grid, table->l2Grid},
                       table->hasL2 != 0 ? 2 : 1};
     return reader.Run();
