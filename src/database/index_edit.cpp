@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/attributes.h"
+#include "database/lookups.h"
 #include "database/rinex_names.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -17,16 +18,11 @@ namespace {
 
 bool NodeNames(KeyedNode *node, const char *antenna) {
     if (node == nullptr || antenna == nullptr) return false;
-    const char *stored = static_cast<const char *>(ktab_NodeData(node));
-    uint32_t size = ktab_NodeSize(node);
-    if (stored == nullptr || size == 0) return false;
+    if (ktab_NodeData(node) == nullptr || ktab_NodeSize(node) == 0) return false;
     char name[LIB_NAME_SIZE];
     char storedName[LIB_NAME_SIZE];
     ut_CopyText(name, sizeof name, antenna);
-    size_t length = 0;
-    while (length < size && length < LIB_NAME_SIZE - 1 && stored[length] != '\0') ++length;
-    std::memcpy(storedName, stored, length);
-    storedName[length] = '\0';
+    db_IndexedName(node, storedName);
     return ut_CompareNoCase(storedName, name) == 0;
 }
 

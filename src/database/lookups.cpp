@@ -18,18 +18,22 @@ namespace {
 template <class Key>
 int LookupName(KeyedTable *table, Key key, char *name) {
     if (table == nullptr) return -5;
-    char stored[LIB_NAME_SIZE] = {};
     KeyedNode *node = ktab_Lookup(table, key, nullptr);
     if (node == nullptr) return -5;
+    db_IndexedName(node, name);
+    return 0;
+}
+
+}  // namespace
+
+void db_IndexedName(KeyedNode *node, char *name) {
+    char stored[LIB_NAME_SIZE] = {};
     const void *data = ktab_NodeData(node);
     uint32_t size = ktab_NodeSize(node);
     if (data != nullptr) std::memcpy(stored, data, size < sizeof stored ? size : sizeof stored);
     stored[LIB_NAME_SIZE - 1] = '\0';
     ut_CopyText(name, LIB_NAME_SIZE, stored);
-    return 0;
 }
-
-}  // namespace
 
 int db_NameByType(int16_t type, char *name) {
     return LookupName(g_lib.typeIndex, static_cast<int32_t>(type), name);

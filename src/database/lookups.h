@@ -8,6 +8,12 @@
 
 #include "gnssant.h"
 
+struct KeyedNode;
+
+// The antenna name that an index entry holds, terminated within 41 bytes
+// (`name`); the empty text for an entry without data.
+void db_IndexedName(KeyedNode *node, char *name);
+
 // The antenna name stored in the type / code / RINEX-name / DCID index for the
 // key, into `name` (41 bytes). 0, or -5 when the key is not in the index.
 int db_NameByType(int16_t type, char *name);
