@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -10,18 +9,6 @@
 #include "platform/temp_folder.h"
 
 namespace {
-
-std::vector<std::string> Entries(const std::string &folder) {
-    std::vector<std::string> names;
-    DIR *dir = opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (dirent *entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return names;
-}
 
 mode_t ModeOf(const std::string &path) {
     struct stat status;
@@ -41,7 +28,7 @@ TEST_F(ReplaceFile, ReplacesContentAndKeepsPermissionBits) {
     ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
     EXPECT_EQ(ReadFile(file), "[new]\n");
     EXPECT_EQ(ModeOf(file), 0640u);
-    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"antenna.ini"});
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"antenna.ini"});
 }
 
 TEST_F(ReplaceFile, CreatesAMissingFile) {
@@ -62,7 +49,7 @@ TEST_F(ReplaceFile, FailedWriteLeavesTheFileUnchanged) {
         EXPECT_EQ(plat_ReplaceFile(file.c_str(), content), -1) << budget;
         plat_FailWritesAfter(-1);
         EXPECT_EQ(ReadFile(file), old) << budget;
-        EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"antenna.ini"}) << budget;
+        EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"antenna.ini"}) << budget;
     }
     plat_FailWritesAfter(50000);
     EXPECT_EQ(plat_ReplaceFile(file.c_str(), content), 0);

@@ -2,6 +2,7 @@
 // writing and reading, and an environment variable set for one scope.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A fresh folder below `base` (/tmp unless named), removed with all it holds
 // when the object goes; path() is empty when no folder could be made.
@@ -56,6 +58,19 @@ inline std::string ReadFile(const std::string &path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The names in a folder, "." and ".." left out, in the order the system lists them.
+inline std::vector<std::string> FolderEntries(const std::string &folder) {
+    std::vector<std::string> names;
+    DIR *dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (dirent *entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }
 
 inline bool FileExists(const std::string &path) {

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -26,17 +25,6 @@ protected:
     }
     int Write(const char *section, const char *key, const char *value) {
         return prof_WriteString(section, key, value, file_.c_str());
-    }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        if (DIR *dir = opendir(folder_.c_str())) {
-            while (dirent *entry = readdir(dir)) {
-                std::string name = entry->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-            closedir(dir);
-        }
-        return names;
     }
     std::string file_;
     std::string original_;
@@ -220,7 +208,7 @@ TEST_F(ProfileWrite, AReadOnlyFileIsRefusedUntouched) {
     ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
     EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0);
     EXPECT_EQ(ReadFile(file_), original_) << "not a byte changed";
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"edit.ini"});
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"});
     // The cache keeps the change.
     EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
 }
@@ -231,7 +219,7 @@ TEST_F(ProfileWrite, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
         EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0) << budget;
         plat_FailWritesAfter(-1);
         EXPECT_EQ(ReadFile(file_), original_) << budget;
-        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"edit.ini"}) << "no temporary file left";
+        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"}) << "no temporary file left";
     }
     // The cache holds the change, and the next save writes it.
     EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
@@ -251,7 +239,7 @@ TEST_F(ProfileWrite, AFileThatCouldNotBeReadIsNotOverwritten) {
     EXPECT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "X", file_.c_str()), 0);
     EXPECT_EQ(Write("ROVER ONE", nullptr, nullptr), 0);
     EXPECT_EQ(ReadFile(file_), original_);
-    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"edit.ini"});
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"});
     // Read afresh, the file takes writes again.
     Get(Path("other.ini"), "A", "Key");
     ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
