@@ -9,12 +9,9 @@
 
 #include "gnssant.h"
 #include "platform/temp_folder.h"
+#include "support/test_data.h"
 
-inline std::string CatalogueData(const std::string &name) {
-    const char *root = std::getenv("GNSSANT_TEST_DATA");
-    return std::string(root != nullptr && root[0] != '\0' ? root : GNSSANT_TEST_DATA) +
-           "/catalogue/" + name;
-}
+inline std::string CatalogueData(const std::string &name) { return TestData("catalogue/" + name); }
 
 // ant_Initialize on a main database folder, with the custom database of
 // another folder or (empty) none at all; ant_Uninitialize at the end.

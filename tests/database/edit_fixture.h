@@ -14,12 +14,9 @@
 #include "frame/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "support/test_data.h"
 
-inline std::string EditingData(const std::string &name) {
-    const char *root = std::getenv("GNSSANT_TEST_DATA");
-    return std::string(root != nullptr && root[0] != '\0' ? root : GNSSANT_TEST_DATA) +
-           "/editing/" + name;
-}
+inline std::string EditingData(const std::string &name) { return TestData("editing/" + name); }
 
 using Replacements = std::vector<std::pair<std::string, std::string>>;
 

@@ -11,15 +11,12 @@
 #include "platform/temp_folder.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
+#include "support/test_data.h"
 #include "util/text.h"
 
 namespace proftest {
 
-inline std::string DataFolder() {
-    const char *folder = std::getenv("GNSSANT_TEST_DATA");
-    return std::string(folder != nullptr && folder[0] != '\0' ? folder : GNSSANT_TEST_DATA) +
-           "/profile";
-}
+inline std::string DataFolder() { return TestData("profile"); }
 
 inline std::string Fixture(const std::string &name) { return DataFolder() + "/" + name; }
 
