@@ -40,6 +40,15 @@ bool FilteredOut(int level) {
     return level < LOG_WARNING && (g_log.level < 1 || g_log.level < level);
 }
 
+// Takes the echo bit off `level` into `echo`. False when logging is suppressed
+// or the level is filtered out: the message is neither written nor echoed.
+bool Admitted(int &level, bool &echo) {
+    if (g_log.suppressed) return false;
+    echo = (level & LOG_ECHO) != 0;
+    level &= ~LOG_ECHO;
+    return !FilteredOut(level);
+}
+
 // Opens the log for a write when it is not open yet; the reopen appends.
 bool EnsureOpen() {
     if (g_log.stream != nullptr) return true;
@@ -75,10 +84,8 @@ bool KeepPreviousLog() {
 }  // namespace
 
 int ut_WriteLog(int level, const char *text) {
-    if (g_log.suppressed) return 0;
-    bool echo = (level & LOG_ECHO) != 0;
-    level &= ~LOG_ECHO;
-    if (FilteredOut(level)) return 0;
+    bool echo = false;
+    if (!Admitted(level, echo)) return 0;
     if (text == nullptr) text = "";
 
     if (g_log.window != nullptr && echo)
@@ -91,10 +98,8 @@ int ut_WriteLog(int level, const char *text) {
 }
 
 int ut_WriteLogF(int level, const char *format, ...) {
-    if (g_log.suppressed) return 0;
-    bool echo = (level & LOG_ECHO) != 0;
-    level &= ~LOG_ECHO;
-    if (FilteredOut(level)) return 0;
+    bool echo = false;
+    if (!Admitted(level, echo)) return 0;
     if (format == nullptr) format = "";
 
     // Opening loads the banners, so it comes before the message is formed.
