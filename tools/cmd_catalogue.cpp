@@ -62,11 +62,6 @@ Cell custom_database_read_only() {
     return Cell::missing();   // no antenna of its own tells
 }
 
-int print(Context &context, const Document &document) {
-    document.print(stdout, context.format);
-    return 0;
-}
-
 } // namespace
 
 int cmd_groups(Context &context) {
@@ -77,7 +72,7 @@ int cmd_groups(Context &context) {
                      Cell::integer(static_cast<long>(entries(group.name).size()))});
     Document document;
     document.add("groups", listing);
-    return print(context, document);
+    return print_document(context, document);
 }
 
 int cmd_list(Context &context) {
@@ -102,7 +97,7 @@ int cmd_list(Context &context) {
     }
     Document document;
     document.add("antennas", listing);
-    return print(context, document);
+    return print_document(context, document);
 }
 
 int cmd_show(Context &context) {
@@ -167,7 +162,7 @@ int cmd_show(Context &context) {
     document.add("attributes", attributes);
     document.add("methods", methods);
     document.add("calibrations", calibrations);
-    return print(context, document);
+    return print_document(context, document);
 }
 
 int cmd_info(Context &context) {
@@ -212,5 +207,5 @@ int cmd_info(Context &context) {
     document.add("main database", main);
     document.add("custom database", custom);
     document.add("phase-correction sets", sets);
-    return print(context, document);
+    return print_document(context, document);
 }

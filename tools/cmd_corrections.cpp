@@ -70,8 +70,7 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
     }
     Document document;
     document.add("phase-centre variations (mm)", listing);
-    document.print(stdout, context.format);
-    return 0;
+    return print_document(context, document);
 }
 
 } // namespace
@@ -124,8 +123,7 @@ int cmd_height(Context &context) {
     record.add("reduced height", Cell::number(inverse ? height : result, 4));
     Document document;
     document.add("height", record);
-    document.print(stdout, context.format);
-    return 0;
+    return print_document(context, document);
 }
 
 int cmd_offset(Context &context) {
@@ -147,8 +145,7 @@ int cmd_offset(Context &context) {
     }
     Document document;
     document.add("phase-centre offsets (m)", listing);
-    document.print(stdout, context.format);
-    return 0;
+    return print_document(context, document);
 }
 
 int cmd_pcv(Context &context) {
@@ -180,6 +177,5 @@ int cmd_pcv(Context &context) {
     }
     Document document;
     document.add("phase-centre variation (m)", listing);
-    document.print(stdout, context.format);
-    return 0;
+    return print_document(context, document);
 }

@@ -1,6 +1,7 @@
 // The subcommands of gnssant and what they share.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct Context {
     bool has(const char *option) const { return line->has(option); }
     std::string value(const char *option) const { return line->value(option); }
 };
+
+// Prints what a subcommand found, in the format the command line chose, to
+// standard output. Returns exit status 0.
+inline int print_document(const Context &context, const Document &document) {
+    document.print(stdout, context.format);
+    return 0;
+}
 
 struct Command {
     const char *name;
