@@ -13,7 +13,16 @@ namespace {
 
 // A value in whole tenths of a degree, truncated toward zero. Kept in double
 // precision, so that large or non-finite values need no integer conversion.
-double Tenths(double degrees) { return std::trunc(degrees * 10.0); }
+// A value read in single precision lies a little off the decimal it was
+// written as (3.6 reads as 3.5999999, 0.7 as 0.6999999); truncated, it
+// would lose a tenth. A product within a thousandth of a whole number of
+// tenths is taken as that number.
+double Tenths(double degrees) {
+    const double tenths = degrees * 10.0;
+    const double nearest = std::round(tenths);
+    if (std::fabs(tenths - nearest) < 1e-3) return nearest;
+    return std::trunc(tenths);
+}
 
 // Whether `value` is a whole multiple of `step` (both in tenths); false for
 // non-finite values and for a zero step.

@@ -129,6 +129,11 @@ TEST(AzInfoRecord, Reads) {
         {"     7.0", false, 0.0},  {"    -5.0", false, 0.0},  {"   360.0", true, 360.0},
         {"   720.0", false, 0.0},  {"     0.1", true, 0.1f},  {"    0.05", false, 0.0},
         {"    5.00", false, 0.0},  {"        ", false, 0.0},  {"     abc", false, 0.0},
+        // Read in single precision, 3.6 is a little below 3.6 and 0.7 a little
+        // below 0.7: the tenths are those of the decimal value in the line.
+        {"     3.6", true, 3.6f},  {"     0.9", true, 0.9f},  {"     1.8", true, 1.8f},
+        {"     7.2", true, 7.2f},  {"    14.4", true, 14.4f}, {"     0.7", false, 0.0},
+        {"     1.3", false, 0.0},
     };
     for (const DaziCase &c : cases) {
         tAtxRecAzInfo info;
@@ -144,7 +149,9 @@ TEST(AzInfoRecord, Writes) {
         bool ok;
     } cases[] = {{0.0, "     0.0", true}, {5.0, "     5.0", true}, {7.5, "     7.5", true},
                  {7.0, "     0.0", false}, {-5.0, "     0.0", false},
-                 {std::numeric_limits<double>::quiet_NaN(), "     0.0", false}};
+                 {std::numeric_limits<double>::quiet_NaN(), "     0.0", false},
+                 {3.6, "     3.6", true}, {static_cast<double>(3.6f), "     3.6", true},
+                 {static_cast<double>(0.7f), "     0.0", false}, {4.96, "     0.0", false}};
     for (const auto &c : cases) {
         tAtxRecAzInfo info;
         info.SetDazi(c.dazi);
@@ -171,6 +178,10 @@ TEST(ElInfoRecord, Reads) {
         {"     0.0  90.0  0.05", false, 0, 0, 0},   // two digits after the point
         {"     0.0  90.0      ", false, 0, 0, 0},
         {"   -10.0  90.0   5.0", true, -10.0, 90.0, 5.0},
+        // Tenths of the decimal values, not of their single-precision forms.
+        {"     0.0  80.1   0.3", true, 0.0, 80.1f, 0.3f},
+        {"     0.0  90.0   0.9", true, 0.0, 90.0, 0.9f},
+        {"     0.0  90.0   0.7", false, 0, 0, 0},   // 900 is no multiple of 7
     };
     for (const ZenithCase &c : cases) {
         tAtxRecElInfo info;
@@ -195,6 +206,11 @@ TEST(ElInfoRecord, Writes) {
     uneven.SetZenith(0.0, 87.0, 5.0);
     EXPECT_FALSE(uneven.Format());
     EXPECT_EQ(std::string(uneven.GetLine()), Labelled("     0.0   0.0   0.0", "ZEN1 / ZEN2 / DZEN"));
+
+    tAtxRecElInfo fine;
+    fine.SetZenith(0.0, 80.1, 0.3);
+    EXPECT_EQ(Written(fine), Labelled("     0.0  80.1   0.3", "ZEN1 / ZEN2 / DZEN"));
+    EXPECT_EQ(fine.GetError(), atxNoError);
 
     // A grid value wider than its six columns is written as 0.0.
     tAtxRecElInfo wide;
