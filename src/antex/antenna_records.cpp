@@ -322,21 +322,9 @@ bool FormatEpoch(tAtxEpoch epoch, char *columns) {
 
 }  // namespace
 
-tAtxRecValidFrom::tAtxRecValidFrom() : tAntexRecord(kTypeId), epoch_() {}
+tAtxRecValidity::tAtxRecValidity(int typeId) : tAntexRecord(typeId), epoch_() {}
 
-void tAtxRecValidFrom::Transfer(int direction) {
-    if (direction == kRead) {
-        if (!ReadEpoch(*this, epoch_)) SetError(atxBadField);
-    } else if (direction == kWrite) {
-        tColumns columns;
-        if (!FormatEpoch(epoch_, columns.text)) SetError(atxBadValue);
-        WriteLabelled(columns.text);
-    }
-}
-
-tAtxRecValidUntil::tAtxRecValidUntil() : tAntexRecord(kTypeId), epoch_() {}
-
-void tAtxRecValidUntil::Transfer(int direction) {
+void tAtxRecValidity::Transfer(int direction) {
     if (direction == kRead) {
         if (!ReadEpoch(*this, epoch_)) SetError(atxBadField);
     } else if (direction == kWrite) {

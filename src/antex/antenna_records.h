@@ -148,34 +148,36 @@ struct tAtxEpoch {
     double second = 0.0;
 };
 
-// "VALID FROM          ".
-class tAtxRecValidFrom final : public tAntexRecord {
+// The validity records, VALID FROM and VALID UNTIL: one epoch, the same fields
+// and rules; they differ only in their type id and label.
+class tAtxRecValidity : public tAntexRecord {
 public:
-    static constexpr int kTypeId = atxIdValidFrom;
-
-    tAtxRecValidFrom();
     void Transfer(int direction) override;
 
     const tAtxEpoch &GetEpoch() const { return epoch_; }
     void SetEpoch(const tAtxEpoch &epoch) { epoch_ = epoch; }
+
+protected:
+    explicit tAtxRecValidity(int typeId);
 
 private:
     tAtxEpoch epoch_;
 };
 
-// "VALID UNTIL         ": the same fields and rules as VALID FROM.
-class tAtxRecValidUntil final : public tAntexRecord {
+// "VALID FROM          ".
+class tAtxRecValidFrom final : public tAtxRecValidity {
+public:
+    static constexpr int kTypeId = atxIdValidFrom;
+
+    tAtxRecValidFrom() : tAtxRecValidity(kTypeId) {}
+};
+
+// "VALID UNTIL         ".
+class tAtxRecValidUntil final : public tAtxRecValidity {
 public:
     static constexpr int kTypeId = atxIdValidUntil;
 
-    tAtxRecValidUntil();
-    void Transfer(int direction) override;
-
-    const tAtxEpoch &GetEpoch() const { return epoch_; }
-    void SetEpoch(const tAtxEpoch &epoch) { epoch_ = epoch; }
-
-private:
-    tAtxEpoch epoch_;
+    tAtxRecValidUntil() : tAtxRecValidity(kTypeId) {}
 };
 
 // "SINEX CODE          ": name of the calibration model.

@@ -133,26 +133,18 @@ bool FormatOffsets(double north, double east, double up, char *columns) {
 
 }  // namespace
 
-// Block starts and ends differ only in their type id and label.
-#define ATX_BLOCK_MARK_TRANSFER(Class)                                          \
-    Class::Class() : tAntexRecord(kTypeId), system_(1), freqNo_(1) {}           \
-    void Class::Transfer(int direction) {                                       \
-        if (direction == kRead) {                                               \
-            if (!ReadBlockMark(*this, system_, freqNo_)) SetError(atxBadField); \
-        } else if (direction == kWrite) {                                       \
-            tColumns columns;                                                   \
-            if (!FormatBlockMark(system_, freqNo_, columns.text))               \
-                SetError(atxBadValue);                                          \
-            WriteLabelled(columns.text);                                        \
-        }                                                                       \
+tAtxRecBlockMark::tAtxRecBlockMark(int typeId)
+    : tAntexRecord(typeId), system_(1), freqNo_(1) {}
+
+void tAtxRecBlockMark::Transfer(int direction) {
+    if (direction == kRead) {
+        if (!ReadBlockMark(*this, system_, freqNo_)) SetError(atxBadField);
+    } else if (direction == kWrite) {
+        tColumns columns;
+        if (!FormatBlockMark(system_, freqNo_, columns.text)) SetError(atxBadValue);
+        WriteLabelled(columns.text);
     }
-
-ATX_BLOCK_MARK_TRANSFER(tAtxRecSOF)
-ATX_BLOCK_MARK_TRANSFER(tAtxRecEOF)
-ATX_BLOCK_MARK_TRANSFER(tAtxRecSOR)
-ATX_BLOCK_MARK_TRANSFER(tAtxRecEOR)
-
-#undef ATX_BLOCK_MARK_TRANSFER
+}
 
 // ---- NORTH / EAST / UP ----
 

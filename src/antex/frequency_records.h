@@ -35,76 +35,55 @@ private:
     std::vector<double> values_;
 };
 
+// Block starts and ends: the system letter and the frequency number. The
+// four kinds differ only in their type id and label.
+class tAtxRecBlockMark : public tAntexRecord {
+public:
+    void Transfer(int direction) override;
+
+    std::int32_t GetSystem() const { return system_; }
+    std::uint32_t GetFreqNo() const { return freqNo_; }
+    void SetSystem(std::int32_t system) { system_ = system; }
+    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
+
+protected:
+    explicit tAtxRecBlockMark(int typeId);
+
+private:
+    std::int32_t system_;
+    std::uint32_t freqNo_;
+};
+
 // "START OF FREQUENCY  ".
-class tAtxRecSOF final : public tAntexRecord {
+class tAtxRecSOF final : public tAtxRecBlockMark {
 public:
     static constexpr int kTypeId = atxIdStartOfFrequency;
 
-    tAtxRecSOF();
-    void Transfer(int direction) override;
-
-    std::int32_t GetSystem() const { return system_; }
-    std::uint32_t GetFreqNo() const { return freqNo_; }
-    void SetSystem(std::int32_t system) { system_ = system; }
-    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
-
-private:
-    std::int32_t system_;
-    std::uint32_t freqNo_;
+    tAtxRecSOF() : tAtxRecBlockMark(kTypeId) {}
 };
 
 // "END OF FREQUENCY    ".
-class tAtxRecEOF final : public tAntexRecord {
+class tAtxRecEOF final : public tAtxRecBlockMark {
 public:
     static constexpr int kTypeId = atxIdEndOfFrequency;
 
-    tAtxRecEOF();
-    void Transfer(int direction) override;
-
-    std::int32_t GetSystem() const { return system_; }
-    std::uint32_t GetFreqNo() const { return freqNo_; }
-    void SetSystem(std::int32_t system) { system_ = system; }
-    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
-
-private:
-    std::int32_t system_;
-    std::uint32_t freqNo_;
+    tAtxRecEOF() : tAtxRecBlockMark(kTypeId) {}
 };
 
 // "START OF FREQ RMS   ".
-class tAtxRecSOR final : public tAntexRecord {
+class tAtxRecSOR final : public tAtxRecBlockMark {
 public:
     static constexpr int kTypeId = atxIdStartOfRms;
 
-    tAtxRecSOR();
-    void Transfer(int direction) override;
-
-    std::int32_t GetSystem() const { return system_; }
-    std::uint32_t GetFreqNo() const { return freqNo_; }
-    void SetSystem(std::int32_t system) { system_ = system; }
-    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
-
-private:
-    std::int32_t system_;
-    std::uint32_t freqNo_;
+    tAtxRecSOR() : tAtxRecBlockMark(kTypeId) {}
 };
 
 // "END OF FREQ RMS     ".
-class tAtxRecEOR final : public tAntexRecord {
+class tAtxRecEOR final : public tAtxRecBlockMark {
 public:
     static constexpr int kTypeId = atxIdEndOfRms;
 
-    tAtxRecEOR();
-    void Transfer(int direction) override;
-
-    std::int32_t GetSystem() const { return system_; }
-    std::uint32_t GetFreqNo() const { return freqNo_; }
-    void SetSystem(std::int32_t system) { system_ = system; }
-    void SetFreqNo(std::uint32_t freqNo) { freqNo_ = freqNo; }
-
-private:
-    std::int32_t system_;
-    std::uint32_t freqNo_;
+    tAtxRecEOR() : tAtxRecBlockMark(kTypeId) {}
 };
 
 // "NORTH / EAST / UP   " in a frequency block.
