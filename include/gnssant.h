@@ -24,6 +24,14 @@
 #  define GNSSANT_API
 #endif
 
+/* The calling convention of every exported function: __stdcall on 32-bit Windows,
+   the convention of flat DLL interfaces, and the platform's own elsewhere. */
+#if defined(_WIN32) && !defined(_WIN64)
+#  define ANT_CALL __stdcall
+#else
+#  define ANT_CALL
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -79,17 +87,17 @@ typedef struct AntPhaseSetInfo {     /* ant_GetFileAttribute 9 and 10 */
 } AntPhaseSetInfo;
 
 /* Lifecycle. */
-GNSSANT_API int  ant_Initialize(const char *folder);   /* NULL: the path found at load */
-GNSSANT_API void ant_Uninitialize(void);
-GNSSANT_API int  ant_IsInitialized(void);              /* 1 when ready */
-GNSSANT_API void ant_EnableCustomINI(int enable);      /* effective at the next ant_Initialize */
-GNSSANT_API int  ant_IsCustomINIEnabled(void);
+GNSSANT_API int ANT_CALL ant_Initialize(const char *folder);   /* NULL: the path found at load */
+GNSSANT_API void ANT_CALL ant_Uninitialize(void);
+GNSSANT_API int ANT_CALL ant_IsInitialized(void);              /* 1 when ready */
+GNSSANT_API void ANT_CALL ant_EnableCustomINI(int enable);      /* effective at the next ant_Initialize */
+GNSSANT_API int ANT_CALL ant_IsCustomINIEnabled(void);
 
 /* Enumeration. */
 /* Cursors start at 0 and are passed back unchanged; 1 ends the enumeration. */
-GNSSANT_API int ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName /* 41 */);
+GNSSANT_API int ANT_CALL ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName /* 41 */);
 /* group NULL: every indexed antenna in type-code order. */
-GNSSANT_API int ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
+GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
                                         AntNextEntry *entry);
 
 /* Attributes. */
@@ -128,34 +136,34 @@ GNSSANT_API int ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
 #define ANT_GROUP_ATTR_NAME        0   /* text 40 */
 #define ANT_GROUP_ATTR_READ_ONLY   1   /* int16_t */
 
-GNSSANT_API int ant_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
-GNSSANT_API int ant_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
+GNSSANT_API int ANT_CALL ant_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
+GNSSANT_API int ANT_CALL ant_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
 /* Writes one antenna attribute; value points to a text, an int16_t (9, 11) or an int32_t (24 to 26). */
-GNSSANT_API int ant_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value);
+GNSSANT_API int ANT_CALL ant_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value);
 
 /* Lookups. */
-GNSSANT_API int ant_GetNameByType(int16_t type, char *name /* 41 */);
-GNSSANT_API int ant_GetTypeByCode(const char *code);   /* the type code, or a status */
+GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name /* 41 */);
+GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code);   /* the type code, or a status */
 /* direction 1: DCID to type; 2: type to DCID. A number without counterpart maps to itself. */
-GNSSANT_API int ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction);
+GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction);
 /* kind 0: by entry->name; 7: by entry->type. group NULL: all antennas. */
-GNSSANT_API int ant_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);
-GNSSANT_API int ant_GetAntennaByRinexName(const char *rinexName, char *name /* 41 */);
-GNSSANT_API int ant_GetCodeByRinexName(const char *rinexName, char *code /* 3 */);
+GNSSANT_API int ANT_CALL ant_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);
+GNSSANT_API int ANT_CALL ant_GetAntennaByRinexName(const char *rinexName, char *name /* 41 */);
+GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName, char *code /* 3 */);
 
 /* Editing. */
-GNSSANT_API int ant_CreateAntennaGroup(const char *group);
-GNSSANT_API int ant_DeleteAntennaGroup(const char *group);
-GNSSANT_API int ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
-GNSSANT_API int ant_DeleteAntenna(const char *antenna);
+GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group);
+GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group);
+GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
+GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna);
 /* Uses the entry's name, default method and method slots. */
-GNSSANT_API int ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry);
-GNSSANT_API int ant_RemoveAntennaFromGroup(const char *group, const char *antenna);
-GNSSANT_API int ant_CreateMethod(const char *antenna, const AntMethod *method);
-GNSSANT_API int ant_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
-GNSSANT_API int ant_DeleteMethod(const char *antenna, int16_t number);
+GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry);
+GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group, const char *antenna);
+GNSSANT_API int ANT_CALL ant_CreateMethod(const char *antenna, const AntMethod *method);
+GNSSANT_API int ANT_CALL ant_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
+GNSSANT_API int ANT_CALL ant_DeleteMethod(const char *antenna, int16_t number);
 /* 0 when the method exists and no read-only group lists it for the antenna. */
-GNSSANT_API int ant_CheckMethod(const char *antenna, int16_t number);
+GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number);
 
 /* Database information. */
 #define ANT_FILE_ATTR_VERSION          0   /* text 10, main database */
@@ -171,48 +179,48 @@ GNSSANT_API int ant_CheckMethod(const char *antenna, int16_t number);
 #define ANT_FILE_ATTR_NEXT_SET        10   /* AntPhaseSetInfo */
 #define ANT_FILE_ATTR_ACTIVE_MODEL    11   /* text 20 */
 
-GNSSANT_API int ant_GetFileAttribute(uint32_t attribute, void *value);
-GNSSANT_API int ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
+GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value);
+GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
 
 /* Measurement methods and height reduction. */
 /* number -1: no method (a vertical method without offsets). */
-GNSSANT_API int ant_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method);
-GNSSANT_API int ant_CorrectAntHeightByName(double measured, double *corrected,
+GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method);
+GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
                                            const char *antenna, int16_t method);
-GNSSANT_API int ant_CorrectAntHeightByType(double measured, double *corrected, int16_t type,
+GNSSANT_API int ANT_CALL ant_CorrectAntHeightByType(double measured, double *corrected, int16_t type,
                                            int16_t method);
-GNSSANT_API int ant_CorrectAntHeightByCode(double measured, double *corrected,
+GNSSANT_API int ANT_CALL ant_CorrectAntHeightByCode(double measured, double *corrected,
                                            const char *code, int16_t method);
-GNSSANT_API int ant_Correct(double measured, double *corrected, const AntMethod *method);
-GNSSANT_API int ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
+GNSSANT_API int ANT_CALL ant_Correct(double measured, double *corrected, const AntMethod *method);
+GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
 
 /* Phase tables and calibration models. */
 /* The table's grids belong to the library's cache: valid until the antenna is deleted,
    another model is selected or the library is uninitialised. */
-GNSSANT_API int ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table);
-GNSSANT_API int ant_CheckAntennaPhaseTable(const char *antenna);   /* -8 also without a grid */
-GNSSANT_API int ant_CheckAntennaPhaseTableByType(int16_t type);
-GNSSANT_API int ant_SetAntennaModel(const char *model);   /* empties the cache */
-GNSSANT_API int ant_GetAntennaModel(char *model /* 21 */);
-GNSSANT_API int ant_VerifyAntennaPhaseModelByName(const char *antenna);
-GNSSANT_API int ant_VerifyAntennaPhaseModelByType(int16_t type);
-GNSSANT_API int ant_VerifyAntennaPhaseModelByCode(const char *code);
-GNSSANT_API int ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName);
+GNSSANT_API int ANT_CALL ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table);
+GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTable(const char *antenna);   /* -8 also without a grid */
+GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTableByType(int16_t type);
+GNSSANT_API int ANT_CALL ant_SetAntennaModel(const char *model);   /* empties the cache */
+GNSSANT_API int ANT_CALL ant_GetAntennaModel(char *model /* 21 */);
+GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByName(const char *antenna);
+GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByType(int16_t type);
+GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByCode(const char *code);
+GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName);
 
 /* Phase-centre offsets and variations. */
 /* frequency 1: L1, 2: L2. Results in metres; L2 of a table without L2 gives 0.0 and 0. */
-GNSSANT_API int ant_GetPhaseNominalNEUOffsetByName(double *neu /* [3] */, const char *antenna,
+GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByName(double *neu /* [3] */, const char *antenna,
                                                    int8_t frequency);
-GNSSANT_API int ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type, int8_t frequency);
-GNSSANT_API int ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
+GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type, int8_t frequency);
+GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
                                                    int8_t frequency);
 /* elevation and azimuth in degrees */
-GNSSANT_API int ant_GetPhaseCorrectionByName(double *correction, double elevation,
+GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByName(double *correction, double elevation,
                                              double azimuth, const char *antenna,
                                              int8_t frequency);
-GNSSANT_API int ant_GetPhaseCorrectionByType(double *correction, double elevation,
+GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByType(double *correction, double elevation,
                                              double azimuth, int16_t type, int8_t frequency);
-GNSSANT_API int ant_GetPhaseCorrectionByCode(double *correction, double elevation,
+GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correction, double elevation,
                                              double azimuth, const char *code,
                                              int8_t frequency);
 

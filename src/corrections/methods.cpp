@@ -124,7 +124,7 @@ int meth_CorrectByName(double measured, double *corrected, const char *antenna,
     return meth_Reduce(measured, method, true, corrected);
 }
 
-extern "C" GNSSANT_API int ant_GetAntennaMethod(const char *antenna, int16_t number,
+extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t number,
                                                 AntMethod *method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
@@ -135,7 +135,7 @@ extern "C" GNSSANT_API int ant_GetAntennaMethod(const char *antenna, int16_t num
     });
 }
 
-extern "C" GNSSANT_API int ant_CorrectAntHeightByName(double measured, double *corrected,
+extern "C" GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
                                                       const char *antenna, int16_t method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(corrected);
@@ -145,7 +145,7 @@ extern "C" GNSSANT_API int ant_CorrectAntHeightByName(double measured, double *c
     });
 }
 
-extern "C" GNSSANT_API int ant_CorrectAntHeightByType(double measured, double *corrected,
+extern "C" GNSSANT_API int ANT_CALL ant_CorrectAntHeightByType(double measured, double *corrected,
                                                       int16_t type, int16_t method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(corrected);
@@ -159,7 +159,7 @@ extern "C" GNSSANT_API int ant_CorrectAntHeightByType(double measured, double *c
     });
 }
 
-extern "C" GNSSANT_API int ant_CorrectAntHeightByCode(double measured, double *corrected,
+extern "C" GNSSANT_API int ANT_CALL ant_CorrectAntHeightByCode(double measured, double *corrected,
                                                       const char *code, int16_t method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(corrected);
@@ -174,7 +174,7 @@ extern "C" GNSSANT_API int ant_CorrectAntHeightByCode(double measured, double *c
     });
 }
 
-extern "C" GNSSANT_API int ant_Correct(double measured, double *corrected,
+extern "C" GNSSANT_API int ANT_CALL ant_Correct(double measured, double *corrected,
                                        const AntMethod *method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(corrected);
@@ -183,7 +183,7 @@ extern "C" GNSSANT_API int ant_Correct(double measured, double *corrected,
     });
 }
 
-extern "C" GNSSANT_API int ant_Uncorrect(double corrected, double *measured,
+extern "C" GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured,
                                          const AntMethod *method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(measured);

@@ -52,7 +52,7 @@ int CorrectionByName(double *correction, double elevation, double azimuth,
 
 }  // namespace
 
-extern "C" GNSSANT_API int ant_GetPhaseNominalNEUOffsetByName(double *neu, const char *antenna,
+extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByName(double *neu, const char *antenna,
                                                               int8_t frequency) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(neu);
@@ -61,7 +61,7 @@ extern "C" GNSSANT_API int ant_GetPhaseNominalNEUOffsetByName(double *neu, const
     });
 }
 
-extern "C" GNSSANT_API int ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type,
+extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type,
                                                               int8_t frequency) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(neu);
@@ -73,7 +73,7 @@ extern "C" GNSSANT_API int ant_GetPhaseNominalNEUOffsetByType(double *neu, int16
     });
 }
 
-extern "C" GNSSANT_API int ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
+extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
                                                               int8_t frequency) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(neu);
@@ -86,7 +86,7 @@ extern "C" GNSSANT_API int ant_GetPhaseNominalNEUOffsetByCode(double *neu, const
     });
 }
 
-extern "C" GNSSANT_API int ant_GetPhaseCorrectionByName(double *correction, double elevation,
+extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByName(double *correction, double elevation,
                                                         double azimuth, const char *antenna,
                                                         int8_t frequency) {
     return ant_Guard(-8, [&]() -> int {
@@ -96,7 +96,7 @@ extern "C" GNSSANT_API int ant_GetPhaseCorrectionByName(double *correction, doub
     });
 }
 
-extern "C" GNSSANT_API int ant_GetPhaseCorrectionByType(double *correction, double elevation,
+extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByType(double *correction, double elevation,
                                                         double azimuth, int16_t type,
                                                         int8_t frequency) {
     return ant_Guard(-8, [&]() -> int {
@@ -109,7 +109,7 @@ extern "C" GNSSANT_API int ant_GetPhaseCorrectionByType(double *correction, doub
     });
 }
 
-extern "C" GNSSANT_API int ant_GetPhaseCorrectionByCode(double *correction, double elevation,
+extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correction, double elevation,
                                                         double azimuth, const char *code,
                                                         int8_t frequency) {
     return ant_Guard(-8, [&]() -> int {

@@ -107,7 +107,7 @@ int SelectPhaseModel(const char *model) {
     return ResetPhaseTableCache() == 0 ? 0 : -1;
 }
 
-extern "C" GNSSANT_API int ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table) {
+extern "C" GNSSANT_API int ANT_CALL ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         ANT_CHECK_POINTER(table);
@@ -116,7 +116,7 @@ extern "C" GNSSANT_API int ant_ReadPhaseTable(const char *antenna, AntPhaseTable
     });
 }
 
-extern "C" GNSSANT_API int ant_CheckAntennaPhaseTable(const char *antenna) {
+extern "C" GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTable(const char *antenna) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         ANT_CHECK_READY();
@@ -124,7 +124,7 @@ extern "C" GNSSANT_API int ant_CheckAntennaPhaseTable(const char *antenna) {
     });
 }
 
-extern "C" GNSSANT_API int ant_CheckAntennaPhaseTableByType(int16_t type) {
+extern "C" GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTableByType(int16_t type) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_READY();
         char name[LIB_NAME_SIZE];
@@ -133,7 +133,7 @@ extern "C" GNSSANT_API int ant_CheckAntennaPhaseTableByType(int16_t type) {
     });
 }
 
-extern "C" GNSSANT_API int ant_SetAntennaModel(const char *model) {
+extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaModel(const char *model) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(model);
         ANT_CHECK_READY();
@@ -141,7 +141,7 @@ extern "C" GNSSANT_API int ant_SetAntennaModel(const char *model) {
     });
 }
 
-extern "C" GNSSANT_API int ant_GetAntennaModel(char *model) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaModel(char *model) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(model);
         ANT_CHECK_READY();
@@ -149,7 +149,7 @@ extern "C" GNSSANT_API int ant_GetAntennaModel(char *model) {
     });
 }
 
-extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByName(const char *antenna) {
+extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByName(const char *antenna) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         ANT_CHECK_READY();
@@ -158,7 +158,7 @@ extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByName(const char *antenna
     });
 }
 
-extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByType(int16_t type) {
+extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByType(int16_t type) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_READY();
         char name[LIB_NAME_SIZE];
@@ -168,7 +168,7 @@ extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByType(int16_t type) {
     });
 }
 
-extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByCode(const char *code) {
+extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByCode(const char *code) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_READY();
         ANT_CHECK_POINTER(code);
@@ -179,7 +179,7 @@ extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByCode(const char *code) {
     });
 }
 
-extern "C" GNSSANT_API int ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName) {
+extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName) {
     return ant_Guard(-8, [&]() -> int {
         ANT_CHECK_POINTER(rinexName);
         ANT_CHECK_READY();

@@ -95,7 +95,7 @@ int edit_DeleteAntenna(const char *name) {
     return edit_WriteKey(name, nullptr, nullptr, g_lib.currentDatabase);
 }
 
-extern "C" GNSSANT_API int ant_CreateAntenna(const char *antenna) {
+extern "C" GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         // The name (cut to 40) becomes a section; the whole text is its Name.
@@ -110,7 +110,7 @@ extern "C" GNSSANT_API int ant_CreateAntenna(const char *antenna) {
     });
 }
 
-extern "C" GNSSANT_API int ant_DeleteAntenna(const char *antenna) {
+extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         if (edit_HasLineBreak(antenna)) {

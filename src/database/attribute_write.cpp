@@ -220,7 +220,7 @@ int edit_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void
     return -2;
 }
 
-extern "C" GNSSANT_API int ant_SetAntennaAttribute(const char *antenna, uint32_t attribute,
+extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaAttribute(const char *antenna, uint32_t attribute,
                                                    const void *value) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);

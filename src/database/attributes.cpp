@@ -298,7 +298,7 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
     }
 }
 
-extern "C" GNSSANT_API int ant_GetAntennaAttribute(const char *antenna, uint32_t attribute,
+extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaAttribute(const char *antenna, uint32_t attribute,
                                                    void *value) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
@@ -308,7 +308,7 @@ extern "C" GNSSANT_API int ant_GetAntennaAttribute(const char *antenna, uint32_t
     });
 }
 
-extern "C" GNSSANT_API int ant_GetGroupAttribute(const char *group, uint32_t attribute,
+extern "C" GNSSANT_API int ANT_CALL ant_GetGroupAttribute(const char *group, uint32_t attribute,
                                                  void *value) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);

@@ -96,7 +96,7 @@ int db_CurrentDatabaseReadOnly() {
     return ut_CanWrite(g_lib.currentDatabase, 2) ? 0 : 1;
 }
 
-extern "C" GNSSANT_API int ant_GetFileAttribute(uint32_t attribute, void *value) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(value);
         ANT_CHECK_READY();
@@ -104,7 +104,7 @@ extern "C" GNSSANT_API int ant_GetFileAttribute(uint32_t attribute, void *value)
     });
 }
 
-extern "C" GNSSANT_API int ant_DatabaseReadOnly(void) {
+extern "C" GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void) {
     return ant_Guard(1, [&]() -> int {
         if (g_lib.state != LIB_READY) return 1;
         return db_CurrentDatabaseReadOnly();

@@ -166,7 +166,7 @@ int edit_CheckGroupEntry(const AntNextEntry *entry) {
     return db_FormatGroupEntry(&written, value, sizeof value) == 0 ? 0 : -2;
 }
 
-extern "C" GNSSANT_API int ant_CreateAntennaGroup(const char *group) {
+extern "C" GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);
         // The name becomes a section and a Group%d value, which is read with 40
@@ -181,7 +181,7 @@ extern "C" GNSSANT_API int ant_CreateAntennaGroup(const char *group) {
     });
 }
 
-extern "C" GNSSANT_API int ant_DeleteAntennaGroup(const char *group) {
+extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);
         if (edit_HasLineBreak(group)) {
@@ -193,7 +193,7 @@ extern "C" GNSSANT_API int ant_DeleteAntennaGroup(const char *group) {
     });
 }
 
-extern "C" GNSSANT_API int ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry) {
+extern "C" GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);
         ANT_CHECK_POINTER(entry);
@@ -206,7 +206,7 @@ extern "C" GNSSANT_API int ant_UpdateGroupEntry(const char *group, const AntNext
     });
 }
 
-extern "C" GNSSANT_API int ant_RemoveAntennaFromGroup(const char *group, const char *antenna) {
+extern "C" GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group, const char *antenna) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);
         ANT_CHECK_POINTER(antenna);

@@ -93,7 +93,7 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
     return status < 0 ? status : -5;
 }
 
-extern "C" GNSSANT_API int ant_GetNameByType(int16_t type, char *name) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(name);
         ANT_CHECK_READY();
@@ -101,7 +101,7 @@ extern "C" GNSSANT_API int ant_GetNameByType(int16_t type, char *name) {
     });
 }
 
-extern "C" GNSSANT_API int ant_GetTypeByCode(const char *code) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(code);
         ANT_CHECK_READY();
@@ -113,7 +113,7 @@ extern "C" GNSSANT_API int ant_GetTypeByCode(const char *code) {
     });
 }
 
-extern "C" GNSSANT_API int ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction) {
+extern "C" GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(type);
         ANT_CHECK_POINTER(dcid);
@@ -140,7 +140,7 @@ extern "C" GNSSANT_API int ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_
     });
 }
 
-extern "C" GNSSANT_API int ant_GetDescriptor(const char *group, int32_t kind,
+extern "C" GNSSANT_API int ANT_CALL ant_GetDescriptor(const char *group, int32_t kind,
                                              AntNextEntry *entry) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(entry);
@@ -149,7 +149,7 @@ extern "C" GNSSANT_API int ant_GetDescriptor(const char *group, int32_t kind,
     });
 }
 
-extern "C" GNSSANT_API int ant_GetAntennaByRinexName(const char *rinexName, char *name) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaByRinexName(const char *rinexName, char *name) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(rinexName);
         ANT_CHECK_POINTER(name);
@@ -158,7 +158,7 @@ extern "C" GNSSANT_API int ant_GetAntennaByRinexName(const char *rinexName, char
     });
 }
 
-extern "C" GNSSANT_API int ant_GetCodeByRinexName(const char *rinexName, char *code) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName, char *code) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(rinexName);
         ANT_CHECK_POINTER(code);

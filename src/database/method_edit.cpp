@@ -203,7 +203,7 @@ int edit_DeleteMethod(const char *antenna, int16_t number) {
     return FollowGroupEntries(cut, number, listEnd);
 }
 
-extern "C" GNSSANT_API int ant_CreateMethod(const char *antenna, const AntMethod *method) {
+extern "C" GNSSANT_API int ANT_CALL ant_CreateMethod(const char *antenna, const AntMethod *method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         ANT_CHECK_POINTER(method);
@@ -216,7 +216,7 @@ extern "C" GNSSANT_API int ant_CreateMethod(const char *antenna, const AntMethod
     });
 }
 
-extern "C" GNSSANT_API int ant_SetAntennaMethod(const char *antenna, int16_t number,
+extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaMethod(const char *antenna, int16_t number,
                                                 const AntMethod *method) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
@@ -230,7 +230,7 @@ extern "C" GNSSANT_API int ant_SetAntennaMethod(const char *antenna, int16_t num
     });
 }
 
-extern "C" GNSSANT_API int ant_DeleteMethod(const char *antenna, int16_t number) {
+extern "C" GNSSANT_API int ANT_CALL ant_DeleteMethod(const char *antenna, int16_t number) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         if (edit_HasLineBreak(antenna)) {
@@ -242,7 +242,7 @@ extern "C" GNSSANT_API int ant_DeleteMethod(const char *antenna, int16_t number)
     });
 }
 
-extern "C" GNSSANT_API int ant_CheckMethod(const char *antenna, int16_t number) {
+extern "C" GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         ANT_CHECK_READY();

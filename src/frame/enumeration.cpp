@@ -147,7 +147,7 @@ int enum_NextEntry(const char *group, uint16_t *cursor, AntNextEntry *entry) {
     return NextEntryOfGroup(group, cursor, entry);
 }
 
-extern "C" GNSSANT_API int ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(cursor);
         ANT_CHECK_POINTER(groupName);
@@ -156,7 +156,7 @@ extern "C" GNSSANT_API int ant_GetNextAntennaGroup(uint16_t *cursor, char *group
     });
 }
 
-extern "C" GNSSANT_API int ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
+extern "C" GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
                                                    AntNextEntry *entry) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(cursor);

@@ -152,25 +152,25 @@ void frame_ProcessDetach() {
     vs_ReleaseStrings();
 }
 
-extern "C" GNSSANT_API int ant_Initialize(const char *folder) {
+extern "C" GNSSANT_API int ANT_CALL ant_Initialize(const char *folder) {
     int result = ant_Guard(-1, [&] { return Initialize(folder); });
     // Nothing half built survives a failure, also not one that threw.
     if (result != 0) ant_GuardVoid([] { Uninitialize(); });
     return result;
 }
 
-extern "C" GNSSANT_API void ant_Uninitialize(void) {
+extern "C" GNSSANT_API void ANT_CALL ant_Uninitialize(void) {
     ant_GuardVoid([] { Uninitialize(); });
 }
 
-extern "C" GNSSANT_API int ant_IsInitialized(void) {
+extern "C" GNSSANT_API int ANT_CALL ant_IsInitialized(void) {
     return ant_Guard(0, [] { return g_lib.state == LIB_READY ? 1 : 0; });
 }
 
-extern "C" GNSSANT_API void ant_EnableCustomINI(int enable) {
+extern "C" GNSSANT_API void ANT_CALL ant_EnableCustomINI(int enable) {
     ant_GuardVoid([&] { g_lib.customEnabled = enable; });
 }
 
-extern "C" GNSSANT_API int ant_IsCustomINIEnabled(void) {
+extern "C" GNSSANT_API int ANT_CALL ant_IsCustomINIEnabled(void) {
     return ant_Guard(0, [] { return static_cast<int>(g_lib.customEnabled); });
 }

@@ -70,6 +70,32 @@ int plat_CommitFile(FILE *file);
 // On failure the file is unchanged and the temporary file is removed. 0 or -1.
 int plat_ReplaceFile(const char *path, const std::string &content);
 
+// What identifies the content of a file on disk: two identities that compare
+// equal name the same, unchanged file (device, inode or file index, size and the
+// modification time in nanoseconds).
+struct plat_FileIdentity {
+    uint64_t device;
+    uint64_t inode;
+    uint64_t size;
+    int64_t modifiedNs;
+};
+bool operator==(const plat_FileIdentity &a, const plat_FileIdentity &b);
+inline bool operator!=(const plat_FileIdentity &a, const plat_FileIdentity &b) { return !(a == b); }
+// Fills *identity for the file at `path` (links followed). 0, or -1 when there
+// is nothing there (the identity is then all zero).
+int plat_GetFileIdentity(const char *path, plat_FileIdentity *identity);
+
+// An exclusive lock between processes, held on a lock file (the file itself is
+// created when missing and left in place). A lock dies with the process that
+// holds it. plat_Lock waits at most `timeoutMs` milliseconds: 0 when the lock
+// is held, -1 when it could not be taken in time or the lock file cannot be
+// opened. plat_Unlock releases it; a released or never taken lock is ignored.
+struct plat_FileLock {
+    intptr_t handle = -1;
+};
+int plat_Lock(const char *lockPath, unsigned timeoutMs, plat_FileLock *lock);
+void plat_Unlock(plat_FileLock *lock);
+
 // ---- Failure injection for tests ----
 
 // After `bytes` more bytes have been written through plat_ReplaceFile, the
