@@ -1,0 +1,42 @@
+"""gnssant: antenna information for GNSS post-processing, over the gnssant library.
+
+The package reaches the shared library (libgnssant.so, gnssant.dll) through
+ctypes: the antenna catalogue of an antenna.ini, the reduction of measured
+antenna heights, and phase-centre offsets and variations from the antennas'
+calibration files, and editing the catalogue.
+
+    import gnssant
+
+    with gnssant.open("examples") as catalogue:       # the folder of antenna.ini
+        antenna = catalogue.antenna("LEIAX1202GG")    # or code=, type=, rinex=
+        antenna.reduce_height(1.5, method=1)          # metres
+        antenna.offset(freq=1)                        # (north, east, up), metres
+        antenna.pcv([10, 30, 60], 45.0)               # metres, shaped as given
+
+Lengths are in metres and angles in degrees throughout; a Grid also gives its
+values in millimetres, as the calibration stores them. Every failure raises
+gnssant.Error, or one of its subclasses by the library's status (NotFoundError,
+ReadOnlyError, ArgumentError, WriteError, ...), carrying the status number and
+what it means.
+
+The library is found through GNSSANT_LIBRARY (the file), else beside the
+package, in the installation the package belongs to, in the build tree of a
+source checkout (build/default), and last by the system's loader. numpy is used
+when it is installed: grids are arrays then, and queries take arrays.
+"""
+
+from ._library import library_path
+from .antenna import ATTRIBUTES, Antenna, Calibration, Method
+from .calibration import HAVE_NUMPY, Grid
+from .catalogue import Catalogue, DatabaseInfo, Group, PhaseSet, open
+from .errors import (ArgumentError, CalibrationError, Error, HeightError, InUseError, LibraryNotFoundError,
+                     MethodError, NotFoundError, ReadOnlyError, StateError, WriteError, status_words)
+
+__version__ = "1.0.0"
+
+__all__ = [
+    "open", "Catalogue", "Antenna", "Group", "Method", "Grid", "PhaseSet", "Calibration", "DatabaseInfo",
+    "ATTRIBUTES", "HAVE_NUMPY", "library_path", "status_words",
+    "Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError", "CalibrationError",
+    "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+]

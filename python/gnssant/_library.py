@@ -1,0 +1,229 @@
+"""Finding and loading the shared library, and the prototypes of its functions.
+
+The records and prototypes here follow include/gnssant.h field by field; the
+tests compare them with the header and with the record layout a C compiler
+gives.
+"""
+
+from __future__ import annotations
+
+import ctypes
+import ctypes.util
+import os
+import sys
+from typing import List, Optional
+
+from .errors import LibraryNotFoundError
+
+__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "library", "library_path",
+           "candidates"]
+
+
+class AntNextEntry(ctypes.Structure):
+    """One group entry: the antenna, its type code, default method and method slots."""
+    _fields_ = [
+        ("name", ctypes.c_char * 41),
+        ("displayName", ctypes.c_char * 41),
+        ("type", ctypes.c_int32),
+        ("defaultMethod", ctypes.c_int32),
+        ("methods", ctypes.c_int32 * 10),
+    ]
+
+
+class AntMethod(ctypes.Structure):
+    """One measurement method, lengths in metres."""
+    _fields_ = [
+        ("radius", ctypes.c_double),
+        ("verticalOffset", ctypes.c_double),
+        ("slantOffset", ctypes.c_double),
+        ("description", ctypes.c_char * 81),
+    ]
+
+
+class AntPhaseTable(ctypes.Structure):
+    """One antenna's calibration; the grids belong to the library's cache."""
+    _fields_ = [
+        ("hasL2", ctypes.c_int32),
+        ("l1NominalOffset", ctypes.c_float * 3),
+        ("l2NominalOffset", ctypes.c_float * 3),
+        ("l1Grid", ctypes.POINTER(ctypes.c_float)),
+        ("l2Grid", ctypes.POINTER(ctypes.c_float)),
+        ("elevationMin", ctypes.c_int16),
+        ("elevationMax", ctypes.c_int16),
+        ("elevationStep", ctypes.c_int16),
+        ("azimuthStep", ctypes.c_int16),
+    ]
+
+
+class AntPhaseSetInfo(ctypes.Structure):
+    """One phase-correction set of the database."""
+    _fields_ = [
+        ("active", ctypes.c_uint16),
+        ("model", ctypes.c_char * 41),
+        ("name", ctypes.c_char * 41),
+        ("description", ctypes.c_char * 81),
+    ]
+
+
+_int = ctypes.c_int
+_str = ctypes.c_char_p
+_ptr = ctypes.c_void_p
+_u16p = ctypes.POINTER(ctypes.c_uint16)
+_i16 = ctypes.c_int16
+_i16p = ctypes.POINTER(ctypes.c_int16)
+_i8 = ctypes.c_int8
+_i32 = ctypes.c_int32
+_u32 = ctypes.c_uint32
+_dbl = ctypes.c_double
+_dblp = ctypes.POINTER(ctypes.c_double)
+_entryp = ctypes.POINTER(AntNextEntry)
+_methodp = ctypes.POINTER(AntMethod)
+_tablep = ctypes.POINTER(AntPhaseTable)
+
+# name: (return type, argument types), in the order of the header.
+PROTOTYPES = {
+    "ant_Initialize": (_int, [_str]),
+    "ant_Uninitialize": (None, []),
+    "ant_IsInitialized": (_int, []),
+    "ant_EnableCustomINI": (None, [_int]),
+    "ant_IsCustomINIEnabled": (_int, []),
+    "ant_GetNextAntennaGroup": (_int, [_u16p, ctypes.c_char_p]),
+    "ant_GetNextAntennaEntry": (_int, [_str, _u16p, _entryp]),
+    "ant_GetAntennaAttribute": (_int, [_str, _u32, _ptr]),
+    "ant_GetGroupAttribute": (_int, [_str, _u32, _ptr]),
+    "ant_SetAntennaAttribute": (_int, [_str, _u32, _ptr]),
+    "ant_GetNameByType": (_int, [_i16, ctypes.c_char_p]),
+    "ant_GetTypeByCode": (_int, [_str]),
+    "ant_MapTypeAlias": (_int, [_i16p, _i16p, _i16]),
+    "ant_GetDescriptor": (_int, [_str, _i32, _entryp]),
+    "ant_GetAntennaByRinexName": (_int, [_str, ctypes.c_char_p]),
+    "ant_GetCodeByRinexName": (_int, [_str, ctypes.c_char_p]),
+    "ant_CreateAntennaGroup": (_int, [_str]),
+    "ant_DeleteAntennaGroup": (_int, [_str]),
+    "ant_CreateAntenna": (_int, [_str]),
+    "ant_DeleteAntenna": (_int, [_str]),
+    "ant_UpdateGroupEntry": (_int, [_str, _entryp]),
+    "ant_RemoveAntennaFromGroup": (_int, [_str, _str]),
+    "ant_CreateMethod": (_int, [_str, _methodp]),
+    "ant_SetAntennaMethod": (_int, [_str, _i16, _methodp]),
+    "ant_DeleteMethod": (_int, [_str, _i16]),
+    "ant_CheckMethod": (_int, [_str, _i16]),
+    "ant_GetFileAttribute": (_int, [_u32, _ptr]),
+    "ant_DatabaseReadOnly": (_int, []),
+    "ant_GetAntennaMethod": (_int, [_str, _i16, _methodp]),
+    "ant_CorrectAntHeightByName": (_int, [_dbl, _dblp, _str, _i16]),
+    "ant_CorrectAntHeightByType": (_int, [_dbl, _dblp, _i16, _i16]),
+    "ant_CorrectAntHeightByCode": (_int, [_dbl, _dblp, _str, _i16]),
+    "ant_Correct": (_int, [_dbl, _dblp, _methodp]),
+    "ant_Uncorrect": (_int, [_dbl, _dblp, _methodp]),
+    "ant_ReadPhaseTable": (_int, [_str, _tablep]),
+    "ant_CheckAntennaPhaseTable": (_int, [_str]),
+    "ant_CheckAntennaPhaseTableByType": (_int, [_i16]),
+    "ant_SetAntennaModel": (_int, [_str]),
+    "ant_GetAntennaModel": (_int, [ctypes.c_char_p]),
+    "ant_VerifyAntennaPhaseModelByName": (_int, [_str]),
+    "ant_VerifyAntennaPhaseModelByType": (_int, [_i16]),
+    "ant_VerifyAntennaPhaseModelByCode": (_int, [_str]),
+    "ant_VerifyAntennaPhaseModelByRINEXName": (_int, [_str]),
+    "ant_GetPhaseNominalNEUOffsetByName": (_int, [_dblp, _str, _i8]),
+    "ant_GetPhaseNominalNEUOffsetByType": (_int, [_dblp, _i16, _i8]),
+    "ant_GetPhaseNominalNEUOffsetByCode": (_int, [_dblp, _str, _i8]),
+    "ant_GetPhaseCorrectionByName": (_int, [_dblp, _dbl, _dbl, _str, _i8]),
+    "ant_GetPhaseCorrectionByType": (_int, [_dblp, _dbl, _dbl, _i16, _i8]),
+    "ant_GetPhaseCorrectionByCode": (_int, [_dblp, _dbl, _dbl, _str, _i8]),
+}
+
+_PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
+
+
+def _file_names() -> List[str]:
+    """The file names the library has on this system, the versioned one first."""
+    if os.name == "nt":
+        return ["gnssant.dll", "libgnssant.dll"]
+    if sys.platform == "darwin":
+        return ["libgnssant.1.dylib", "libgnssant.dylib"]
+    return ["libgnssant.so.1", "libgnssant.so"]
+
+
+def candidates() -> List[str]:
+    """The places searched for the library, in order (GNSSANT_LIBRARY aside).
+
+    The package's own folder, the library folder of the installation the package
+    belongs to, the build tree of the source checkout it was run from, and last the
+    names the system's loader searches for.
+    """
+    places = [os.path.join(_PACKAGE_FOLDER, name) for name in _file_names()]
+    try:
+        from . import _installed   # written by cmake --install
+        places.append(os.path.normpath(os.path.join(_PACKAGE_FOLDER, _installed.LIBRARY_FOLDER,
+                                                    _installed.LIBRARY_NAME)))
+    except ImportError:
+        pass
+    checkout = os.path.dirname(os.path.dirname(_PACKAGE_FOLDER))
+    if os.path.isfile(os.path.join(checkout, "include", "gnssant.h")):
+        build = os.path.join(checkout, "build", "default")
+        places += [os.path.join(build, name) for name in _file_names()]
+        places += [os.path.join(build, "Release", name) for name in _file_names() if os.name == "nt"]
+    found = ctypes.util.find_library("gnssant")
+    places += [found] if found else []
+    places += _file_names()   # bare names: the loader's own search
+    return places
+
+
+def _load(path: str) -> ctypes.CDLL:
+    # The Windows DLL uses __stdcall on 32-bit systems, the convention WinDLL calls.
+    loader = ctypes.WinDLL if os.name == "nt" else ctypes.CDLL
+    return loader(path)
+
+
+def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
+    for name, (restype, argtypes) in PROTOTYPES.items():
+        function = getattr(lib, name)
+        function.restype = restype
+        function.argtypes = argtypes
+    return lib
+
+
+_lib: Optional[ctypes.CDLL] = None
+_lib_path: Optional[str] = None
+
+
+def library() -> ctypes.CDLL:
+    """The loaded library, loaded on first use.
+
+    GNSSANT_LIBRARY names the file to load; without it the places of candidates()
+    are tried in order. Raises LibraryNotFoundError naming every place tried.
+    """
+    global _lib, _lib_path
+    if _lib is not None:
+        return _lib
+    named = os.environ.get("GNSSANT_LIBRARY")
+    if named:
+        try:
+            lib = _load(named)
+        except OSError as error:
+            raise LibraryNotFoundError("cannot load the gnssant library named by GNSSANT_LIBRARY, %s: %s"
+                                       % (named, error), [named]) from None
+        _lib, _lib_path = _declare(lib), named
+        return _lib
+    tried = []
+    for place in candidates():
+        is_path = os.sep in place or (os.altsep is not None and os.altsep in place)
+        if is_path and not os.path.isfile(place):
+            tried.append(place)
+            continue
+        try:
+            lib = _load(place)
+        except OSError as error:
+            tried.append("%s (%s)" % (place, error) if is_path else place)
+            continue
+        _lib, _lib_path = _declare(lib), place
+        return _lib
+    raise LibraryNotFoundError(
+        "cannot find the gnssant library; set GNSSANT_LIBRARY to its file. Tried: " + "; ".join(tried), tried)
+
+
+def library_path() -> str:
+    """The file or name the library was loaded from (loading it if need be)."""
+    library()
+    return _lib_path or ""

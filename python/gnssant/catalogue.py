@@ -1,0 +1,388 @@
+"""The open catalogue: the library's one database of the process."""
+
+from __future__ import annotations
+
+import ctypes
+import os
+import warnings
+from dataclasses import dataclass
+from typing import Any, List, Optional, Union
+
+from . import _library as native
+from ._native import buffer, check, check_name, encode, field, integer, quoted
+from .antenna import INT16_MAX, INT16_MIN, Antenna
+from .errors import ArgumentError, InUseError, NotFoundError, StateError, error_for, status_words
+
+__all__ = ["open", "Catalogue", "Group", "PhaseSet", "DatabaseInfo"]
+
+PathLike = Union[str, "os.PathLike[str]"]
+
+_live: Optional["Catalogue"] = None
+
+# The database's own sections: no antenna or group may take their names.
+_OWN_SECTIONS = {
+    "antennagroup": "the list of groups",
+    "phasecorrtables": "the list of phase-correction sets",
+    "antdatabaseinfo": "the database information",
+}
+
+
+@dataclass(frozen=True)
+class Group:
+    """An antenna group: its section name, display name and whether it is read-only."""
+    name: str
+    display_name: str
+    read_only: bool
+
+
+@dataclass(frozen=True)
+class PhaseSet:
+    """A phase-correction set: its model, its name (the key of the antennas'
+    calibration files) and description, and whether it is the active one."""
+    model: str
+    name: str
+    description: str
+    active: bool
+
+
+@dataclass(frozen=True)
+class DatabaseInfo:
+    """The [AntDatabaseInfo] of a database and where its file is (None: not present)."""
+    path: Optional[str]
+    version: Optional[str]
+    language: Optional[str]
+    comment: Optional[str]
+
+
+def open(folder: Optional[PathLike] = None, custom: bool = True) -> "Catalogue":
+    """Opens the antenna catalogue of folder (the folder of its antenna.ini).
+
+    folder None takes the database the library found when it was loaded (see
+    GNSSANT_CONFIG_DIR); custom False leaves out the custom database. The library
+    serves one database per process: a second open while a catalogue is open
+    raises StateError. Use it as a context manager, which closes it::
+
+        with gnssant.open("examples") as catalogue:
+            ...
+    """
+    global _live
+    if _live is not None:
+        raise StateError("a gnssant catalogue is open already (%s); the library serves one database per "
+                         "process: close that one first" % (_live.folder or "the database found at load"))
+    lib = native.library()
+    path = None if folder is None else os.fspath(folder)
+    lib.ant_EnableCustomINI(1 if custom else 0)
+    status = lib.ant_Initialize(None if path is None else encode(path, "the folder"))
+    if status != 0:
+        where = quoted(os.path.join(path, "antenna.ini")) if path is not None else "found when the library loaded"
+        raise error_for(status if status < 0 else -1, "no antenna database %s" % where)
+    _live = Catalogue(lib, path, custom)
+    return _live
+
+
+class Catalogue:
+    """An open antenna catalogue (from gnssant.open); closing it uninitialises the library."""
+
+    def __init__(self, lib: ctypes.CDLL, folder: Optional[str], custom: bool) -> None:
+        self._library: Optional[ctypes.CDLL] = lib
+        self.folder = folder
+        self.custom = custom
+
+    def __enter__(self) -> "Catalogue":
+        self._lib()
+        return self
+
+    def __exit__(self, *exc: Any) -> None:
+        self.close()
+
+    def __repr__(self) -> str:
+        state = "open" if self._library is not None else "closed"
+        return "<gnssant.Catalogue %s, %s>" % (self.folder or "database found at load", state)
+
+    def close(self) -> None:
+        """Uninitialises the library; the catalogue and its antennas are then unusable."""
+        global _live
+        if self._library is None:
+            return
+        self._library.ant_Uninitialize()
+        self._library = None
+        if _live is self:
+            _live = None
+
+    @property
+    def closed(self) -> bool:
+        return self._library is None
+
+    def _lib(self) -> ctypes.CDLL:
+        if self._library is None:
+            raise StateError("the gnssant catalogue is closed")
+        return self._library
+
+    # ---- groups ----
+
+    def groups(self) -> List[Group]:
+        """The antenna groups, in the database's order."""
+        lib = self._lib()
+        groups = []
+        cursor = ctypes.c_uint16(0)
+        name = buffer(40)
+        while len(groups) < 0x8000 and lib.ant_GetNextAntennaGroup(ctypes.byref(cursor), name) == 0:
+            display = buffer(40)
+            read_only = ctypes.c_int16(0)
+            display_name = field(display.raw) if lib.ant_GetGroupAttribute(name, 0, display) == 0 else field(name.raw)
+            flag = lib.ant_GetGroupAttribute(name, 1, ctypes.byref(read_only)) == 0 and read_only.value != 0
+            groups.append(Group(field(name.raw), display_name, flag))
+            ctypes.memset(name, 0, ctypes.sizeof(name))
+        return groups
+
+    def group(self, name: str) -> Group:
+        """The group of this name (case aside); NotFoundError when there is none."""
+        for group in self.groups():
+            if group.name.lower() == name.lower():
+                return group
+        raise NotFoundError("group %s not found" % quoted(name), -4)
+
+    def _group_must_exist(self, name: str) -> bytes:
+        """The group's name for the library; makes the group's database the current one."""
+        if not isinstance(name, str):
+            raise ArgumentError("a group is named by a text", -2)
+        self.group(name)
+        raw = encode(name, "the group name")
+        display = buffer(40)
+        status = self._lib().ant_GetGroupAttribute(raw, 0, display)
+        if status == -4:
+            raise error_for(status, "group %s not found" % quoted(name))
+        check(status, "cannot read group %s" % quoted(name))
+        return raw
+
+    def _section_role(self, name: str) -> str:
+        """What a section of this name is besides an antenna's ("" when nothing)."""
+        if name.lower() in _OWN_SECTIONS:
+            return _OWN_SECTIONS[name.lower()]
+        if any(g.name.lower() == name.lower() for g in self.groups()):
+            return "a group"
+        for phase_set in self.sets():
+            if phase_set.model.lower() == name.lower():
+                return "the section of the phase-correction model " + phase_set.model
+        return ""
+
+    # ---- antennas ----
+
+    def antennas(self, group: Optional[str] = None) -> List[Antenna]:
+        """The antennas of a group in entry order, or with group None all by type code.
+
+        An entry whose antenna cannot be read is passed over with a warning.
+        """
+        lib = self._lib()
+        group_raw = None if group is None else self._group_must_exist(group)
+        group_name = None if group is None else self.group(group).name
+        antennas = []
+        cursor = ctypes.c_uint16(0)
+        for _ in range(0x10000):
+            entry = native.AntNextEntry()
+            before = cursor.value
+            status = lib.ant_GetNextAntennaEntry(group_raw, ctypes.byref(cursor), ctypes.byref(entry))
+            if status == 0:
+                antennas.append(Antenna(self, entry, group_name))
+                continue
+            # A failed entry has its name filled in and the cursor past it, so
+            # the rest can still be listed; by type code the cursor may still
+            # stand on the failed antenna's code.
+            name = field(entry.name)
+            if status < 0 and name and group_raw is None:
+                at_cursor = buffer(40)
+                if (lib.ant_GetNameByType(ctypes.c_int16(cursor.value).value, at_cursor) == 0
+                        and field(at_cursor.raw) == name):
+                    cursor.value = (cursor.value + 1) & 0xFFFF
+            if status < 0 and name and cursor.value != before:
+                warnings.warn("cannot read the entry for antenna %s: %s (status %d)"
+                              % (quoted(name), status_words(status), status), RuntimeWarning, stacklevel=2)
+                continue
+            break
+        return antennas
+
+    def antenna(self, name: Optional[str] = None, *, type: Optional[int] = None, code: Optional[str] = None,
+                rinex: Optional[str] = None) -> Antenna:
+        """The antenna of a section name, a type code, a CharCode or a RINEX name (one of them).
+
+        Raises NotFoundError when no antenna has it.
+        """
+        lib = self._lib()
+        given = [k for k, v in (("name", name), ("type", type), ("code", code), ("rinex", rinex)) if v is not None]
+        if len(given) != 1:
+            raise ArgumentError("name the antenna by one of name, type, code and rinex", -2)
+        found = buffer(40)
+        if type is not None:
+            number = integer(type, "the type code", INT16_MIN, INT16_MAX)
+            status = lib.ant_GetNameByType(number, found)
+            check(status, "no antenna has the type code %d" % number)
+            name = field(found.raw)
+        elif code is not None:
+            number = lib.ant_GetTypeByCode(encode(code, "the code"))
+            check(number, "no antenna has the code %s" % quoted(code))
+            check(lib.ant_GetNameByType(number, found), "no antenna has the code %s" % quoted(code))
+            name = field(found.raw)
+        elif rinex is not None:
+            status = lib.ant_GetAntennaByRinexName(encode(rinex, "the RINEX name"), found)
+            check(status, "no antenna has the RINEX name %s" % quoted(rinex))
+            name = field(found.raw)
+        assert name is not None
+        raw = encode(name, "the antenna name")
+        display = buffer(40)
+        status = lib.ant_GetAntennaAttribute(raw, 1, display)
+        if status == -5:
+            raise error_for(status, "antenna %s not found" % quoted(name))
+        check(status, "cannot read antenna %s" % quoted(name))
+        role = self._section_role(name)
+        if role:
+            raise NotFoundError("%s is %s, not an antenna" % (quoted(name), role), -5)
+        entry = native.AntNextEntry()
+        entry.name = raw[:40]
+        if lib.ant_GetDescriptor(None, 0, ctypes.byref(entry)) != 0:
+            # Not in the index: what its section says.
+            type_code = ctypes.c_int16(0)
+            lib.ant_GetAntennaAttribute(raw, 7, ctypes.byref(type_code))
+            entry = native.AntNextEntry(raw[:40], display.value[:40], type_code.value, -1)
+            for slot in range(10):
+                entry.methods[slot] = -1
+        return Antenna(self, entry)
+
+    def __getitem__(self, name: str) -> Antenna:
+        return self.antenna(name)
+
+    def __iter__(self):
+        return iter(self.antennas())
+
+    def __contains__(self, name: object) -> bool:
+        if not isinstance(name, str):
+            return False
+        try:
+            self.antenna(name)
+        except NotFoundError:
+            return False
+        return True
+
+    # ---- phase-correction sets ----
+
+    def sets(self) -> List[PhaseSet]:
+        """The phase-correction sets, in list order."""
+        lib = self._lib()
+        sets = []
+        info = native.AntPhaseSetInfo()
+        status = lib.ant_GetFileAttribute(9, ctypes.byref(info))
+        while status == 0 and len(sets) < 100:
+            sets.append(PhaseSet(field(info.model), field(info.name), field(info.description), bool(info.active)))
+            info = native.AntPhaseSetInfo()
+            status = lib.ant_GetFileAttribute(10, ctypes.byref(info))
+        return sets
+
+    def _active_set_name(self) -> str:
+        for phase_set in self.sets():
+            if phase_set.active:
+                return phase_set.name
+        return "PhaseCorrTable"
+
+    @property
+    def model(self) -> Optional[str]:
+        """The model of the active phase-correction set; assign a model to select its set."""
+        text = buffer(20)
+        status = self._lib().ant_GetAntennaModel(text)
+        if status == -3:
+            return None
+        check(status, "cannot read the active model")
+        return field(text.raw)
+
+    @model.setter
+    def model(self, model: str) -> None:
+        status = self._lib().ant_SetAntennaModel(encode(model, "the model"))
+        if status == -3:
+            raise error_for(status, "no phase-correction set has the model %s" % quoted(model))
+        check(status, "cannot select the model %s" % quoted(model))
+
+    # ---- the database files ----
+
+    def _file_text(self, attribute: int, width: int) -> Optional[str]:
+        text = buffer(width)
+        status = self._lib().ant_GetFileAttribute(attribute, text)
+        return field(text.raw) if status == 0 else None
+
+    def info(self) -> DatabaseInfo:
+        """The main database: its file and its [AntDatabaseInfo]."""
+        return DatabaseInfo(self._file_text(3, 259), self._file_text(0, 10), self._file_text(1, 8),
+                            self._file_text(2, 80))
+
+    def custom_info(self) -> Optional[DatabaseInfo]:
+        """The custom database, or None when none is in use."""
+        in_use = ctypes.c_int16(0)
+        self._lib().ant_GetFileAttribute(4, ctypes.byref(in_use))
+        if not in_use.value:
+            return None
+        return DatabaseInfo(self._file_text(8, 259), self._file_text(5, 10), self._file_text(6, 8),
+                            self._file_text(7, 80))
+
+    @property
+    def read_only(self) -> bool:
+        """Whether the main database cannot be written."""
+        lib = self._lib()
+        return lib.ant_DatabaseReadOnly() != 0
+
+    # ---- editing ----
+
+    def create_group(self, name: str) -> Group:
+        """Adds a group (nothing changes when it exists already) and returns it."""
+        check_name(name, "group")
+        exists = any(g.name.lower() == name.lower() for g in self.groups())
+        lib = self._lib()
+        raw = encode(name, "the group name")
+        if not exists:
+            # The library lists any section as a group, an antenna's too, which
+            # deleting the group later would take with it.
+            role = self._section_role(name)
+            number = ctypes.c_int16(0)
+            if not role and (lib.ant_GetAntennaAttribute(raw, 7, ctypes.byref(number)) == 0
+                             or lib.ant_GetAntennaAttribute(raw, 22, ctypes.byref(number)) == 0):
+                role = "an antenna"
+            if role:
+                raise InUseError("%s is already %s" % (quoted(name), role), -11)
+        lib.ant_GetGroupAttribute(raw, 0, buffer(40))
+        check(lib.ant_CreateAntennaGroup(raw), "cannot create group %s" % quoted(name))
+        return self.group(name)
+
+    def delete_group(self, name: str) -> None:
+        """Deletes a group (its antennas stay); refused for a read-only group."""
+        raw = self._group_must_exist(name)
+        status = self._lib().ant_DeleteAntennaGroup(raw)
+        if status == -10:
+            raise error_for(status, "group %s is read-only" % quoted(name))
+        check(status, "cannot delete group %s" % quoted(name))
+
+    def create_antenna(self, name: str, group: Optional[str] = None) -> Antenna:
+        """Adds an antenna with a new type code, listed in group when one is given."""
+        check_name(name, "antenna")
+        lib = self._lib()
+        if group is not None:
+            self._group_must_exist(group)
+            # Refused before the antenna is made, so that a refusal changes nothing.
+            if self.group(group).read_only:
+                raise error_for(-10, "group %s is read-only" % quoted(group))
+        raw = encode(name, "the antenna name")
+        if lib.ant_GetAntennaAttribute(raw, 1, buffer(40)) == 0:
+            role = self._section_role(name)
+            raise InUseError("antenna %s exists already" % quoted(name) if not role
+                             else "%s is already %s" % (quoted(name), role), -11)
+        type_code = lib.ant_CreateAntenna(raw)
+        if type_code == -11:
+            raise error_for(type_code, "antenna %s exists already" % quoted(name))
+        check(type_code, "cannot create antenna %s" % quoted(name))
+        antenna = self.antenna(name)
+        if group is not None:
+            antenna.add_to(group)
+        return antenna
+
+    def delete_antenna(self, name: str) -> None:
+        """Deletes an antenna; refused while a read-only group lists it."""
+        antenna = self.antenna(name)
+        status = self._lib().ant_DeleteAntenna(encode(antenna.name, "the antenna name"))
+        if status == -10:
+            raise error_for(status, "antenna %s is listed by a read-only group" % quoted(antenna.name))
+        check(status, "cannot delete antenna %s" % quoted(antenna.name))
