@@ -1,6 +1,6 @@
 # Installation: the header, the shared library, the gnssant command, the example
-# database, a CMake package (find_package(gnssant) gives gnssant::gnssant) and a
-# pkg-config file.
+# database, a CMake package (find_package(gnssant) gives gnssant::gnssant), a
+# pkg-config file and the Python package.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -37,3 +37,29 @@ file(RELATIVE_PATH GNSSANT_PC_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CM
 string(REGEX REPLACE "/$" "" GNSSANT_PC_PREFIX "${GNSSANT_PC_PREFIX}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/gnssant.pc.in ${CMAKE_BINARY_DIR}/gnssant.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/gnssant.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Python package, and beside it where the installed library is: the package
+# looks there first, relative to its own folder, so the tree can be moved.
+include(${CMAKE_SOURCE_DIR}/cmake/python_package.cmake)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/python/gnssant DESTINATION ${GNSSANT_PYTHON_INSTALL_DIR}
+    PATTERN __pycache__ EXCLUDE PATTERN _installed.py EXCLUDE)
+if(WIN32)
+    set(gnssant_library_dir ${CMAKE_INSTALL_BINDIR})
+    set(gnssant_library_name "$<TARGET_FILE_NAME:gnssant>")
+else()
+    set(gnssant_library_dir ${CMAKE_INSTALL_LIBDIR})
+    set(gnssant_library_name "$<TARGET_SONAME_FILE_NAME:gnssant>")
+endif()
+if(IS_ABSOLUTE "${GNSSANT_PYTHON_INSTALL_DIR}")
+    set(gnssant_library_folder "${CMAKE_INSTALL_PREFIX}/${gnssant_library_dir}")
+else()
+    file(RELATIVE_PATH gnssant_library_folder /prefix/${GNSSANT_PYTHON_INSTALL_DIR}/gnssant
+        /prefix/${gnssant_library_dir})
+endif()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/python/_installed.py CONTENT
+"\"\"\"Where cmake --install put the gnssant library, from this package's folder.\"\"\"
+
+LIBRARY_FOLDER = \"${gnssant_library_folder}\"
+LIBRARY_NAME = \"${gnssant_library_name}\"
+")
+install(FILES ${CMAKE_BINARY_DIR}/python/_installed.py DESTINATION ${GNSSANT_PYTHON_INSTALL_DIR}/gnssant)

@@ -446,6 +446,7 @@ class Antenna:
 
         self._select_database()
         status = self._lib().ant_SetAntennaAttribute(self._raw, attribute.number, ctypes.byref(argument))
+        self._catalogue._refresh_calibrations()
         what = "%s of %s" % (canonical, quoted(self.name))
         if status == -2:
             if attribute.number == ATTRIBUTES["Freq"].number:
@@ -519,6 +520,7 @@ class Antenna:
         number = len(self.all_methods)   # the first free number
         self._select_database()
         status = self._lib().ant_CreateMethod(self._raw, ctypes.byref(record))
+        self._catalogue._refresh_calibrations()
         check(status, "cannot create a method for %s" % quoted(self.name))
         return self.method(number)
 
@@ -533,6 +535,7 @@ class Antenna:
             present.description if description is None else description)
         self._select_database()
         status = self._lib().ant_SetAntennaMethod(self._raw, present.number, ctypes.byref(record))
+        self._catalogue._refresh_calibrations()
         if status == -10:
             raise error_for(status, "method %d of %s is listed by a read-only group" % (present.number, quoted(self.name)))
         check(status, "cannot change method %d of %s" % (present.number, quoted(self.name)))
@@ -542,6 +545,7 @@ class Antenna:
         """Deletes method number (refused while a read-only group lists it)."""
         present = self.method(integer(number, "the method number", 0, INT16_MAX))
         status = self._lib().ant_DeleteMethod(self._raw, present.number)
+        self._catalogue._refresh_calibrations()
         if status == -10:
             raise error_for(status, "method %d of %s is listed by a read-only group" % (present.number, quoted(self.name)))
         check(status, "cannot delete method %d of %s" % (present.number, quoted(self.name)))

@@ -282,6 +282,19 @@ class Catalogue:
                 return phase_set.name
         return "PhaseCorrTable"
 
+    def _refresh_calibrations(self) -> None:
+        """Empties the library's cache of calibrations, by selecting the active set again.
+
+        The cache keeps what it loaded until another set is selected; an edit of an
+        antenna (its calibration file, RINEX name or methods) would otherwise not
+        show in its offsets and variations.
+        """
+        sets = self.sets()
+        active = next((s for s in sets if s.active), None)
+        # Selecting by model takes the first set of the model: only then is it the active one.
+        if active is not None and next(s for s in sets if s.model == active.model) is active:
+            self._lib().ant_SetAntennaModel(encode(active.model, "the model"))
+
     @property
     def model(self) -> Optional[str]:
         """The model of the active phase-correction set; assign a model to select its set."""

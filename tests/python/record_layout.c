@@ -1,0 +1,41 @@
+/* Prints the size of each record of gnssant.h and the offset and size of each of
+   its fields, one "Record.field offset size" line each, and "Record size" lines:
+   the layout the Python package's ctypes records must have. */
+#include <stddef.h>
+#include <stdio.h>
+
+#include <gnssant.h>
+
+#define FIELD(record, member) \
+    printf("%s.%s %zu %zu\n", #record, #member, offsetof(record, member), sizeof(((record *)0)->member))
+#define RECORD(record) printf("%s %zu\n", #record, sizeof(record))
+
+int main(void) {
+    RECORD(AntNextEntry);
+    FIELD(AntNextEntry, name);
+    FIELD(AntNextEntry, displayName);
+    FIELD(AntNextEntry, type);
+    FIELD(AntNextEntry, defaultMethod);
+    FIELD(AntNextEntry, methods);
+    RECORD(AntMethod);
+    FIELD(AntMethod, radius);
+    FIELD(AntMethod, verticalOffset);
+    FIELD(AntMethod, slantOffset);
+    FIELD(AntMethod, description);
+    RECORD(AntPhaseTable);
+    FIELD(AntPhaseTable, hasL2);
+    FIELD(AntPhaseTable, l1NominalOffset);
+    FIELD(AntPhaseTable, l2NominalOffset);
+    FIELD(AntPhaseTable, l1Grid);
+    FIELD(AntPhaseTable, l2Grid);
+    FIELD(AntPhaseTable, elevationMin);
+    FIELD(AntPhaseTable, elevationMax);
+    FIELD(AntPhaseTable, elevationStep);
+    FIELD(AntPhaseTable, azimuthStep);
+    RECORD(AntPhaseSetInfo);
+    FIELD(AntPhaseSetInfo, active);
+    FIELD(AntPhaseSetInfo, model);
+    FIELD(AntPhaseSetInfo, name);
+    FIELD(AntPhaseSetInfo, description);
+    return 0;
+}
