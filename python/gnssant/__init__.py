@@ -19,6 +19,9 @@ gnssant.Error, or one of its subclasses by the library's status (NotFoundError,
 ReadOnlyError, ArgumentError, WriteError, ...), carrying the status number and
 what it means.
 
+The library holds one database per process and is used from one thread at a
+time: one catalogue is open at a time, and its antennas serve while it is open.
+
 The library is found through GNSSANT_LIBRARY (the file), else beside the
 package, in the installation the package belongs to, in the build tree of a
 source checkout (build/default), and last by the system's loader. numpy is used

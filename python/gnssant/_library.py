@@ -171,9 +171,14 @@ def candidates() -> List[str]:
 
 
 def _load(path: str) -> ctypes.CDLL:
+    if os.name != "nt":
+        return ctypes.CDLL(path)
+    # The DLLs it depends on are found beside it.
+    folder = os.path.dirname(os.path.abspath(path)) if os.sep in path or "/" in path else ""
+    if folder and hasattr(os, "add_dll_directory"):
+        os.add_dll_directory(folder)
     # The Windows DLL uses __stdcall on 32-bit systems, the convention WinDLL calls.
-    loader = ctypes.WinDLL if os.name == "nt" else ctypes.CDLL
-    return loader(path)
+    return ctypes.WinDLL(path)
 
 
 def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:

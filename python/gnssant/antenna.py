@@ -200,6 +200,9 @@ class Antenna:
             return self._value(ATTRIBUTES[key], key)
         raise AttributeError("%s object has no attribute %r" % (type(self).__name__, key))
 
+    def __dir__(self) -> List[str]:
+        return sorted(set(super().__dir__()) | set(ATTRIBUTES))
+
     def attributes(self) -> Dict[str, Any]:
         """Every attribute by its key, None where not present."""
         return {key: self._value(attribute, key) for key, attribute in ATTRIBUTES.items()}
