@@ -146,9 +146,11 @@ class Bindings(unittest.TestCase):
                         ignore=shutil.ignore_patterns("__pycache__", "_installed.py"))
         env = {k: v for k, v in os.environ.items() if k not in ("GNSSANT_LIBRARY", "LD_LIBRARY_PATH")}
         env["PYTHONPATH"] = copy
-        completed = run_python("import gnssant\ntry:\n    gnssant.open()\nexcept gnssant.LibraryNotFoundError as e:\n"
-                               "    print(e)\n", env)
+        completed = run_python("import gnssant\ntry:\n    print('loaded', gnssant.library_path())\n"
+                               "except gnssant.LibraryNotFoundError as e:\n    print(e)\n", env)
         message = completed.stdout.strip()
+        if message.startswith("loaded "):
+            self.skipTest("the system's loader finds a gnssant library: " + message)
         self.assertTrue(message.startswith("cannot find the gnssant library; set GNSSANT_LIBRARY"), completed)
         self.assertIn(os.path.join(copy, "gnssant", "libgnssant.so"), message)
         self.assertTrue(message.endswith("libgnssant.so"), message)
