@@ -115,9 +115,7 @@ int cmd_show(Context &context) {
     attributes.add("CharCode", text_attribute(antenna, ANT_ATTR_CHAR_CODE));
     attributes.add("Type", number_attribute(antenna, ANT_ATTR_TYPE));
     attributes.add("DCID", number_attribute(antenna, ANT_ATTR_DCID));
-    std::string names;
-    for (const auto &rinex : rinex_names(antenna)) names += (names.empty() ? "" : "; ") + rinex;
-    attributes.add("RINEXName", names.empty() ? Cell::missing() : Cell::text_of(names));
+    attributes.add("RINEXName", Cell::list(rinex_names(antenna)));
     attributes.add("RINEXMethod", number_attribute(antenna, ANT_ATTR_RINEX_METHOD));
     attributes.add("Freq", number_attribute(antenna, ANT_ATTR_FREQ));
     attributes.add("SerialNumber", text_attribute(antenna, ANT_ATTR_SERIAL_NUMBER));

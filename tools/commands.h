@@ -55,6 +55,7 @@ int cmd_remove(Context &context);
 int cmd_create_method(Context &context);
 int cmd_set_method(Context &context);
 int cmd_delete_method(Context &context);
+int cmd_import(Context &context);
 
 // The command being run, for usage messages.
 const Command &current_command();

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 
 #include "report.h"
+#include "rinex_name.h"
 
 namespace {
 
@@ -98,9 +101,16 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
         name = field_text(found);
     } else if (context.has("rinex")) {
         const std::string rinex = context.value("rinex");
-        const int status = ant_GetAntennaByRinexName(rinex.c_str(), found);
-        if (status != 0) return fail(status, "no antenna has the RINEX name " + quoted(rinex));
-        name = field_text(found);
+        RinexName parsed;
+        std::string problem;
+        if (!parse_rinex_name(rinex, parsed, problem)) return usage_error(problem);
+        RinexMatch match;
+        const int status = find_by_rinex_name(parsed, "", match);
+        if (status != 0) return fail(status, "no antenna has the RINEX name " + quoted(rinex_columns(parsed)));
+        if (match.fallback)
+            notice("no antenna has the RINEX name " + quoted(rinex_columns(parsed)) + "; using " +
+                   quoted(match.lookup) + " (antenna " + match.antenna + "), the same model with radome NONE");
+        name = match.antenna;
     } else {
         if (context.arguments.empty()) return usage_error("missing ANTENNA");
         name = context.arguments.front();
@@ -266,6 +276,51 @@ std::vector<AntNextEntry> entries(const std::string &group) {
         break;
     }
     return list;
+}
+
+// A name that a database section and a group entry can hold.
+bool check_name(const std::string &name, const char *what, std::string &problem) {
+    if (name.empty()) problem = std::string("the ") + what + " name is empty";
+    else if (name.size() > 40) problem = std::string("the ") + what + " name has more than 40 characters";
+    else if (name == "none") problem = std::string("\"none\" cannot name a ") + what;
+    else if (std::isspace(static_cast<unsigned char>(name.front())) ||
+             std::isspace(static_cast<unsigned char>(name.back())))
+        problem = std::string("the ") + what + " name begins or ends with a blank";
+    else if (name.find_first_of("[]=,;\"'") != std::string::npos)
+        problem = std::string("the ") + what + " name holds one of the characters [ ] = , ; \" '";
+    else {
+        for (unsigned char ch : name)
+            if (ch < 0x20 || ch == 0x7f) {
+                problem = std::string("the ") + what + " name holds a control character";
+                return false;
+            }
+        return true;
+    }
+    return false;
+}
+
+AntNextEntry entry_naming(const std::string &antenna) {
+    AntNextEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    std::memcpy(entry.name, antenna.data(), std::min<size_t>(antenna.size(), 40));
+    return entry;
+}
+
+AntNextEntry new_entry(const std::string &antenna) {
+    AntNextEntry entry = entry_naming(antenna);
+    entry.defaultMethod = -1;
+    for (auto &slot : entry.methods) slot = -1;
+    return entry;
+}
+
+int add_to_group(const std::string &antenna, const std::string &group) {
+    AntNextEntry entry = new_entry(antenna);
+    // Reading the group makes its database the current one, which the write goes to.
+    if (int status = group_must_exist(group)) return status;
+    const int status = ant_UpdateGroupEntry(group.c_str(), &entry);
+    if (status == -10) return fail(status, "group " + quoted(group) + " is read-only");
+    if (status != 0) return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
+    return 0;
 }
 
 std::string method_list(const AntNextEntry &entry) {

@@ -72,6 +72,20 @@ std::string section_role(const std::string &name);
 // Entries that cannot be read are reported on standard error and passed over.
 std::vector<AntNextEntry> entries(const std::string &group);
 
+// A group entry record that names the antenna (cut to 40 characters), all else zero.
+AntNextEntry entry_naming(const std::string &antenna);
+
+// A new group entry for the antenna: no methods of its own and no default.
+AntNextEntry new_entry(const std::string &antenna);
+
+// Lists the antenna in the group (which must exist) with a new entry. Returns
+// an exit status, with a message when the group refuses it.
+int add_to_group(const std::string &antenna, const std::string &group);
+
+// Whether a name can name a database section and a group entry; when not,
+// problem says why ("what" is "group" or "antenna").
+bool check_name(const std::string &name, const char *what, std::string &problem);
+
 // "0,1,2" from a method list; "" when it lists none.
 std::string method_list(const AntNextEntry &entry);
 

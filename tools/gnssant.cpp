@@ -87,6 +87,18 @@ const Command kCommands[] = {
     {"set-method", "ANTENNA METHOD [--radius R] [--vertical V] [--slant S] [--description TEXT]",
      "change a measurement method", "  Changes only what the options give.\n",
      "type code rinex radius vertical slant description", true, cmd_set_method},
+    {"import", "FILE.atx [--group G] [--set MODEL] [--antenna TYPE ...] [--replace]",
+     "catalogue the receiver antennas of an ANTEX file",
+     "  Creates an antenna for each receiver antenna of FILE.atx (or for each one\n"
+     "  --antenna names, as \"MODEL RADOME\" or MODEL for every radome; repeatable):\n"
+     "  its section named after the antenna type, RINEXName, Name, a new type code,\n"
+     "  SerialNumber for an individual calibration, a vertical method 0 to the\n"
+     "  reference point as RINEXMethod, and the file as its calibration in the\n"
+     "  active set (--set MODEL selects another). The file is copied beside the\n"
+     "  database when it lies elsewhere. An antenna that exists already is left\n"
+     "  alone; --replace sets its calibration file instead. The new antennas are\n"
+     "  listed in GROUP, or in the group Imported (created when missing).\n",
+     "group set antenna replace", true, cmd_import},
     {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
      "type code rinex", true, cmd_delete_method},
 };

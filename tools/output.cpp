@@ -6,8 +6,16 @@
 
 Cell Cell::text_of(const std::string &t) {
     Cell c;
-    c.kind = Text;
+    c.kind = t.empty() ? Missing : Text;
     c.text = t;
+    return c;
+}
+
+Cell Cell::list(const std::vector<std::string> &texts) {
+    Cell c;
+    c.kind = List;
+    c.items = texts;
+    for (const auto &t : texts) c.text += (c.text.empty() ? "" : "; ") + t;
     return c;
 }
 
@@ -79,18 +87,25 @@ std::string json_key(const std::string &name) {
     return key;
 }
 
-namespace {
-
 std::string json_value(const Cell &cell) {
     switch (cell.kind) {
     case Cell::Number: return cell.text;
     case Cell::Flag: return cell.text == "yes" ? "true" : "false";
     case Cell::Missing: return "null";
+    case Cell::List: {
+        std::string s = "[";
+        for (size_t i = 0; i < cell.items.size(); ++i) s += (i ? ", " : "") + json_quoted(cell.items[i]);
+        return s + "]";
+    }
     default: return json_quoted(cell.text);
     }
 }
 
-std::string table_text(const Cell &cell) { return cell.kind == Cell::Missing ? "-" : cell.text; }
+std::string table_text(const Cell &cell) {
+    return cell.kind == Cell::Missing || (cell.kind == Cell::List && cell.items.empty()) ? "-" : cell.text;
+}
+
+namespace {
 
 std::string csv_field(const std::string &text) {
     bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
@@ -104,7 +119,11 @@ std::string csv_field(const std::string &text) {
     return out + "\"";
 }
 
+} // namespace
+
 std::string csv_text(const Cell &cell) { return cell.kind == Cell::Missing ? "" : csv_field(cell.text); }
+
+namespace {
 
 void print_aligned(std::FILE *out, const std::vector<std::string> &header,
                    const std::vector<std::vector<Cell>> &rows, bool showHeader) {

@@ -383,7 +383,7 @@ class Editing(GnssantCase):
         shown = self.ok("show", "--code", "my", "--format", "json").json()
         attributes = shown["attributes"]
         self.assertEqual((attributes["name"], attributes["freq"], attributes["l5capable"]), ("My antenna", 1, True))
-        self.assertEqual(attributes["rinexname"], "MYANT           NONE")
+        self.assertEqual(attributes["rinexname"], ["MYANT           NONE"])
         self.assertEqual([m["kind"] for m in shown["methods"]], ["vertical", "slant"])
         entry = [e for e in self.ok("list", "Others", "--format", "json").json() if e["name"] == "MYANT"]
         self.assertEqual((entry[0]["methods"], entry[0]["default"]), ("0,1", 1))
@@ -405,7 +405,7 @@ class Editing(GnssantCase):
     def test_rinex_names_are_added_and_removed(self):
         self.ok("set", "TRM41249.00", "RINEXName", "TRM41249.00     SCIT")
         shown = self.ok("show", "TRM41249.00", "--format", "json").json()["attributes"]
-        self.assertEqual(shown["rinexname"], "TRM41249.00     NONE; TRM41249.00     SCIT")
+        self.assertEqual(shown["rinexname"], ["TRM41249.00     NONE", "TRM41249.00     SCIT"])
         self.assertIn("removed every RINEXName", self.ok("set", "TRM41249.00", "RINEXName", "").out)
         self.assertNotIn("TRM41249.00     ", self.ini())
 
@@ -420,7 +420,7 @@ class Editing(GnssantCase):
                 self.assertEqual(out, "set %s of NOV702GG to %s%s\n" % (key, stored, suffix))
         shown = self.ok("show", "NOV702GG", "--format", "json").json()["attributes"]
         self.assertEqual((shown["charcode"], shown["igsdome"], shown["name"]), ("AB", "NONE", "N" * 40))
-        self.assertEqual(shown["rinexname"], "NOV702GG        NONE; NOV702GG        SCIS")
+        self.assertEqual(shown["rinexname"], ["NOV702GG        NONE", "NOV702GG        SCIS"])
 
     def test_calibration_file_of_the_active_set(self):
         self.ok("set", "LEIGS15", "PhaseCorrIFE", "igs05_excerpt.atx", "--model", "IFE")
@@ -596,6 +596,198 @@ class DatabaseChoice(GnssantCase):
         antennas = {a["name"] for a in self.ok("list", "--no-custom", "--format", "json").json()}
         self.assertNotIn("MYANT", antennas)
         self.assertEqual(len(antennas), 13)
+
+
+MINIMAL_DATABASE = """[AntDatabaseInfo]
+Version=1.0
+[AntennaGroup]
+Group1=Imported
+[Imported]
+Name=Imported antennas
+[PhaseCorrTables]
+Active=Set1
+Set1=IFE,PhaseCorrIFE,"absolute calibrations"
+Set2=REL,PhaseCorrTable,"relative calibrations"
+"""
+
+
+def antex_header(path):
+    with open(path) as f:
+        lines = f.read().split("\n")
+    return lines[:next(i for i, line in enumerate(lines) if line[60:].strip() == "END OF HEADER") + 1]
+
+
+def antex_entry(path, antenna_type, serial="", shift_mm=0.0):
+    """One antenna of an ANTEX file, START to END OF ANTENNA, with another serial
+    number and its up offsets raised by shift_mm."""
+    block = antex_block(path, antenna_type)
+    out = ["%-60sSTART OF ANTENNA" % ""]
+    for line in block:
+        if line[60:].strip() == "TYPE / SERIAL NO":
+            line = line[:20] + "%-20s" % serial + line[40:]
+        elif line[60:].strip() == "NORTH / EAST / UP" and shift_mm:
+            n, e, u = [float(x) for x in line[:30].split()]
+            line = "%10.2f%10.2f%10.2f" % (n, e, u + shift_mm) + line[30:]
+        out.append(line)
+    out.append("%-60sEND OF ANTENNA" % "")
+    return out
+
+
+def write_lines(path, lines):
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+class Import(GnssantCase):
+    """Catalogue entries from the receiver antennas of an ANTEX file."""
+
+    def excerpt(self):
+        return os.path.join(EXAMPLES, "igs05_excerpt.atx")
+
+    def fresh_database(self):
+        folder = os.path.join(self.tmp, "fresh")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "antenna.ini"), "w") as f:
+            f.write(MINIMAL_DATABASE)
+        return folder
+
+    def test_imported_antennas_give_what_the_hand_made_entries_give(self):
+        fresh = self.fresh_database()
+        run = self.run_plain("import", self.excerpt(), "--db", fresh, "--format", "json")
+        self.assertEqual(run.rc, 0, run.err)
+        done = run.json()
+        self.assertEqual(len(done), 13)
+        self.assertEqual({d["action"] for d in done}, {"created"})
+        self.assertIn("copied the calibration file to " + os.path.join(fresh, "igs05_excerpt.atx"), run.err)
+        imported = {d["rinex_name"]: d["antenna"] for d in done}
+        self.assertEqual(imported["LEIAR25.R3      LEIT"], "LEIAR25.R3 LEIT")
+        shown = self.run_plain("show", "LEIAR25.R3 LEIT", "--db", fresh, "--format", "json").json()
+        attributes = shown["attributes"]
+        self.assertEqual((attributes["rinexname"], attributes["rinexmethod"], attributes["freq"]),
+                         (["LEIAR25.R3      LEIT"], 0, 2))
+        self.assertEqual([m["kind"] for m in shown["methods"]], ["vertical"])
+        self.assertEqual(shown["calibrations"], [{"model": "IFE", "file": "igs05_excerpt.atx", "active": True}])
+        listed = self.run_plain("list", "Imported", "--db", fresh, "--format", "json").json()
+        self.assertEqual(len(listed), 13)
+        # The example database's own entries of the same antennas whose RINEX
+        # method is vertical without offset load the same calibration.
+        for antenna in ("LEIAT504GG", "TRM57971.00", "ASH701945E_M"):
+            with self.subTest(antenna=antenna):
+                rinex = self.ok("show", antenna, "--format", "json").json()["attributes"]["rinexname"][0]
+                for command in (["offset"], ["pcv", "--elev", "37.5", "--az", "123"]):
+                    mine = self.run_plain(command[0], "--rinex", rinex, *command[1:], "--db", fresh,
+                                          "--format", "json").json()
+                    theirs = self.ok(command[0], antenna, *command[1:], "--format", "json").json()
+                    self.assertEqual(mine, theirs)
+
+    def test_import_twice_leaves_the_catalogue_unchanged(self):
+        run = self.ok("import", self.excerpt())
+        self.assertRegex(run.out, r"(?m)^0 created, 0 updated, 13 existed already, 0 failed$")
+        fresh = self.fresh_database()
+        self.assertEqual(self.run_plain("import", self.excerpt(), "--db", fresh).rc, 0)
+        with open(os.path.join(fresh, "antenna.ini")) as f:
+            first = f.read()
+        again = self.run_plain("import", self.excerpt(), "--db", fresh, "--format", "json")
+        self.assertEqual(again.rc, 0, again.err)
+        self.assertEqual({d["action"] for d in again.json()}, {"exists"})
+        with open(os.path.join(fresh, "antenna.ini")) as f:
+            self.assertEqual(f.read(), first)
+
+    def test_the_full_igs05_file_when_present(self):
+        path = os.path.join(EXAMPLES, os.pardir, os.pardir, "shared", "data", "igs05.atx")
+        if not os.path.exists(path):
+            self.skipTest("no igs05.atx beside the project")
+        run = self.ok("import", path, "--format", "json")
+        receivers = [d for d in run.json()]
+        self.assertGreater(len(receivers), 200)
+        self.assertEqual({d["action"] for d in receivers} - {"created", "exists"}, set())
+        before = self.ini()
+        self.ok("import", path)
+        self.assertEqual(self.ini(), before)
+
+    def test_serial_numbered_entries_and_replace(self):
+        path = os.path.join(self.tmp, "individual.atx")
+        write_lines(path, antex_header(self.excerpt()) +
+                    antex_entry(self.excerpt(), "TRM57971.00     NONE", "12345", shift_mm=10.0) +
+                    antex_entry(self.excerpt(), "LEIAT504GG      NONE", "", shift_mm=5.0))
+        done = self.ok("import", path, "--antenna", "TRM57971.00", "--format", "json").json()
+        self.assertEqual([(d["antenna"], d["serial_number"], d["action"]) for d in done],
+                         [("TRM57971.00 12345", "12345", "created")])
+        shown = self.ok("show", "TRM57971.00 12345", "--format", "json").json()["attributes"]
+        self.assertEqual((shown["serialnumber"], shown["rinexname"]), ("12345", ["TRM57971.00     NONE"]))
+        generic = self.ok("offset", "TRM57971.00", "--freq", "1", "--format", "json").json()[0]
+        individual = self.ok("offset", "TRM57971.00 12345", "--freq", "1", "--format", "json").json()[0]
+        self.assertAlmostEqual(individual["up"] - generic["up"], 0.010, places=6)
+        # The antenna of the same type without serial number keeps its RINEX name.
+        self.assertIn('"antenna": "TRM57971.00"', self.ok("show", "--rinex", "TRM57971.00 NONE", "--format", "json").out)
+        # An antenna that exists is left alone, or with --replace takes the file.
+        left = self.ok("import", path, "--antenna", "LEIAT504GG NONE", "--format", "json").json()
+        self.assertEqual([(d["antenna"], d["action"]) for d in left], [("LEIAT504GG", "exists")])
+        self.ok("import", path, "--antenna", "LEIAT504GG NONE", "--replace")
+        self.assertIn("PhaseCorrIFE=individual.atx", self.ini())
+        offset = self.ok("offset", "LEIAT504GG", "--freq", "1", "--format", "json").json()[0]
+        self.assertEqual(offset["up"], round(float(antex_block(path, "LEIAT504GG      NONE")[-1] and
+                                                    [l for l in antex_block(path, "LEIAT504GG      NONE")
+                                                     if l[60:].strip() == "NORTH / EAST / UP"][0][20:30]) / 1000, 5))
+
+    def test_refusals(self):
+        relative = os.path.join(self.tmp, "relative.atx")
+        lines = antex_header(self.excerpt())
+        lines[1] = "R" + lines[1][1:]
+        write_lines(relative, lines + antex_entry(self.excerpt(), "LEIGS15         NONE"))
+        other = os.path.join(self.tmp, "sub")
+        os.makedirs(other)
+        shutil.copy(self.excerpt(), os.path.join(other, "igs05_excerpt.atx"))
+        with open(os.path.join(other, "igs05_excerpt.atx"), "a") as f:
+            f.write("\n")
+        cases = [
+            (["import", relative], r"holds relative calibrations, but the set PhaseCorrIFE \(model IFE\) takes absolute"),
+            (["import", os.path.join(self.db, "antenna.ini")], r"is not an ANTEX file"),
+            (["import", self.excerpt(), "--antenna", "NOSUCH NONE"], r'has no receiver antenna "NOSUCH          NONE"'),
+            (["import", self.excerpt(), "--group", "Reference"], r'group "Reference" is read-only'),
+            (["import", os.path.join(other, "igs05_excerpt.atx"), "--antenna", "LEIGS15", "--replace", "--group", "Others"],
+             r"another file named \"igs05_excerpt.atx\" lies beside the database"),
+        ]
+        before = self.ini()
+        for args, message in cases:
+            with self.subTest(args=args):
+                run = self.gnssant(*args)
+                self.assertEqual(run.rc, 1, run.out + run.err)
+                self.assertRegex(run.err, message)
+        self.assertEqual(self.ini(), before)
+        self.assertEqual(self.gnssant("import", relative, "--set", "REL", "--antenna", "LEIGS15").rc, 0)
+
+
+class RinexNames(GnssantCase):
+    """RINEX names in their 20-column, blank-separated and model-only forms."""
+
+    def test_every_form_names_the_same_antenna(self):
+        for form in ("LEIAR25.R3      LEIT", "LEIAR25.R3 LEIT", "  LEIAR25.R3   LEIT "):
+            with self.subTest(form=form):
+                run = self.ok("show", "--rinex", form, "--format", "json")
+                self.assertEqual(run.json()["attributes"]["antenna"], "LEIAR25.R3")
+                self.assertEqual(run.err, "")
+        for form in ("LEIAT504GG", "LEIAT504GG NONE", "leiat504gg none"):
+            with self.subTest(form=form):
+                self.assertEqual(self.ok("show", "--rinex", form, "--format", "json").json()["attributes"]["antenna"],
+                                 "LEIAT504GG")
+
+    def test_unknown_radome_falls_back_to_none_with_a_notice(self):
+        run = self.ok("offset", "--rinex", "LEIAT504GG LEIS", "--format", "json")
+        self.assertEqual(run.json(), self.ok("offset", "LEIAT504GG", "--format", "json").json())
+        self.assertRegex(run.err, r'no antenna has the RINEX name "LEIAT504GG      LEIS"; using '
+                                  r'"LEIAT504GG      NONE" \(antenna LEIAT504GG\)')
+
+    def test_names_that_cannot_be_read(self):
+        for form, message in (("ABCDEFGHIJKLMNOPQ NONE", "at most 16"), ("LEIAT504GG RADOME", "at most 4"),
+                              ("A B C", "not 3 words"), ("  ", "empty")):
+            with self.subTest(form=form):
+                run = self.gnssant("show", "--rinex", form)
+                self.assertEqual(run.rc, 2)
+                self.assertIn(message, run.err)
+        run = self.gnssant("show", "--rinex", "NOPE XXXX")
+        self.assertEqual(run.rc, 1)
+        self.assertIn('no antenna has the RINEX name "NOPE            XXXX"', run.err)
 
 
 class Help(GnssantCase):
