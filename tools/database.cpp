@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -365,6 +366,24 @@ const float *frequency_grid(const AntPhaseTable &table, int frequency) {
     return frequency == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
 }
 
+std::string direction_notice(const AntPhaseTable &table, double elevation) {
+    double folded = std::fmod(elevation, 360.0);
+    if (std::fabs(folded) > 180.0) folded -= folded > 0 ? 360.0 : -360.0;
+    if (std::fabs(folded) > 90.0) folded = (folded > 0 ? 180.0 : -180.0) - folded;
+    const bool foldedAway = elevation < -90.0 || elevation > 90.0;
+    const double low = table.elevationMin, high = table.elevationMax;
+    if (!foldedAway && folded >= low && folded <= high) return "";
+    const double used = folded < low ? low : (folded > high ? high : folded);
+    std::string text = "elevation " + format_number(elevation, 2);
+    if (foldedAway) text += " (" + format_number(folded, 2) + " after folding over the zenith)";
+    if (folded < low || folded > high)
+        text += " lies outside the calibrated grid (" + std::to_string(table.elevationMin) + " to " +
+                std::to_string(table.elevationMax) + " degrees)";
+    else
+        text += " lies outside -90 to 90 degrees";
+    return text + "; the value given is the one at elevation " + format_number(used, 2);
+}
+
 int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
     frequencies.clear();
     if (!context.has("freq")) {
@@ -372,8 +391,15 @@ int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
         return 0;
     }
     const std::string text = context.value("freq");
-    if (text == "1" || text == "L1" || text == "l1") frequencies = {1};
-    else if (text == "2" || text == "L2" || text == "l2") frequencies = {2};
-    else return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
+    int frequency = 0;
+    if (!parse_frequency(text, frequency)) return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
+    frequencies = {frequency};
     return 0;
+}
+
+bool parse_frequency(const std::string &text, int &frequency) {
+    if (text == "1" || text == "L1" || text == "l1") frequency = 1;
+    else if (text == "2" || text == "L2" || text == "l2") frequency = 2;
+    else return false;
+    return true;
 }

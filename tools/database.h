@@ -113,5 +113,14 @@ int grid_columns(const AntPhaseTable &table);
 // The variation grid of frequency 1 (L1) or 2 (L2); null when there is none.
 const float *frequency_grid(const AntPhaseTable &table, int frequency);
 
+// When a direction lies outside the calibrated grid, the notice that says so
+// and which value the library gives instead; "" inside it. The library folds
+// an elevation beyond the zenith to the far side and clamps the result to the
+// grid's elevations.
+std::string direction_notice(const AntPhaseTable &table, double elevation);
+
 // The frequencies of --freq (1 or 2), or both when it is not given.
 int parse_frequencies(const Context &context, std::vector<int> &frequencies);
+
+// A frequency word: 1 or L1, 2 or L2.
+bool parse_frequency(const std::string &text, int &frequency);

@@ -34,20 +34,25 @@ const Command kCommands[] = {
      "  Shows the antenna's attributes under their database keys, its measurement\n"
      "  methods and its calibration file in each phase-correction set.\n",
      "type code rinex", false, cmd_show},
-    {"height", "ANTENNA HEIGHT [--method N] [--inverse]", "reduce a measured antenna height",
+    {"height", "(ANTENNA HEIGHT | -) [--method N] [--inverse]", "reduce a measured antenna height",
      "  Reduces HEIGHT (metres, as measured) to the height of the antenna\n"
      "  reference point by a measurement method: --method N, else the antenna's\n"
      "  RINEX method, else its method 0. With --inverse, HEIGHT is the reduced\n"
-     "  height and the height to measure is given.\n",
+     "  height and the height to measure is given. With - the requests come from\n"
+     "  standard input, one a line: \"ANTENNA HEIGHT [METHOD]\".\n",
      "type code rinex method inverse", false, cmd_height},
-    {"offset", "ANTENNA [--freq 1|2]", "phase-centre offsets: north, east, up in metres",
+    {"offset", "(ANTENNA | -) [--freq 1|2]", "phase-centre offsets: north, east, up in metres",
      "  Gives the nominal phase-centre offset on L1 and L2 (or on --freq only)\n"
-     "  from the antenna's calibration in the active phase-correction set.\n",
+     "  from the antenna's calibration in the active phase-correction set. With -\n"
+     "  the antennas come from standard input, one a line: \"ANTENNA [FREQ]\".\n",
      "type code rinex freq", false, cmd_offset},
-    {"pcv", "ANTENNA (--elev E --az A | --grid) [--freq 1|2]", "phase-centre variation",
+    {"pcv", "ANTENNA (--elev E --az A | --grid | -) [--freq 1|2]", "phase-centre variation",
      "  Gives the phase-centre variation in metres for a signal from elevation E\n"
      "  and azimuth A (degrees), interpolated in the calibration grid; with --grid\n"
-     "  the whole grid in millimetres, one row per elevation.\n",
+     "  the whole grid in millimetres, one row per elevation. With - the\n"
+     "  directions come from standard input, one a line: \"ELEVATION AZIMUTH [FREQ]\".\n"
+     "  A direction outside the calibrated grid gives the value at its edge, with\n"
+     "  a notice on standard error.\n",
      "type code rinex freq elev az grid", false, cmd_pcv},
     {"plot", "ANTENNA [--freq 1|2] -o FILE.svg", "polar plot of the phase-centre variation",
      "  Writes the variation grid of L1 (or --freq) as an SVG polar plot: zenith in\n"

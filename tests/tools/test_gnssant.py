@@ -67,14 +67,14 @@ class GnssantCase(unittest.TestCase):
                     os.chmod(path, 0o755)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def run_plain(self, *args, env=None):
+    def run_plain(self, *args, env=None, stdin=None):
         completed = subprocess.run([GNSSANT] + list(args), capture_output=True, text=True,
-                                   env=env or self.env, timeout=120)
+                                   env=env or self.env, timeout=120, input=stdin)
         return Run(completed)
 
-    def gnssant(self, *args):
+    def gnssant(self, *args, stdin=None):
         """Runs gnssant on the copied database."""
-        return self.run_plain(*args, "--db", self.db)
+        return self.run_plain(*args, "--db", self.db, stdin=stdin)
 
     def ok(self, *args):
         run = self.gnssant(*args)
@@ -199,8 +199,12 @@ class ExampleDatabase(GnssantCase):
                     continue
                 with self.subTest(model=model, antenna=name):
                     run = self.ok("pcv", name, "--grid", "--model", model, "--format", "json")
-                    rows = run.json()
-                    self.assertEqual({r["frequency"] for r in rows}, {"L1", "L2"})
+                    grids = run.json()
+                    self.assertEqual([g["frequency"] for g in grids], ["L1", "L2"])
+                    for grid in grids:
+                        self.assertEqual(len(grid["values"]), len(grid["elevations"]))
+                        width = len(grid["azimuths"]) if grid["azimuths"] is not None else 1
+                        self.assertEqual({len(row) for row in grid["values"]}, {width})
 
 
 class Catalogue(GnssantCase):
@@ -306,19 +310,24 @@ class Corrections(GnssantCase):
         self.assertAlmostEqual(run.json()[0]["variation"], (at0[zenith60] + at5[zenith60]) / 2000, delta=1e-6)
 
     def test_grid_of_a_relative_phase_table(self):
-        rows = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "json").json()
+        grids = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "json").json()
+        self.assertEqual([(g["frequency"], g["unit"]) for g in grids], [("L1", "mm"), ("L2", "mm")])
+        self.assertEqual(grids[0]["elevations"], list(range(10, 91, 5)))
+        self.assertEqual(grids[0]["azimuths"], list(range(0, 361, 30)))
+        # The CSV form keys each value by its azimuth column.
+        rows = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "csv").csv()
         self.assertEqual(len(rows), 2 * 17)
-        first = rows[0]
-        self.assertEqual((first["frequency"], first["elevation"]), ("L1", 10))
-        azimuths = [k for k in first if k not in ("frequency", "elevation")]
-        self.assertEqual(azimuths, [str(a) for a in range(0, 361, 30)])
+        self.assertEqual((rows[0]["frequency"], rows[0]["elevation"]), ("L1", "10"))
+        self.assertEqual([float(r["30"]) for r in rows], [v for g in grids for v in [row[1] for row in g["values"]]])
         with open(os.path.join(self.db, "rel_LEIAT504GG.tbl")) as f:
             text = f.read()
         block30 = text.split("AZ=30\n")[1].split("AZ=60")[0]
         values30 = [float(x) for line in block30.split("\n") if line and not line.startswith(";")
                     for x in line.split()]
-        self.assertEqual([r["30"] for r in rows], values30)        # L1 rows, then L2 rows
-        self.assertEqual([r["360"] for r in rows], [r["0"] for r in rows])
+        self.assertEqual([row[1] for g in grids for row in g["values"]], values30)        # L1 rows, then L2 rows
+        self.assertEqual([row[-1] for g in grids for row in g["values"]], [row[0] for g in grids for row in g["values"]])
+        elevation_only = self.ok("pcv", "ASH701945E_M", "--grid", "--format", "json").json()
+        self.assertIsNone(elevation_only[0]["azimuths"])
 
 
 class Plot(GnssantCase):
@@ -788,6 +797,96 @@ class RinexNames(GnssantCase):
         run = self.gnssant("show", "--rinex", "NOPE XXXX")
         self.assertEqual(run.rc, 1)
         self.assertIn('no antenna has the RINEX name "NOPE            XXXX"', run.err)
+
+
+class Batch(GnssantCase):
+    """Requests from standard input with "-": one result a line, bad lines reported by number."""
+
+    def test_pcv_lines_give_what_single_requests_give(self):
+        run = self.gnssant("pcv", "TRM57971.00", "-", "--format", "json",
+                           stdin="30 45\n# a comment\n\n12.5 200 2\n")
+        self.assertEqual(run.rc, 0, run.err)
+        results = [json.loads(line) for line in run.out.splitlines()]
+        single = self.ok("pcv", "TRM57971.00", "--elev", "30", "--az", "45", "--format", "json").json()
+        single += self.ok("pcv", "TRM57971.00", "--elev", "12.5", "--az", "200", "--freq", "2", "--format", "json").json()
+        self.assertEqual(results, single)
+
+    def test_bad_lines_are_reported_and_the_others_answered(self):
+        run = self.gnssant("pcv", "TRM57971.00", "-", "--freq", "1", "--format", "csv",
+                           stdin="30 45\nthirty 45\n30 45 3\n-30 0\n60 90\n")
+        self.assertEqual(run.rc, 1)
+        rows = run.csv()
+        self.assertEqual([(r["elevation"], r["azimuth"]) for r in rows],
+                         [("30.00", "45.00"), ("-30.00", "0.00"), ("60.00", "90.00")])
+        self.assertRegex(run.err, r"(?m)^gnssant: line 2: give \"elevation azimuth \[freq\]\"")
+        self.assertRegex(run.err, r"(?m)^gnssant: line 3: give \"elevation azimuth \[freq\]\"")
+        self.assertRegex(run.err, r"(?m)^gnssant: line 4: elevation -30.00 lies outside the calibrated grid")
+        height = self.gnssant("height", "-", "--format", "json",
+                              stdin="LEIAX1202GG 1.5 1\nNOPE 1.0\nLEIAX1202GG 0.05 1\nLEIAT504GG NONE 1.25\n")
+        self.assertEqual(height.rc, 1)
+        results = [json.loads(line) for line in height.out.splitlines()]
+        self.assertEqual([(r["antenna"], r["method"]) for r in results], [("LEIAX1202GG", 1), ("LEIAT504GG", 0)])
+        expected = self.ok("height", "LEIAX1202GG", "1.5", "--method", "1", "--format", "json").json()
+        self.assertEqual(results[0]["reduced_height"], expected["reduced_height"])
+        self.assertRegex(height.err, r'(?m)^gnssant: line 2: antenna "NOPE" not found')
+        self.assertRegex(height.err, r"(?m)^gnssant: line 3: .*cannot be reduced \(status -7\)$")
+
+    def test_offset_lines_in_a_table(self):
+        run = self.gnssant("offset", "-", stdin="LEIAT504GG\nTRM57971.00 2\n")
+        self.assertEqual(run.rc, 0, run.err)
+        lines = run.out.splitlines()
+        self.assertEqual(lines[0].split(), ["antenna", "frequency", "north", "east", "up"])
+        self.assertEqual([line.split()[:2] for line in lines[2:]],
+                         [["LEIAT504GG", "L1"], ["LEIAT504GG", "L2"], ["TRM57971.00", "L2"]])
+        self.assertEqual(lines[4].split()[2:], ["-0.00028", "0.00081", "0.05783"])
+
+
+class Formats(GnssantCase):
+    """Every command in every format; notices on standard error."""
+
+    def test_editing_commands_give_their_changes_as_json_and_csv(self):
+        created = self.ok("create-antenna", "MYANT", "--group", "Others", "--format", "json").json()
+        self.assertEqual([(c["action"], c["antenna"], c["group"]) for c in created],
+                         [("created", "MYANT", None), ("added", "MYANT", "Others")])
+        self.assertEqual(created[0]["value"], 61)
+        changes = [self.ok(*args, "--format", "json").json()[0] for args in
+                   (["set", "MYANT", "Freq", "1"], ["set", "MYANT", "L5Capable", "yes"],
+                    ["create-method", "MYANT"], ["create-group", "Mine"], ["delete-group", "Mine"])]
+        self.assertEqual([(c["action"], c["attribute"], c["value"]) for c in changes],
+                         [("set", "Freq", 1), ("set", "L5Capable", True), ("created", "method", 0),
+                          ("created", None, None), ("deleted", None, None)])
+        rows = self.ok("delete-antenna", "MYANT", "--format", "csv").csv()
+        self.assertEqual((rows[0]["action"], rows[0]["antenna"], rows[0]["group"]), ("deleted", "MYANT", ""))
+        plot = self.ok("plot", "LEIAT504GG", "-o", os.path.join(self.tmp, "p.svg"), "--format", "json").json()
+        self.assertEqual(plot["file"], os.path.join(self.tmp, "p.svg"))
+
+    def test_a_missing_value_prints_the_same_way_everywhere(self):
+        self.ok("create-antenna", "BARE", "--group", "Others")
+        shown = self.ok("show", "BARE", "--format", "json").json()["attributes"]
+        self.assertIsNone(shown["manufacturer"])
+        self.assertEqual(shown["rinexname"], [])
+        table = self.ok("show", "BARE").out
+        self.assertRegex(table, r"(?m)^Manufacturer:\s+-$")
+        self.assertRegex(table, r"(?m)^RINEXName:\s+-$")
+        listed = [r for r in self.ok("list", "Others", "--format", "csv").csv() if r["name"] == "BARE"][0]
+        self.assertEqual((listed["code"], listed["RINEX name"], listed["methods"]), ("", "", ""))
+
+    def test_directions_outside_the_grid_give_a_notice(self):
+        cases = [("-30", r"elevation -30.00 lies outside the calibrated grid \(0 to 90 degrees\); the value "
+                         r"given is the one at elevation 0.00"),
+                 ("100", r"elevation 100.00 \(80.00 after folding over the zenith\) lies outside -90 to 90"),
+                 ("45", None)]
+        for elevation, message in cases:
+            with self.subTest(elevation=elevation):
+                run = self.ok("pcv", "LEIAT504GG", "--elev", elevation, "--az", "10", "--format", "json")
+                self.assertEqual(len(run.json()), 2)
+                if message:
+                    self.assertRegex(run.err, message)
+                else:
+                    self.assertEqual(run.err, "")
+        low = self.ok("pcv", "LEIAT504GG", "--elev", "-30", "--az", "10", "--format", "json").json()
+        rim = self.ok("pcv", "LEIAT504GG", "--elev", "0", "--az", "10", "--format", "json").json()
+        self.assertEqual([r["variation"] for r in low], [r["variation"] for r in rim])
 
 
 class Help(GnssantCase):
