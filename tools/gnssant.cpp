@@ -59,6 +59,14 @@ const Command kCommands[] = {
      "  the centre, north up, colour by value with a scale in millimetres.\n"
      "  -o - writes the SVG to standard output.\n",
      "type code rinex freq output", false, cmd_plot},
+    {"check", "ANTENNA", "say why a calibration loads or does not",
+     "  Walks what loading the antenna's calibration in the active set needs, in\n"
+     "  order: the set and its key, the file name, where it was looked for and\n"
+     "  found, the PCV type of an ANTEX file against the set, the lookup name of\n"
+     "  each entry and the catalogue antenna it leads to, the RINEX method, the\n"
+     "  entry found and its blocks, and the library's own load. Exits with 1 and\n"
+     "  names the failing step when one fails.\n",
+     "type code rinex", false, cmd_check},
     {"info", "", "the database files and the phase-correction sets",
      "  Shows the main and the custom database (path, version, language, comment,\n"
      "  read-only state) and the phase-correction sets with the active one.\n",

@@ -889,10 +889,83 @@ class Formats(GnssantCase):
         self.assertEqual([r["variation"] for r in low], [r["variation"] for r in rim])
 
 
+class Check(GnssantCase):
+    """check names the step at which a calibration load fails, one fixture for each way."""
+
+    def edit_section(self, antenna, old, new):
+        text = self.ini()
+        start = text.index("[%s]\n" % antenna)
+        end = text.find("\n[", start + 1)
+        end = len(text) if end < 0 else end
+        section = text[start:end]
+        self.assertIn(old, section)
+        with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+            f.write(text[:start] + section.replace(old, new) + text[end:])
+
+    def antex_variant(self, name, header_pcv="A", entry=None, drop_l2=False):
+        excerpt = os.path.join(self.db, "igs05_excerpt.atx")
+        header = antex_header(excerpt)
+        header[1] = header_pcv + header[1][1:]
+        lines = antex_entry(excerpt, entry or "LEIGS15         NONE")
+        if drop_l2:
+            start = next(i for i, l in enumerate(lines) if l[60:].strip() == "START OF FREQUENCY" and l[3:6] == "G02")
+            end = next(i for i, l in enumerate(lines) if l[60:].strip() == "END OF FREQUENCY" and l[3:6] == "G02")
+            del lines[start:end + 1]
+        write_lines(os.path.join(self.db, name), header + lines)
+        self.edit_section("LEIGS15", "PhaseCorrIFE=igs05_excerpt.atx", "PhaseCorrIFE=" + name)
+
+    def test_a_load_that_works_passes_every_step(self):
+        steps = self.ok("check", "LEIGS15", "--format", "json").json()
+        self.assertEqual([s["step"] for s in steps],
+                         ["set", "calibration key", "file", "file type", "PCV type", "lookup name", "RINEX method",
+                          "entry", "blocks", "load"])
+        self.assertEqual({s["result"] for s in steps}, {"ok"})
+        self.assertEqual(self.ok("check", "LEIAX1202GG", "--model", "REL", "--format", "json").json()[-1]["result"], "ok")
+
+    def test_each_way_a_load_fails(self):
+        cases = [
+            ("no key", lambda: None, ["--model", "REL"], "calibration key",
+             r"has no PhaseCorrTable key naming its calibration file"),
+            ("missing file", lambda: self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=gone.atx"), [],
+             "file", r"not found; looked for \".*/db/gone.atx\""),
+            ("relative file", lambda: self.antex_variant("relative.atx", header_pcv="R"), [], "PCV type",
+             r"the file holds relative calibrations; the set takes absolute ones"),
+            ("no entry", lambda: self.antex_variant("other.atx", entry="LEIAT504GG      NONE"), [], "lookup name",
+             r'no entry of the file leads to LEIGS15 \(its RINEX names: "LEIGS15         NONE"\)'),
+            ("other radome", lambda: self.edit_section("LEIGS15", "RINEXName=LEIGS15         NONE",
+                                                      "RINEXName=LEIGS15         LEIT"), [], "lookup name",
+             r'entry "LEIGS15         NONE" \(line \d+\) is looked up as "LEIGS15", which names no antenna'),
+            ("no RINEX method", lambda: self.edit_section("LEIGS15", "RINEXMethod=0\n", ""), [], "RINEX method",
+             r"the antenna has no RINEXMethod"),
+            ("undefined method", lambda: self.edit_section("LEIGS15", "RINEXMethod=0", "RINEXMethod=7"), [],
+             "RINEX method", r"RINEXMethod 7 is no defined measurement method"),
+            ("no L2 block", lambda: self.antex_variant("nol2.atx", drop_l2=True), [], "blocks",
+             r"missing or unreadable: the L2 block"),
+            ("broken phase table", lambda: (write_lines(os.path.join(self.db, "broken.tbl"), ["no calibration"]),
+                                            self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=broken.tbl")),
+             [], "load", r"the library cannot load it: .*\(status -8\)"),
+        ]
+        original = self.ini()
+        for name, prepare, options, step, detail in cases:
+            with self.subTest(case=name):
+                with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+                    f.write(original)
+                prepare()
+                # The library agrees that the load fails.
+                self.assertEqual(self.gnssant("offset", "LEIGS15", *options).rc, 1)
+                run = self.gnssant("check", "LEIGS15", *options, "--format", "json")
+                self.assertEqual(run.rc, 1, run.err)
+                steps = run.json()
+                self.assertEqual((steps[-1]["step"], steps[-1]["result"]), (step, "failed"))
+                self.assertEqual({s["result"] for s in steps[:-1]}, {"ok"})
+                self.assertRegex(steps[-1]["detail"], detail)
+                self.assertRegex(run.err, r"cannot be loaded: %s: " % step)
+
+
 class Help(GnssantCase):
-    COMMANDS = ["groups", "list", "show", "height", "offset", "pcv", "plot", "info", "create-group",
+    COMMANDS = ["groups", "list", "show", "height", "offset", "pcv", "plot", "check", "info", "create-group",
                 "delete-group", "create-antenna", "delete-antenna", "set", "add", "remove",
-                "create-method", "set-method", "delete-method"]
+                "create-method", "set-method", "delete-method", "import"]
 
     def test_program_help_names_every_command(self):
         run = self.run_plain("--help")
