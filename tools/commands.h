@@ -58,6 +58,7 @@ int cmd_set_method(Context &context);
 int cmd_delete_method(Context &context);
 int cmd_import(Context &context);
 int cmd_check(Context &context);
+int cmd_rinex(Context &context);
 
 // The batch forms of height, offset and pcv (cmd_batch.cpp).
 int batch_height(Context &context);

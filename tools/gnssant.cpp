@@ -67,6 +67,15 @@ const Command kCommands[] = {
      "  entry found and its blocks, and the library's own load. Exits with 1 and\n"
      "  names the failing step when one fails.\n",
      "type code rinex", false, cmd_check},
+    {"rinex", "FILE...", "the antenna of RINEX observation files",
+     "  Reads the header of each RINEX observation file (versions 2, 3 and 4;\n"
+     "  gzip-compressed too when gnssant was built with zlib): ANT # / TYPE and\n"
+     "  ANTENNA: DELTA H/E/N. Finds the catalogue antenna by its RINEX name, with\n"
+     "  the serial number first, then without, then with radome NONE, and says\n"
+     "  which matched. Gives the marker-to-ARP height, the L1 and L2 offsets of the\n"
+     "  active set, the phase-centre heights above the marker (height + up\n"
+     "  offset) and the calibration file.\n",
+     "", false, cmd_rinex},
     {"info", "", "the database files and the phase-correction sets",
      "  Shows the main and the custom database (path, version, language, comment,\n"
      "  read-only state) and the phase-correction sets with the active one.\n",

@@ -78,7 +78,7 @@ int find_by_rinex_name(const RinexName &name, const std::string &serial, RinexMa
         if ((status = lookup(match.lookup, match.antenna)) == 0) return 0;
     }
     match.lookup = columns;
-    match.how = "by its RINEX name";
+    match.how = serial.empty() ? "by its RINEX name" : "by its RINEX name, without the serial number";
     if ((status = lookup(match.lookup, match.antenna)) == 0) return 0;
     const std::string radome = radome_or_none(name);
     if (radome == "NONE" || radome == "none") return status;

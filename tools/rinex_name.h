@@ -25,7 +25,8 @@ std::string radome_or_none(const RinexName &name);
 struct RinexMatch {
     std::string antenna;   // the catalogue antenna's section name
     std::string lookup;    // the name that found it, as handed to the library
-    std::string how;       // "with its serial number", "by its RINEX name", "with radome NONE"
+    std::string how;       // "with its serial number", "by its RINEX name[, without the serial number]",
+                           // "with radome NONE"
     bool fallback = false; // found only as the same model with radome NONE
 };
 
