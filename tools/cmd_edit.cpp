@@ -343,9 +343,7 @@ int cmd_add(Context &context) {
         return fail(status, "the default method " + std::to_string(entry.defaultMethod) + " is not among the listed methods");
     if (status != 0) return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
     Changes changes;
-    const std::string methods = method_list(entry);
-    changes.add(listed ? "changed" : "added", antenna, group, "methods",
-                methods.empty() ? Cell::missing() : Cell::text_of(methods),
+    changes.add(listed ? "changed" : "added", antenna, group, "methods", method_cell(entry),
                 std::string(listed ? "changed the entry of " : "added ") + antenna + " in group " + group + " (" +
                     describe(entry) + ")");
     return changes.print(context);

@@ -331,6 +331,12 @@ std::string method_list(const AntNextEntry &entry) {
     return text;
 }
 
+Cell method_cell(const AntNextEntry &entry) {
+    std::vector<long> numbers;
+    for (int slot = 0; slot < 10 && entry.methods[slot] >= 0; ++slot) numbers.push_back(entry.methods[slot]);
+    return numbers.empty() ? Cell::missing() : Cell::numbers(numbers);
+}
+
 int load_calibration(const std::string &antenna, AntPhaseTable &table) {
     std::memset(&table, 0, sizeof table);
     const int status = ant_ReadPhaseTable(antenna.c_str(), &table);

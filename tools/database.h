@@ -89,6 +89,10 @@ bool check_name(const std::string &name, const char *what, std::string &problem)
 // "0,1,2" from a method list; "" when it lists none.
 std::string method_list(const AntNextEntry &entry);
 
+// The method list as a value: "0,1,2" in a table and CSV, an array in JSON;
+// missing when it lists none.
+Cell method_cell(const AntNextEntry &entry);
+
 // The text of a fixed-width field of a record, up to its terminator.
 template <size_t N>
 std::string field_text(const char (&field)[N]) {

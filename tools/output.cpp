@@ -19,6 +19,17 @@ Cell Cell::list(const std::vector<std::string> &texts) {
     return c;
 }
 
+Cell Cell::numbers(const std::vector<long> &values) {
+    Cell c;
+    c.kind = List;
+    c.numericItems = true;
+    for (long v : values) {
+        c.items.push_back(std::to_string(v));
+        c.text += (c.text.empty() ? "" : ",") + c.items.back();
+    }
+    return c;
+}
+
 Cell Cell::number(double value, int decimals) {
     Cell c;
     c.kind = Number;
@@ -94,7 +105,8 @@ std::string json_value(const Cell &cell) {
     case Cell::Missing: return "null";
     case Cell::List: {
         std::string s = "[";
-        for (size_t i = 0; i < cell.items.size(); ++i) s += (i ? ", " : "") + json_quoted(cell.items[i]);
+        for (size_t i = 0; i < cell.items.size(); ++i)
+            s += (i ? ", " : "") + (cell.numericItems ? cell.items[i] : json_quoted(cell.items[i]));
         return s + "]";
     }
     default: return json_quoted(cell.text);

@@ -16,10 +16,14 @@ struct Cell {
     enum Kind { Text, Number, Flag, Missing, List };
     Kind kind = Missing;
     std::string text;                 // the text, or the number already formatted
-    std::vector<std::string> items;   // a list: texts joined by "; " in a table and CSV, an array in JSON
+    std::vector<std::string> items;   // a list: joined in a table and CSV, an array in JSON
+    bool numericItems = false;        // the items are numbers (JSON without quotes)
 
     static Cell text_of(const std::string &t);
+    // Texts joined by "; " in a table and CSV.
     static Cell list(const std::vector<std::string> &texts);
+    // Whole numbers joined by "," in a table and CSV ("0,1,2").
+    static Cell numbers(const std::vector<long> &values);
     static Cell number(double value, int decimals);
     static Cell integer(long value);
     static Cell flag(bool value);

@@ -395,7 +395,7 @@ class Editing(GnssantCase):
         self.assertEqual(attributes["rinexname"], ["MYANT           NONE"])
         self.assertEqual([m["kind"] for m in shown["methods"]], ["vertical", "slant"])
         entry = [e for e in self.ok("list", "Others", "--format", "json").json() if e["name"] == "MYANT"]
-        self.assertEqual((entry[0]["methods"], entry[0]["default"]), ("0,1", 1))
+        self.assertEqual((entry[0]["methods"], entry[0]["default"]), ([0, 1], 1))
 
         self.ok("remove", "MYANT", "Others")
         self.assertNotIn("MYANT,", self.ini())
@@ -855,6 +855,10 @@ class Formats(GnssantCase):
         self.assertEqual([(c["action"], c["attribute"], c["value"]) for c in changes],
                          [("set", "Freq", 1), ("set", "L5Capable", True), ("created", "method", 0),
                           ("created", None, None), ("deleted", None, None)])
+        added = self.ok("add", "LEIGS15", "Others", "--methods", "0,1", "--default", "1", "--format", "json").json()
+        self.assertEqual((added[0]["action"], added[0]["value"]), ("added", [0, 1]))
+        leica = self.ok("list", "Leica", "--format", "json").json()
+        self.assertEqual([a["methods"] for a in leica], [[0, 1], [0, 1], [0, 1, 2], [0, 1]])
         rows = self.ok("delete-antenna", "MYANT", "--format", "csv").csv()
         self.assertEqual((rows[0]["action"], rows[0]["antenna"], rows[0]["group"]), ("deleted", "MYANT", ""))
         plot = self.ok("plot", "LEIAT504GG", "-o", os.path.join(self.tmp, "p.svg"), "--format", "json").json()
