@@ -49,8 +49,9 @@ void BatchOutput::row(const std::vector<Cell> &cells) {
         }
     }
     line_.clear();
+    static const Cell kMissing = Cell::missing();
     for (size_t c = 0; c < columns_.size(); ++c) {
-        const Cell cell = c < cells.size() ? cells[c] : Cell::missing();
+        const Cell &cell = c < cells.size() ? cells[c] : kMissing;
         if (format_ == Format::Json) {
             line_ += (c ? ", " : "{") + keys_[c] + ": " + json_value(cell);
         } else if (format_ == Format::Csv) {

@@ -53,8 +53,43 @@ Cell Cell::flag(bool value) {
 
 Cell Cell::missing() { return Cell(); }
 
+namespace {
+
+// Fixed-point formatting of a number whose scaled value is an exact enough
+// integer: what printf's %.*f gives, without its cost, which dominates the
+// output of batch work. False when the number is too large or its scaled
+// value lies too near a half for the product's rounding to be trusted.
+bool format_fixed(double value, int decimals, std::string &text) {
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9) return false;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (scaled >= 1e12) return false;
+    const double fraction = scaled - std::floor(scaled);
+    if (std::fabs(fraction - 0.5) < 1e-3) return false;
+    unsigned long long n = static_cast<unsigned long long>(std::llround(scaled));
+    char digits[32];
+    int length = 0;
+    for (int d = 0; d < decimals || n > 0 || length <= decimals; ++d) {
+        digits[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    text.clear();
+    bool nonZero = false;
+    for (int i = 0; i < length; ++i) nonZero = nonZero || digits[i] != '0';
+    if (value < 0 && nonZero) text += '-';   // no negative zero
+    for (int i = length - 1; i >= 0; --i) {
+        text += digits[i];
+        if (i == decimals && decimals > 0) text += '.';
+    }
+    return true;
+}
+
+} // namespace
+
 std::string format_number(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
+    std::string fixed;
+    if (format_fixed(value, decimals, fixed)) return fixed;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string s = buffer;
