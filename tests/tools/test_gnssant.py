@@ -831,6 +831,15 @@ class Batch(GnssantCase):
         self.assertRegex(height.err, r'(?m)^gnssant: line 2: antenna "NOPE" not found')
         self.assertRegex(height.err, r"(?m)^gnssant: line 3: .*cannot be reduced \(status -7\)$")
 
+    def test_numbers_print_as_printf_prints_them(self):
+        heights = ["1.23455", "0.00005", "0.000049", "-0.00004", "123456.78905", "2.5", "-7.77775", "1e-12", "98765432.1"]
+        run = self.gnssant("height", "-", "--method", "-1", "--format", "csv",
+                           stdin="".join("LEIAX1202GG %s\n" % h for h in heights))
+        self.assertEqual(run.rc, 0, run.err)
+        printed = [r["measured height"] for r in run.csv()]
+        expected = [("%.4f" % float(h)).replace("-0.0000", "0.0000") for h in heights]
+        self.assertEqual(printed, expected)
+
     def test_offset_lines_in_a_table(self):
         run = self.gnssant("offset", "-", stdin="LEIAT504GG\nTRM57971.00 2\n")
         self.assertEqual(run.rc, 0, run.err)
