@@ -132,6 +132,11 @@ private:
         if (int status = set_calibration(existing)) return failed(outcome, message_, status);
         outcome.action = "updated";
         outcome.message = "calibration file set to " + key_;
+        // An antenna made by hand may lack what an ANTEX load needs (its RINEX method).
+        const int loads = ant_VerifyAntennaPhaseModelByName(existing.c_str());
+        if (loads != 0)
+            outcome.message += "; but its calibration does not load (status " + std::to_string(loads) +
+                               "): see 'gnssant check " + existing + "'";
         return outcome;
     }
 

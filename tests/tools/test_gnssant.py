@@ -734,10 +734,15 @@ class Import(GnssantCase):
         self.assertEqual([(d["antenna"], d["action"]) for d in left], [("LEIAT504GG", "exists")])
         self.ok("import", path, "--antenna", "LEIAT504GG NONE", "--replace")
         self.assertIn("PhaseCorrIFE=individual.atx", self.ini())
+        # A hand-made antenna that lacks what the load needs is updated, with a word about it.
+        self.ok("set", "LEIGS15", "RINEXMethod", "-1")
+        updated = self.ok("import", self.excerpt(), "--antenna", "LEIGS15", "--replace", "--format", "json").json()
+        self.assertEqual(updated[0]["action"], "updated")
+        self.assertIn("does not load (status -8): see 'gnssant check LEIGS15'", updated[0]["message"])
         offset = self.ok("offset", "LEIAT504GG", "--freq", "1", "--format", "json").json()[0]
-        self.assertEqual(offset["up"], round(float(antex_block(path, "LEIAT504GG      NONE")[-1] and
-                                                    [l for l in antex_block(path, "LEIAT504GG      NONE")
-                                                     if l[60:].strip() == "NORTH / EAST / UP"][0][20:30]) / 1000, 5))
+        up_mm = [float(line[20:30]) for line in antex_block(path, "LEIAT504GG      NONE")
+                 if line[60:].strip() == "NORTH / EAST / UP"][0]
+        self.assertEqual(offset["up"], round(up_mm / 1000, 5))      # the raised offset of individual.atx
 
     def test_refusals(self):
         relative = os.path.join(self.tmp, "relative.atx")
