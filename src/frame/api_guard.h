@@ -11,9 +11,16 @@
 #include "antex/atx_error.h"
 #include "frame/trace.h"
 
+// The name of the function that calls ant_Guard, where the compiler tells it.
+#if defined(__GNUC__) || defined(__clang__) || (defined(_MSC_VER) && _MSC_VER >= 1927)
+#define ANT_CALLER_NAME __builtin_FUNCTION()
+#else
+#define ANT_CALLER_NAME "an exported function"
+#endif
+
 // `function` names the exported function: the caller's own name by default.
 template <class Body>
-int ant_Guard(int onFailure, Body &&body, const char *function = __builtin_FUNCTION()) noexcept {
+int ant_Guard(int onFailure, Body &&body, const char *function = ANT_CALLER_NAME) noexcept {
     try {
         return body();
     } catch (const std::exception &e) {
@@ -27,7 +34,7 @@ int ant_Guard(int onFailure, Body &&body, const char *function = __builtin_FUNCT
 }
 
 template <class Body>
-void ant_GuardVoid(Body &&body, const char *function = __builtin_FUNCTION()) noexcept {
+void ant_GuardVoid(Body &&body, const char *function = ANT_CALLER_NAME) noexcept {
     ant_Guard(0, [&]() -> int {
         body();
         return 0;
