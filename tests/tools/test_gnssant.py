@@ -713,6 +713,24 @@ class Import(GnssantCase):
         before = self.ini()
         self.ok("import", path)
         self.assertEqual(self.ini(), before)
+        # Hand-made entries of the same antennas, in a database of their own, give the same.
+        hand = self.fresh_database()
+        shutil.copy(path, os.path.join(hand, "igs05.atx"))
+        def by_hand(*args):
+            run = self.run_plain(*args, "--db", hand)
+            self.assertEqual(run.rc, 0, run.err)
+            return run
+        for section, rinex in (("ASH701941.A", "ASH701941.A     NONE"), ("TRM41249.00 TZGD", "TRM41249.00     TZGD")):
+            with self.subTest(antenna=section):
+                by_hand("create-antenna", section, "--group", "Imported")
+                by_hand("set", section, "RINEXName", rinex)
+                by_hand("create-method", section, "--description", "ARP")
+                by_hand("set", section, "RINEXMethod", "0")
+                by_hand("set", section, "PhaseCorrIFE", "igs05.atx")
+                for command in (["offset"], ["pcv", "--elev", "22.5", "--az", "301"], ["pcv", "--grid"]):
+                    mine = self.ok(command[0], section, *command[1:], "--format", "json").json()
+                    theirs = by_hand(command[0], section, *command[1:], "--format", "json").json()
+                    self.assertEqual(mine, theirs)
 
     def test_serial_numbered_entries_and_replace(self):
         path = os.path.join(self.tmp, "individual.atx")
