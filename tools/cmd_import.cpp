@@ -306,6 +306,10 @@ int cmd_import(Context &context) {
                             " calibrations, but the set " + active_set_name() + " (model " + field_text(model) +
                             ") takes " + (absoluteSet ? "absolute" : "relative") + " ones; choose a set with --set");
 
+    // Right after loading, the current database is the main one, which the new antennas go to.
+    if (ant_DatabaseReadOnly())
+        return fail(-9, "the database cannot be written: nothing is imported");
+
     std::vector<const AntexEntry *> chosen;
     std::vector<bool> used(names.size(), false);
     size_t satellites = 0;

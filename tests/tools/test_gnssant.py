@@ -787,6 +787,11 @@ class Import(GnssantCase):
                 self.assertEqual(run.rc, 1, run.out + run.err)
                 self.assertRegex(run.err, message)
         self.assertEqual(self.ini(), before)
+        os.chmod(os.path.join(self.db, "antenna.ini"), 0o444)
+        run = self.gnssant("import", self.excerpt())
+        self.assertEqual((run.rc, run.out), (1, ""))
+        self.assertRegex(run.err, r"^gnssant: the database cannot be written: nothing is imported \(status -9\)\n$")
+        os.chmod(os.path.join(self.db, "antenna.ini"), 0o644)
         self.assertEqual(self.gnssant("import", relative, "--set", "REL", "--antenna", "LEIGS15").rc, 0)
 
 
