@@ -109,6 +109,8 @@ const Command kCommands[] = {
     {"set-method", "ANTENNA METHOD [--radius R] [--vertical V] [--slant S] [--description TEXT]",
      "change a measurement method", "  Changes only what the options give.\n",
      "type code rinex radius vertical slant description", true, cmd_set_method},
+    {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
+     "type code rinex", true, cmd_delete_method},
     {"import", "FILE.atx [--group G] [--set MODEL] [--antenna TYPE ...] [--replace]",
      "catalogue the receiver antennas of an ANTEX file",
      "  Creates an antenna for each receiver antenna of FILE.atx (or for each one\n"
@@ -121,8 +123,6 @@ const Command kCommands[] = {
      "  alone; --replace sets its calibration file instead. The new antennas are\n"
      "  listed in GROUP, or in the group Imported (created when missing).\n",
      "group set antenna replace", true, cmd_import},
-    {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
-     "type code rinex", true, cmd_delete_method},
 };
 
 const Command kNoCommand = {"", "", "", "", "", false, nullptr};
