@@ -153,15 +153,19 @@ typedef struct AntPhaseSetInfo {     /* ant_GetFileAttribute 9 and 10 */
    be built (the library is then not initialised). The current database is the
    main one afterwards; the phase-correction set is the one marked Active. */
 GNSSANT_API int ANT_CALL ant_Initialize(const char *folder);   /* NULL: the path found at load */
+
 /* Releases the indexes and the phase table cache (grid pointers handed out
    become invalid) and leaves the library not initialised. Keeps the database
    paths and the custom-database switch. Safe to call at any time. */
 GNSSANT_API void ANT_CALL ant_Uninitialize(void);
+
 /* 1 when the library is ready, else 0. */
 GNSSANT_API int ANT_CALL ant_IsInitialized(void);              /* 1 when ready */
+
 /* Switches the custom database on (non-zero) or off for the next
    ant_Initialize; the running state is not changed. On by default. */
 GNSSANT_API void ANT_CALL ant_EnableCustomINI(int enable);      /* effective at the next ant_Initialize */
+
 /* The switch last given to ant_EnableCustomINI (1 at load). */
 GNSSANT_API int ANT_CALL ant_IsCustomINIEnabled(void);
 
@@ -173,6 +177,7 @@ GNSSANT_API int ANT_CALL ant_IsCustomINIEnabled(void);
    With two databases each group comes once, from the database that holds it
    (custom first). Leaves the current database at the one of the last step. */
 GNSSANT_API int ANT_CALL ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName /* 41 */);
+
 /* Delivers the next antenna of `group` (in its Ant1, Ant2, ... order), or with
    group NULL every indexed antenna by rising type code, into *entry: name,
    display name, type, and the methods the group entry lists (else the
@@ -233,11 +238,13 @@ GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, uint16_t *cu
    cursor in the library between calls: start them with 13, 15 or 17; a change
    of the current database in between ends the RINEX-name one (ANT_E_ABSENT). */
 GNSSANT_API int ANT_CALL ant_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
+
 /* Reads attribute 0 (Name, text 40; the group name when missing) or 1
    (ReadOnly, int16_t; 0 when missing) of a group. Makes the group's database
    current. Returns 0, ANT_E_NO_GROUP when the group has no section,
    ANT_E_ARGUMENT for another attribute number. */
 GNSSANT_API int ANT_CALL ant_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
+
 /* Writes one attribute into the antenna's section of the CURRENT database
    (read the antenna first so that its own database is current). `value`
    points to a text, an int16_t (9, 11) or an int32_t (24 to 26). Texts are cut
@@ -258,15 +265,18 @@ GNSSANT_API int ANT_CALL ant_SetAntennaAttribute(const char *antenna, uint32_t a
 /* The section name (text 40) of the antenna with type code `type`: 0, or
    ANT_E_NO_ANTENNA when no indexed antenna has it. */
 GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name /* 41 */);
+
 /* The type code of the antenna whose CharCode is `code` (any case), or
    ANT_E_NO_ANTENNA / ANT_E_ARGUMENT / ANT_E_STATE. The type code and the
    statuses share one channel: a database with negative type codes cannot tell
    them apart, so use ant_GetNameByType or ant_GetAntennaAttribute there. */
 GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code);   /* the type code, or a status */
+
 /* Direction 1 sets *type from the antenna whose DCID is *dcid, direction 2 sets
    *dcid from the antenna whose type is *type. A number without counterpart
    maps to itself. 0, or ANT_E_ARGUMENT for another direction (nothing changed). */
 GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction);
+
 /* Finds an antenna's entry in `group` (NULL: among all antennas), by
    entry->name (kind 0) or entry->type (kind 7), and fills *entry as
    ant_GetNextAntennaEntry does. 0 when found; ANT_E_NO_ANTENNA when the group
@@ -274,11 +284,13 @@ GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t 
    ANT_E_ARGUMENT for another kind; an unreadable entry before the one sought
    ends the search with its status. */
 GNSSANT_API int ANT_CALL ant_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);
+
 /* The section name (text 40) of the antenna with this RINEX name: the
    20-column name ("LEIAT504GG      NONE"), or the same model without the NONE
    radome ("LEIAT504GG"), any case, each followed directly by the antenna's
    SerialNumber when it has one. 0, or ANT_E_NO_ANTENNA. */
 GNSSANT_API int ANT_CALL ant_GetAntennaByRinexName(const char *rinexName, char *name /* 41 */);
+
 /* The CharCode (text 2; empty for an antenna without one) of the antenna with
    this RINEX name, found as by ant_GetAntennaByRinexName. 0 or ANT_E_NO_ANTENNA. */
 GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName, char *code /* 3 */);
@@ -288,42 +300,51 @@ GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName, char *cod
    the CURRENT database. 0, also when the group is listed already; ANT_E_WRITE.
    The group counts as the main database's until the next ant_Initialize. */
 GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group);
+
 /* Deletes the group's section and its AntennaGroup entry (later ones move
    down) in the group's database; its antennas stay. 0; ANT_E_READ_ONLY for a
    read-only group (nothing changed); ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group);
+
 /* Creates the antenna's section in the CURRENT database with Name and the next
    free type code, which it returns (> 0); ANT_E_IN_USE when the section
    exists, ANT_E_WRITE / ANT_E_STATE (nothing stays behind). The antenna is in
    no group: list it with ant_UpdateGroupEntry, or the next ant_Initialize will
    not index it. */
 GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
+
 /* Deletes the antenna: its entries in every group, its index entries, its
    cached table (grid pointers handed out become invalid) and its section. 0,
    also when there is no such section; ANT_E_READ_ONLY when a read-only group
    lists it (nothing changed); ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna);
+
 /* Lists entry->name in `group` with entry->methods (-1 ends the list; none
    listed: the antenna's own methods) and entry->defaultMethod, or replaces its
    present entry. Writes to the group's database. 0; ANT_E_NO_GROUP when the
    current database has no such group section; ANT_E_READ_ONLY; ANT_E_ARGUMENT
    when the default is not among listed methods; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry);
+
 /* Takes the antenna's entry out of the group (later entries move down). 0, also
    when the group does not list it; ANT_E_READ_ONLY; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group, const char *antenna);
+
 /* Adds the method under the next free number (the number of methods the
    antenna had) in the CURRENT database. 0; ANT_E_NO_ANTENNA; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_CreateMethod(const char *antenna, const AntMethod *method);
+
 /* Replaces method `number` in the CURRENT database. 0; ANT_E_NO_ANTENNA;
    ANT_E_METHOD when it is not defined; ANT_E_READ_ONLY when a read-only group
    lists it for the antenna; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
+
 /* Deletes method `number` (later ones move down in the section; RINEXMethod
    and group entries that name later numbers keep their numbers), removes a
    RINEXMethod equal to it and takes it out of every group entry. 0, also for a
    method that is not defined; ANT_E_NO_ANTENNA; ANT_E_READ_ONLY; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_DeleteMethod(const char *antenna, int16_t number);
+
 /* Whether method `number` may be changed: 0 when it exists and no read-only
    group lists it for the antenna; ANT_E_METHOD, ANT_E_READ_ONLY,
    ANT_E_NO_ANTENNA (looked for in the CURRENT database). */
@@ -350,6 +371,7 @@ GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number);
    carries the active name. 0 to 2 and 5 to 7 read the file itself, not the
    current database; missing keys give "0.0" and "Unknown". */
 GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value);
+
 /* 1 when the CURRENT database file cannot be written (or the library is not
    initialised), 0 when it can. */
 GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
@@ -360,6 +382,7 @@ GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void);   /* 1: cannot be written (
    database current. 0; ANT_E_NO_ANTENNA; ANT_E_METHOD when the method is not
    defined or malformed (the lengths read so far stay in the record). */
 GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method);
+
 /* Reduces a measured height (metres) by the antenna's method `method` to the
    height of the point the method refers to: measured + vertical for a
    vertical method (any sign), else sqrt((measured + slant)^2 - radius^2) +
@@ -368,18 +391,22 @@ GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t numbe
    (*corrected = measured). */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
                                            const char *antenna, int16_t method);
+
 /* As ant_CorrectAntHeightByName, the antenna found by type code; an unknown
    type gives ANT_E_NO_ANTENNA with *corrected = measured. */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByType(double measured, double *corrected, int16_t type,
                                            int16_t method);
+
 /* As ant_CorrectAntHeightByName, the antenna found by CharCode; an unknown
    code gives ANT_E_NO_ANTENNA with *corrected = measured. */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByCode(double measured, double *corrected,
                                            const char *code, int16_t method);
+
 /* The reduction of ant_CorrectAntHeightByName with the caller's method, without
    the database (works uninitialised). A negative height is reduced as it is;
    ANT_E_HEIGHT (*corrected = measured) when the slant is shorter than the radius. */
 GNSSANT_API int ANT_CALL ant_Correct(double measured, double *corrected, const AntMethod *method);
+
 /* The inverse of ant_Correct: the height to measure for a reduced height. Never
    fails but for null pointers. */
 GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
@@ -399,29 +426,37 @@ GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured, const
    untouched) or cannot be read (table cleared). The error trace names the
    step that failed. */
 GNSSANT_API int ANT_CALL ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table);
+
 /* ant_ReadPhaseTable's status, and ANT_E_CALIBRATION also for a calibration of
    offsets only (no grid). */
 GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTable(const char *antenna);   /* -8 also without a grid */
+
 /* ant_CheckAntennaPhaseTable for the antenna of a type code (ANT_E_NO_ANTENNA
    when unknown). */
 GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTableByType(int16_t type);
+
 /* Makes the first set of model `model` (exact case) active until the next
    ant_Initialize, and empties the cache (grid pointers handed out become
    invalid). 0; ANT_E_ABSENT when no set has that model (nothing changed);
    ANT_E_STATE when the cache cannot be made again. */
 GNSSANT_API int ANT_CALL ant_SetAntennaModel(const char *model);   /* empties the cache */
+
 /* The model of the active set (text 20). 0, or ANT_E_ABSENT when no set
    carries the active name. */
 GNSSANT_API int ANT_CALL ant_GetAntennaModel(char *model /* 21 */);
+
 /* The status of loading the antenna's calibration (ant_ReadPhaseTable); the
    table stays cached. */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByName(const char *antenna);
+
 /* As ant_VerifyAntennaPhaseModelByName, by type code (ANT_E_NO_ANTENNA when
    unknown). */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByType(int16_t type);
+
 /* As ant_VerifyAntennaPhaseModelByName, by CharCode (ANT_E_NO_ANTENNA when
    unknown). */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByCode(const char *code);
+
 /* As ant_VerifyAntennaPhaseModelByName, the antenna found by RINEX name as
    ant_GetAntennaByRinexName finds it (ANT_E_NO_ANTENNA when unknown). */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName);
@@ -434,11 +469,14 @@ GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByRINEXName(const char *rine
    load's status otherwise (neu stays 0.0). */
 GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByName(double *neu /* [3] */, const char *antenna,
                                                    int8_t frequency);
+
 /* As ...ByName, the antenna found by type code (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type, int8_t frequency);
+
 /* As ...ByName, the antenna found by CharCode (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
                                                    int8_t frequency);
+
 /* The phase-centre variation in metres for a signal from `elevation` and
    `azimuth` (degrees; folded and clamped as described under Directions),
    interpolated bilinearly in the grid. *correction is set to 0.0 first. 0
@@ -448,9 +486,11 @@ GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByCode(double *neu, const c
 GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByName(double *correction, double elevation,
                                              double azimuth, const char *antenna,
                                              int8_t frequency);
+
 /* As ...ByName, the antenna found by type code (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByType(double *correction, double elevation,
                                              double azimuth, int16_t type, int8_t frequency);
+
 /* As ...ByName, the antenna found by CharCode (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correction, double elevation,
                                              double azimuth, const char *code,
