@@ -34,6 +34,9 @@ public:
         return 1;
     }
 
+    // "step: detail" of the step that failed; "" when none did.
+    std::string failure() const { return failedStep_.empty() ? "" : failedStep_ + ": " + failedDetail_; }
+
     int print(const Context &context) const {
         Document document;
         document.add("calibration load of " + antenna_, listing_);
@@ -55,7 +58,7 @@ private:
 
 // The steps of an ANTEX file: its PCV type, the entry that maps to the antenna,
 // the RINEX method the offsets are reduced by, and the entry's blocks.
-int check_antex(Steps &steps, const std::string &antenna, const std::string &path, bool absoluteSet) {
+int check_antex(Steps &steps, const std::string &antenna, const std::string &path, bool absoluteSet, bool &antex) {
     AntexFile file;
     std::string error;
     if (!read_antex_file(path, file, error)) return steps.failed("file", quoted(path) + " " + error);
@@ -64,6 +67,7 @@ int check_antex(Steps &steps, const std::string &antenna, const std::string &pat
         return 0;
     }
     steps.ok("file type", "ANTEX");
+    antex = true;
     const char *kinds[] = {"no", "absolute", "relative"};
     const int pcv = file.pcvType >= 0 && file.pcvType <= 2 ? file.pcvType : 0;
     if (pcv != (absoluteSet ? 1 : 2))
@@ -126,29 +130,20 @@ int check_antex(Steps &steps, const std::string &antenna, const std::string &pat
     return 0;
 }
 
-} // namespace
-
-int cmd_check(Context &context) {
-    std::string antenna;
-    if (int status = resolve_antenna(context, antenna)) return status;
-    if (int status = no_more_arguments(context)) return status;
-    Steps steps(antenna);
-
+// Walks the steps of the antenna's calibration load into steps; 0 when every
+// step passes, 1 at the first that fails.
+int walk_calibration(const std::string &antenna, Steps &steps) {
     char model[64] = {0};
     const std::string key = active_set_name();
-    if (ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model) != 0) {
-        steps.failed("set", "no phase-correction set is active");
-        return steps.print(context);
-    }
+    if (ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model) != 0)
+        return steps.failed("set", "no phase-correction set is active");
     const bool absoluteSet = field_text(model) == "IFE";
     steps.ok("set", key + " (model " + field_text(model) + ")");
 
     std::string file;
     const int status = read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-    if (status != 0 || trimmed(file).empty()) {
-        steps.failed("calibration key", "the antenna has no " + key + " key naming its calibration file");
-        return steps.print(context);
-    }
+    if (status != 0 || trimmed(file).empty())
+        return steps.failed("calibration key", "the antenna has no " + key + " key naming its calibration file");
     steps.ok("calibration key", key + "=" + file);
 
     std::vector<std::string> places;
@@ -161,24 +156,39 @@ int cmd_check(Context &context) {
         looked += (looked.empty() ? "" : ", ") + quoted(place);
         if (found.empty() && file_exists(place)) found = place;
     }
-    if (found.empty()) {
-        steps.failed("file", "not found; looked for " + looked);
-        return steps.print(context);
-    }
+    if (found.empty()) return steps.failed("file", "not found; looked for " + looked);
     steps.ok("file", "found: " + found);
 
-    if (check_antex(steps, antenna, found, absoluteSet) != 0) return steps.print(context);
+    bool antex = false;
+    if (check_antex(steps, antenna, found, absoluteSet, antex) != 0) return 1;
 
     AntPhaseTable table;
     std::memset(&table, 0, sizeof table);
     const int loaded = ant_ReadPhaseTable(antenna.c_str(), &table);
     if (loaded != 0)
-        steps.failed("load", std::string("the library cannot load it: ") + status_words(loaded) + " (status " +
-                                 std::to_string(loaded) + ")");
-    else
-        steps.ok("load", table.elevationStep > 0 ? "offsets and a variation grid, elevation " +
-                                                       std::to_string(table.elevationMin) + " to " +
-                                                       std::to_string(table.elevationMax) + " degrees"
-                                                 : "offsets only");
+        return steps.failed("load", std::string(antex ? "the library cannot load the entry: "
+                                                      : "no phase table file the library can read: ") +
+                                        status_words(loaded) + " (status " + std::to_string(loaded) + ")");
+    steps.ok("load", table.elevationStep > 0 ? "offsets and a variation grid, elevation " +
+                                                   std::to_string(table.elevationMin) + " to " +
+                                                   std::to_string(table.elevationMax) + " degrees"
+                                             : "offsets only");
+    return 0;
+}
+
+} // namespace
+
+std::string calibration_failure(const std::string &antenna) {
+    Steps steps(antenna);
+    walk_calibration(antenna, steps);
+    return steps.failure();
+}
+
+int cmd_check(Context &context) {
+    std::string antenna;
+    if (int status = resolve_antenna(context, antenna)) return status;
+    if (int status = no_more_arguments(context)) return status;
+    Steps steps(antenna);
+    walk_calibration(antenna, steps);
     return steps.print(context);
 }

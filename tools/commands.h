@@ -60,6 +60,10 @@ int cmd_import(Context &context);
 int cmd_check(Context &context);
 int cmd_rinex(Context &context);
 
+// Why the antenna's calibration does not load, as "step: detail" of the first
+// step of 'gnssant check' that fails; "" when none does.
+std::string calibration_failure(const std::string &antenna);
+
 // The batch forms of height, offset and pcv (cmd_batch.cpp).
 int batch_height(Context &context);
 int batch_offset(Context &context);

@@ -347,8 +347,9 @@ int load_calibration(const std::string &antenna, AntPhaseTable &table) {
     if (status == -8) {
         std::string file;
         read_text(antenna, ANT_ATTR_PHASE_FILE, file);
+        const std::string why = calibration_failure(antenna);
         return fail(status, "the calibration of antenna " + quoted(antenna) + " cannot be loaded from " +
-                                quoted(file));
+                                quoted(file) + (why.empty() ? "" : ": " + why));
     }
     return fail_with_reason(status, "cannot load the calibration of antenna " + quoted(antenna));
 }

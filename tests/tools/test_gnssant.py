@@ -509,7 +509,8 @@ class Failures(GnssantCase):
         self.ok("set", "LEIGS15", "PhaseCorrIFE", "broken.tbl")
         run = self.gnssant("offset", "LEIGS15")
         self.assertEqual(run.rc, 1)
-        self.assertRegex(run.err, r'cannot be loaded from "broken.tbl" \(status -8\)')
+        self.assertRegex(run.err, r'cannot be loaded from "broken.tbl": load: no phase table file the library '
+                                  r'can read: .*\(status -8\)')
 
     def test_calibration_without_grid(self):
         with open(os.path.join(self.db, "offsets.tbl"), "w") as f:
@@ -984,7 +985,7 @@ class Check(GnssantCase):
              r"missing or unreadable: the L2 block"),
             ("broken phase table", lambda: (write_lines(os.path.join(self.db, "broken.tbl"), ["no calibration"]),
                                             self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=broken.tbl")),
-             [], "load", r"the library cannot load it: .*\(status -8\)"),
+             [], "load", r"no phase table file the library can read: .*\(status -8\)"),
         ]
         original = self.ini()
         for name, prepare, options, step, detail in cases:
@@ -992,8 +993,11 @@ class Check(GnssantCase):
                 with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
                     f.write(original)
                 prepare()
-                # The library agrees that the load fails.
-                self.assertEqual(self.gnssant("offset", "LEIGS15", *options).rc, 1)
+                # The library agrees that the load fails, and offset says the same step.
+                offset = self.gnssant("offset", "LEIGS15", *options)
+                self.assertEqual(offset.rc, 1)
+                if offset.err.find("(status -8)") >= 0:
+                    self.assertRegex(offset.err, r'cannot be loaded from "[^"]*": %s: ' % step)
                 run = self.gnssant("check", "LEIGS15", *options, "--format", "json")
                 self.assertEqual(run.rc, 1, run.err)
                 steps = run.json()
