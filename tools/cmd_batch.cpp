@@ -178,9 +178,17 @@ int pcv_request(void *state, const std::vector<std::string> &words, int line, Ba
     return 0;
 }
 
+// The lines name the antennas: no selector on the command line.
+int no_selector(const Context &context) {
+    if (context.has("type") || context.has("code") || context.has("rinex"))
+        return usage_error("with - each line names its antenna: give no --type, --code or --rinex");
+    return 0;
+}
+
 } // namespace
 
 int batch_height(Context &context) {
+    if (int status = no_selector(context)) return status;
     if (context.has("method")) {
         long value = 0;
         if (!parse_long(context.value("method"), value) || value < -1 || value > INT16_MAX)
@@ -192,6 +200,7 @@ int batch_height(Context &context) {
 }
 
 int batch_offset(Context &context) {
+    if (int status = no_selector(context)) return status;
     OffsetBatch batch{&context, {}, {}};
     if (int status = parse_frequencies(context, batch.frequencies)) return status;
     BatchOutput out(context.format, {"antenna", "frequency", "north", "east", "up"});

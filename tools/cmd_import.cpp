@@ -301,6 +301,9 @@ int cmd_import(Context &context) {
     char model[64] = {0};
     ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model);
     const bool absoluteSet = field_text(model) == "IFE";
+    if (file.pcvType != 1 && file.pcvType != 2)
+        return fail(-8, quoted(path) + " has no PCV TYPE / REFANT line that says whether its calibrations are "
+                                       "absolute or relative");
     if (file.pcvType != (absoluteSet ? 1 : 2))
         return fail(-8, quoted(path) + " holds " + (file.pcvType == 1 ? "absolute" : "relative") +
                             " calibrations, but the set " + active_set_name() + " (model " + field_text(model) +

@@ -469,6 +469,8 @@ class Failures(GnssantCase):
         (["pcv", "NOV702GG"], 2, r"give --elev E and --az A, or --grid"),
         (["plot", "NOV702GG"], 2, r"missing -o FILE.svg"),
         (["list", "--bogus"], 2, r"unknown option '--bogus'"),
+        (["height", "--type", "10", "-"], 2, r"with - each line names its antenna"),
+        (["import", "examples.atx", "--set", "IFE", "--model", "REL"], 2, r"--set and --model name different sets"),
         (["create-group", "bad]name"], 2, r"holds one of the characters"),
         # Every section of the file reads like an antenna's or a group's to the
         # library: a group, an antenna and the file's own sections are not
@@ -768,6 +770,9 @@ class Import(GnssantCase):
         lines = antex_header(self.excerpt())
         lines[1] = "R" + lines[1][1:]
         write_lines(relative, lines + antex_entry(self.excerpt(), "LEIGS15         NONE"))
+        unsaid = os.path.join(self.tmp, "unsaid.atx")
+        write_lines(unsaid, [l for l in antex_header(self.excerpt()) if "PCV TYPE" not in l] +
+                    antex_entry(self.excerpt(), "LEIGS15         NONE"))
         other = os.path.join(self.tmp, "sub")
         os.makedirs(other)
         shutil.copy(self.excerpt(), os.path.join(other, "igs05_excerpt.atx"))
@@ -776,6 +781,7 @@ class Import(GnssantCase):
         cases = [
             (["import", relative], r"holds relative calibrations, but the set PhaseCorrIFE \(model IFE\) takes absolute"),
             (["import", os.path.join(self.db, "antenna.ini")], r"is not an ANTEX file"),
+            (["import", unsaid], r"has no PCV TYPE / REFANT line"),
             (["import", self.excerpt(), "--antenna", "NOSUCH NONE"], r'has no receiver antenna "NOSUCH          NONE"'),
             (["import", self.excerpt(), "--group", "Reference"], r'group "Reference" is read-only'),
             (["import", os.path.join(other, "igs05_excerpt.atx"), "--antenna", "LEIGS15", "--replace", "--group", "Others"],
