@@ -3,9 +3,67 @@
  *
  * A flat C interface over the antenna catalogue ("antenna.ini"), antenna height
  * reduction, and phase-centre offsets and variations from calibration files.
- * Every function returns a status (0 success, negative failure) unless noted;
- * the library fills caller-owned buffers of the widths given in the comments and
- * never hands out memory the caller must release. Use from one thread at a time.
+ * This header is the contract: each function's comment says what it returns
+ * when, what it writes into its output arguments on failure, and which
+ * database it reads or writes. The rules below hold for every function unless
+ * its comment says otherwise.
+ *
+ * Results. A function returns a status: ANT_OK (0) on success, ANT_END (1)
+ * when an enumeration has nothing more, a negative ANT_E_ code on failure. A
+ * few return a value in the same channel instead (ant_GetTypeByCode,
+ * ant_CreateAntenna, ant_IsInitialized, ant_IsCustomINIEnabled,
+ * ant_DatabaseReadOnly); two return nothing (ant_Uninitialize,
+ * ant_EnableCustomINI). Argument checks come first and in this order: a null
+ * pointer gives ANT_E_ARGUMENT (and a line in the error trace), then a library
+ * that is not initialised gives ANT_E_STATE. No exception or signal leaves the
+ * library: an internal failure (memory exhausted) is traced with the function's
+ * name and becomes the status stated for the function.
+ *
+ * Buffers. Output buffers belong to the caller and have the widths given in
+ * the comments ("text 40" means 40 characters and a terminator: 41 bytes).
+ * Texts are cut to their widths and always terminated. The library never hands
+ * out memory that the caller must release. Unless a comment says otherwise an
+ * output is left as the caller had it when the call fails.
+ *
+ * Databases. There are up to two: the main database (found when the library is
+ * loaded, or named by ant_Initialize) and the custom database, which overlays
+ * it (its groups and antennas win). Every read and write of the interface goes
+ * to one file, the CURRENT DATABASE. After ant_Initialize it is the main one.
+ * Any call that names an antenna (reading an attribute, a method, a phase
+ * table, a height reduction) makes that antenna's own database current, and a
+ * call that names a group makes the group's database current; the
+ * enumerations leave it at the database of their last step. Writing functions
+ * do NOT select a database themselves: they write to the current database. So
+ * read the antenna (for example ant_GetAntennaAttribute(name, ANT_ATTR_NAME,
+ * buf)) or the group right before writing it. Each write rewrites the whole
+ * file at once, through a temporary file, so a failed write leaves the file as
+ * it was.
+ *
+ * Indexes. Type codes, codes, DCIDs, RINEX names and the database of each
+ * antenna and group are indexed by ant_Initialize, from the antennas that a
+ * group lists (an antenna in no group is in none of the indexes). The editing
+ * functions keep the type, code and RINEX-name indexes in step where their
+ * comments say so; everything else (a new group's database, a new antenna's
+ * code, the second forms of a RINEX name) is picked up by the next
+ * ant_Initialize. The indexes live from ant_Initialize to ant_Uninitialize.
+ *
+ * Calibrations. A phase table is read from its file at most once per active
+ * phase-correction set and then kept in the library's cache. The grid pointers
+ * of an AntPhaseTable point into the cache: they stay valid until the antenna
+ * is deleted, another model is selected (ant_SetAntennaModel), or the library
+ * is initialised again or uninitialised. Never free them.
+ *
+ * Directions. Angles are in degrees. An azimuth is taken modulo 360 (a
+ * negative one is brought into 0 to 360). An elevation is taken modulo 360,
+ * folded over the zenith into -90 to 90 (100 reads as 80, -100 as -80, 370 as
+ * 10) and then clamped to the calibrated grid: below the grid's lowest
+ * elevation the lowest row is used, above its highest the highest row; there
+ * is no extrapolation and no failure for a direction outside the grid.
+ *
+ * Threads. The library keeps all its state in process-wide memory without
+ * locks (the indexes, the cache, the current database, the enumeration
+ * cursors of the attributes). Use it from one thread at a time; a host that
+ * calls it from several threads serialises the calls itself.
  */
 #ifndef GNSSANT_H
 #define GNSSANT_H
@@ -87,16 +145,48 @@ typedef struct AntPhaseSetInfo {     /* ant_GetFileAttribute 9 and 10 */
 } AntPhaseSetInfo;
 
 /* Lifecycle. */
+/* Loads the database in `folder` (the folder of its antenna.ini; NULL: the
+   path found when the library was loaded) and, when enabled, the custom
+   database, and builds the indexes. Uninitialises first, so every cached table
+   and every grid pointer handed out before is gone. Returns 0 when the library
+   is ready, ANT_E_STATE when the folder holds no antenna.ini or an index cannot
+   be built (the library is then not initialised). The current database is the
+   main one afterwards; the phase-correction set is the one marked Active. */
 GNSSANT_API int ANT_CALL ant_Initialize(const char *folder);   /* NULL: the path found at load */
+
+/* Releases the indexes and the phase table cache (grid pointers handed out
+   become invalid) and leaves the library not initialised. Keeps the database
+   paths and the custom-database switch. Safe to call at any time. */
 GNSSANT_API void ANT_CALL ant_Uninitialize(void);
+
+/* 1 when the library is ready, else 0. */
 GNSSANT_API int ANT_CALL ant_IsInitialized(void);              /* 1 when ready */
+
+/* Switches the custom database on (non-zero) or off for the next
+   ant_Initialize; the running state is not changed. On by default. */
 GNSSANT_API void ANT_CALL ant_EnableCustomINI(int enable);      /* effective at the next ant_Initialize */
+
+/* The switch last given to ant_EnableCustomINI (1 at load). */
 GNSSANT_API int ANT_CALL ant_IsCustomINIEnabled(void);
 
 /* Enumeration. */
-/* Cursors start at 0 and are passed back unchanged; 1 ends the enumeration. */
+/* The cursors of both enumerations start at 0 and are passed back unchanged;
+   a cursor that gave anything but 0 is finished (start again from 0).
+   Delivers the next group name into groupName (text 40): 0, or ANT_END when
+   no group is left; ANT_E_ABSENT when the database lists no group at all.
+   With two databases each group comes once, from the database that holds it
+   (custom first). Leaves the current database at the one of the last step. */
 GNSSANT_API int ANT_CALL ant_GetNextAntennaGroup(uint16_t *cursor, char *groupName /* 41 */);
-/* group NULL: every indexed antenna in type-code order. */
+
+/* Delivers the next antenna of `group` (in its Ant1, Ant2, ... order), or with
+   group NULL every indexed antenna by rising type code, into *entry: name,
+   display name, type, and the methods the group entry lists (else the
+   antenna's own methods 0, 1, ... up to the first undefined one) with its
+   default (-1: none). Returns 0, ANT_END at the end, ANT_E_ABSENT when there is
+   no group at all. The entry is cleared first. An antenna whose section or
+   Type cannot be read gives that status (ANT_E_NO_ANTENNA, ANT_E_ABSENT) with
+   entry->name filled in and the cursor already past it, so the caller may go
+   on with the next call. */
 GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, uint16_t *cursor,
                                         AntNextEntry *entry);
 
@@ -124,7 +214,7 @@ GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, uint16_t *cu
 #define ANT_ATTR_GRAPHICS_FILE    20   /* text 40 */
 #define ANT_ATTR_GRAPHICS_PATH    21   /* text 259 + 40 */
 #define ANT_ATTR_ORIGIN           22   /* int16_t: 0 main, 1 custom database */
-#define ANT_ATTR_SERIAL_NUMBER    23   /* text 20 */
+#define ANT_ATTR_SERIAL_NUMBER    23   /* text 20; writable: write it before RINEXName */
 #define ANT_ATTR_L5_CAPABLE       24   /* int32_t flag */
 #define ANT_ATTR_W_CAPABLE        25   /* int32_t flag */
 #define ANT_ATTR_LOW_VOLTAGE      26   /* int32_t flag */
@@ -136,33 +226,128 @@ GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, uint16_t *cu
 #define ANT_GROUP_ATTR_NAME        0   /* text 40 */
 #define ANT_GROUP_ATTR_READ_ONLY   1   /* int16_t */
 
+/* Reads attribute `attribute` (ANT_ATTR_) of the antenna into `value`: a text
+   buffer of the width given at the attribute, an int16_t or an int32_t. Makes
+   the antenna's database current. Returns 0; ANT_E_NO_ANTENNA when the
+   antenna has no section; ANT_E_ARGUMENT for an attribute number of
+   ANT_ATTR_COUNT or more; ANT_E_ABSENT for a number or flag whose key is
+   missing, blank or "none" (the buffer is then unchanged), for a missing
+   calibration or graphics file (8, 19, 20, 21), and at the end of the
+   enumerations 13/14, 15/16, 17/18. A missing text key gives 0 and its default
+   (the empty text; the section name for 1 and 12). The enumerations keep their
+   cursor in the library between calls: start them with 13, 15 or 17; a change
+   of the current database in between ends the RINEX-name one (ANT_E_ABSENT). */
 GNSSANT_API int ANT_CALL ant_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value);
+
+/* Reads attribute 0 (Name, text 40; the group name when missing) or 1
+   (ReadOnly, int16_t; 0 when missing) of a group. Makes the group's database
+   current. Returns 0, ANT_E_NO_GROUP when the group has no section,
+   ANT_E_ARGUMENT for another attribute number. */
 GNSSANT_API int ANT_CALL ant_GetGroupAttribute(const char *group, uint32_t attribute, void *value);
-/* Writes one antenna attribute; value points to a text, an int16_t (9, 11) or an int32_t (24 to 26). */
+
+/* Writes one attribute into the antenna's section of the CURRENT database
+   (read the antenna first so that its own database is current). `value`
+   points to a text, an int16_t (9, 11) or an int32_t (24 to 26). Texts are cut
+   to the attribute's width. Returns 0; ANT_E_NO_ANTENNA when the current
+   database has no such section; ANT_E_READ_ONLY for 0, 6 and 7 (the name, DCID
+   and Type cannot change); ANT_E_ARGUMENT for the derived attributes 13 to 22,
+   a Freq other than 1 or 2, or a text with a line break; ANT_E_IN_USE for a
+   CharCode or RINEXName that another antenna has; ANT_E_METHOD for a
+   RINEXMethod that names no defined method (-1 removes the key);
+   ANT_E_CALIBRATION when the calibration file written under 8 cannot be opened
+   (the key is written all the same); ANT_E_WRITE when the file cannot be
+   written. 10 adds a further RINEXName (an empty text removes them all); it
+   is indexed at once, followed by the antenna's SerialNumber when it has one,
+   so write SerialNumber (23) first. */
 GNSSANT_API int ANT_CALL ant_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value);
 
 /* Lookups. */
+/* The section name (text 40) of the antenna with type code `type`: 0, or
+   ANT_E_NO_ANTENNA when no indexed antenna has it. */
 GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name /* 41 */);
+
+/* The type code of the antenna whose CharCode is `code` (any case), or
+   ANT_E_NO_ANTENNA / ANT_E_ARGUMENT / ANT_E_STATE. The type code and the
+   statuses share one channel: a database with negative type codes cannot tell
+   them apart, so use ant_GetNameByType or ant_GetAntennaAttribute there. */
 GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code);   /* the type code, or a status */
-/* direction 1: DCID to type; 2: type to DCID. A number without counterpart maps to itself. */
+
+/* Direction 1 sets *type from the antenna whose DCID is *dcid, direction 2 sets
+   *dcid from the antenna whose type is *type. A number without counterpart
+   maps to itself. 0, or ANT_E_ARGUMENT for another direction (nothing changed). */
 GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction);
-/* kind 0: by entry->name; 7: by entry->type. group NULL: all antennas. */
+
+/* Finds an antenna's entry in `group` (NULL: among all antennas), by
+   entry->name (kind 0) or entry->type (kind 7), and fills *entry as
+   ant_GetNextAntennaEntry does. 0 when found; ANT_E_NO_ANTENNA when the group
+   does not list it (entry->name or entry->type then holds the key again);
+   ANT_E_ARGUMENT for another kind; an unreadable entry before the one sought
+   ends the search with its status. */
 GNSSANT_API int ANT_CALL ant_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);
+
+/* The section name (text 40) of the antenna with this RINEX name: the
+   20-column name ("LEIAT504GG      NONE"), or the same model without the NONE
+   radome ("LEIAT504GG"), any case, each followed directly by the antenna's
+   SerialNumber when it has one. 0, or ANT_E_NO_ANTENNA. */
 GNSSANT_API int ANT_CALL ant_GetAntennaByRinexName(const char *rinexName, char *name /* 41 */);
+
+/* The CharCode (text 2; empty for an antenna without one) of the antenna with
+   this RINEX name, found as by ant_GetAntennaByRinexName. 0 or ANT_E_NO_ANTENNA. */
 GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName, char *code /* 3 */);
 
 /* Editing. */
+/* Adds a group section (Name = the group name) and lists it in AntennaGroup, in
+   the CURRENT database. 0, also when the group is listed already; ANT_E_WRITE.
+   The group counts as the main database's until the next ant_Initialize. */
 GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group);
+
+/* Deletes the group's section and its AntennaGroup entry (later ones move
+   down) in the group's database; its antennas stay. 0; ANT_E_READ_ONLY for a
+   read-only group (nothing changed); ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group);
+
+/* Creates the antenna's section in the CURRENT database with Name and the next
+   free type code, which it returns (> 0); ANT_E_IN_USE when the section
+   exists, ANT_E_WRITE / ANT_E_STATE (nothing stays behind). The antenna is in
+   no group: list it with ant_UpdateGroupEntry, or the next ant_Initialize will
+   not index it. */
 GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
+
+/* Deletes the antenna: its entries in every group, its index entries, its
+   cached table (grid pointers handed out become invalid) and its section. 0,
+   also when there is no such section; ANT_E_READ_ONLY when a read-only group
+   lists it (nothing changed); ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna);
-/* Uses the entry's name, default method and method slots. */
+
+/* Lists entry->name in `group` with entry->methods (-1 ends the list; none
+   listed: the antenna's own methods) and entry->defaultMethod, or replaces its
+   present entry. Writes to the group's database. 0; ANT_E_NO_GROUP when the
+   current database has no such group section; ANT_E_READ_ONLY; ANT_E_ARGUMENT
+   when the default is not among listed methods; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry);
+
+/* Takes the antenna's entry out of the group (later entries move down). 0, also
+   when the group does not list it; ANT_E_READ_ONLY; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group, const char *antenna);
+
+/* Adds the method under the next free number (the number of methods the
+   antenna had) in the CURRENT database. 0; ANT_E_NO_ANTENNA; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_CreateMethod(const char *antenna, const AntMethod *method);
+
+/* Replaces method `number` in the CURRENT database. 0; ANT_E_NO_ANTENNA;
+   ANT_E_METHOD when it is not defined; ANT_E_READ_ONLY when a read-only group
+   lists it for the antenna; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
+
+/* Deletes method `number` (later ones move down in the section; RINEXMethod
+   and group entries that name later numbers keep their numbers), removes a
+   RINEXMethod equal to it and takes it out of every group entry. 0, also for a
+   method that is not defined; ANT_E_NO_ANTENNA; ANT_E_READ_ONLY; ANT_E_WRITE. */
 GNSSANT_API int ANT_CALL ant_DeleteMethod(const char *antenna, int16_t number);
-/* 0 when the method exists and no read-only group lists it for the antenna. */
+
+/* Whether method `number` may be changed: 0 when it exists and no read-only
+   group lists it for the antenna; ANT_E_METHOD, ANT_E_READ_ONLY,
+   ANT_E_NO_ANTENNA (looked for in the CURRENT database). */
 GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number);
 
 /* Database information. */
@@ -179,47 +364,134 @@ GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number);
 #define ANT_FILE_ATTR_NEXT_SET        10   /* AntPhaseSetInfo */
 #define ANT_FILE_ATTR_ACTIVE_MODEL    11   /* text 20 */
 
+/* Reads one database attribute (ANT_FILE_ATTR_) into `value`. 0;
+   ANT_E_ARGUMENT for a number above 11; ANT_E_ABSENT for 5 to 7 without a
+   custom database in use, for 10 past the last set (9 restarts the set
+   cursor, which lives in the library between calls), and for 11 when no set
+   carries the active name. 0 to 2 and 5 to 7 read the file itself, not the
+   current database; missing keys give "0.0" and "Unknown". */
 GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value);
+
+/* 1 when the CURRENT database file cannot be written (or the library is not
+   initialised), 0 when it can. */
 GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
 
 /* Measurement methods and height reduction. */
-/* number -1: no method (a vertical method without offsets). */
+/* Reads method `number` of the antenna (the record is cleared first; -1 gives
+   the cleared record, a vertical method without offsets). Makes the antenna's
+   database current. 0; ANT_E_NO_ANTENNA; ANT_E_METHOD when the method is not
+   defined or malformed (the lengths read so far stay in the record). */
 GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method);
+
+/* Reduces a measured height (metres) by the antenna's method `method` to the
+   height of the point the method refers to: measured + vertical for a
+   vertical method (any sign), else sqrt((measured + slant)^2 - radius^2) +
+   vertical. 0; ANT_E_NO_ANTENNA or ANT_E_METHOD (*corrected unchanged);
+   ANT_E_HEIGHT for a negative slant height or a slant shorter than the radius
+   (*corrected = measured). */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
                                            const char *antenna, int16_t method);
+
+/* As ant_CorrectAntHeightByName, the antenna found by type code; an unknown
+   type gives ANT_E_NO_ANTENNA with *corrected = measured. */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByType(double measured, double *corrected, int16_t type,
                                            int16_t method);
+
+/* As ant_CorrectAntHeightByName, the antenna found by CharCode; an unknown
+   code gives ANT_E_NO_ANTENNA with *corrected = measured. */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByCode(double measured, double *corrected,
                                            const char *code, int16_t method);
+
+/* The reduction of ant_CorrectAntHeightByName with the caller's method, without
+   the database (works uninitialised). A negative height is reduced as it is;
+   ANT_E_HEIGHT (*corrected = measured) when the slant is shorter than the radius. */
 GNSSANT_API int ANT_CALL ant_Correct(double measured, double *corrected, const AntMethod *method);
+
+/* The inverse of ant_Correct: the height to measure for a reduced height. Never
+   fails but for null pointers. */
 GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
 
 /* Phase tables and calibration models. */
 /* The table's grids belong to the library's cache: valid until the antenna is deleted,
    another model is selected or the library is uninitialised. */
+/* Loads the antenna's calibration in the active set into *table: the file
+   named under the set's key, looked for in GNSSANT_PCV_DIR and then beside the
+   antenna's database, read as ANTEX (absolute entries for a set of model IFE,
+   relative ones otherwise; the entry is the one whose TYPE / SERIAL NO leads
+   to the antenna through the RINEX-name index; the up offsets are lowered by
+   the vertical offset of the antenna's RINEXMethod, which must exist) or as a
+   phase table file. The grids belong to the cache (see Calibrations above).
+   0; ANT_E_NO_ANTENNA (table untouched); ANT_E_ABSENT when no file is named
+   (table cleared); ANT_E_CALIBRATION when the file cannot be opened (table
+   untouched) or cannot be read (table cleared). The error trace names the
+   step that failed. */
 GNSSANT_API int ANT_CALL ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table);
+
+/* ant_ReadPhaseTable's status, and ANT_E_CALIBRATION also for a calibration of
+   offsets only (no grid). */
 GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTable(const char *antenna);   /* -8 also without a grid */
+
+/* ant_CheckAntennaPhaseTable for the antenna of a type code (ANT_E_NO_ANTENNA
+   when unknown). */
 GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTableByType(int16_t type);
+
+/* Makes the first set of model `model` (exact case) active until the next
+   ant_Initialize, and empties the cache (grid pointers handed out become
+   invalid). 0; ANT_E_ABSENT when no set has that model (nothing changed);
+   ANT_E_STATE when the cache cannot be made again. */
 GNSSANT_API int ANT_CALL ant_SetAntennaModel(const char *model);   /* empties the cache */
+
+/* The model of the active set (text 20). 0, or ANT_E_ABSENT when no set
+   carries the active name. */
 GNSSANT_API int ANT_CALL ant_GetAntennaModel(char *model /* 21 */);
+
+/* The status of loading the antenna's calibration (ant_ReadPhaseTable); the
+   table stays cached. */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByName(const char *antenna);
+
+/* As ant_VerifyAntennaPhaseModelByName, by type code (ANT_E_NO_ANTENNA when
+   unknown). */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByType(int16_t type);
+
+/* As ant_VerifyAntennaPhaseModelByName, by CharCode (ANT_E_NO_ANTENNA when
+   unknown). */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByCode(const char *code);
+
+/* As ant_VerifyAntennaPhaseModelByName, the antenna found by RINEX name as
+   ant_GetAntennaByRinexName finds it (ANT_E_NO_ANTENNA when unknown). */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName);
 
 /* Phase-centre offsets and variations. */
-/* frequency 1: L1, 2: L2. Results in metres; L2 of a table without L2 gives 0.0 and 0. */
+/* The nominal phase-centre offset north, east, up in metres on L1 (frequency
+   1) or L2 (2) from the antenna's calibration (loaded as by
+   ant_ReadPhaseTable). neu is set to 0.0 first. 0 (also for L2 of a
+   calibration without L2: 0.0); ANT_E_ARGUMENT for another frequency; the
+   load's status otherwise (neu stays 0.0). */
 GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByName(double *neu /* [3] */, const char *antenna,
                                                    int8_t frequency);
+
+/* As ...ByName, the antenna found by type code (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByType(double *neu, int16_t type, int8_t frequency);
+
+/* As ...ByName, the antenna found by CharCode (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseNominalNEUOffsetByCode(double *neu, const char *code,
                                                    int8_t frequency);
-/* elevation and azimuth in degrees */
+
+/* The phase-centre variation in metres for a signal from `elevation` and
+   `azimuth` (degrees; folded and clamped as described under Directions),
+   interpolated bilinearly in the grid. *correction is set to 0.0 first. 0
+   (0.0 for a calibration of offsets only, and for L2 of one without L2);
+   ANT_E_ARGUMENT for a frequency other than 1 and 2; the load's status
+   otherwise. */
 GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByName(double *correction, double elevation,
                                              double azimuth, const char *antenna,
                                              int8_t frequency);
+
+/* As ...ByName, the antenna found by type code (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByType(double *correction, double elevation,
                                              double azimuth, int16_t type, int8_t frequency);
+
+/* As ...ByName, the antenna found by CharCode (ANT_E_NO_ANTENNA). */
 GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correction, double elevation,
                                              double azimuth, const char *code,
                                              int8_t frequency);

@@ -88,10 +88,9 @@ int cmd_list(Context &context) {
     Listing listing({"name", "display name", "type", "code", "RINEX name", "methods", "default", "read-only"});
     for (const auto &entry : entries(group)) {
         const std::string name = field_text(entry.name);
-        const std::string methods = method_list(entry);
         listing.add({Cell::text_of(name), Cell::text_of(field_text(entry.displayName)), Cell::integer(entry.type),
                      text_attribute(name, ANT_ATTR_CHAR_CODE), text_attribute(name, ANT_ATTR_RINEX_NAME),
-                     methods.empty() ? Cell::missing() : Cell::text_of(methods),
+                     method_cell(entry),
                      entry.defaultMethod >= 0 ? Cell::integer(entry.defaultMethod) : Cell::missing(),
                      Cell::flag(readOnly.count(name) != 0)});
     }
@@ -115,9 +114,7 @@ int cmd_show(Context &context) {
     attributes.add("CharCode", text_attribute(antenna, ANT_ATTR_CHAR_CODE));
     attributes.add("Type", number_attribute(antenna, ANT_ATTR_TYPE));
     attributes.add("DCID", number_attribute(antenna, ANT_ATTR_DCID));
-    std::string names;
-    for (const auto &rinex : rinex_names(antenna)) names += (names.empty() ? "" : "; ") + rinex;
-    attributes.add("RINEXName", names.empty() ? Cell::missing() : Cell::text_of(names));
+    attributes.add("RINEXName", Cell::list(rinex_names(antenna)));
     attributes.add("RINEXMethod", number_attribute(antenna, ANT_ATTR_RINEX_METHOD));
     attributes.add("Freq", number_attribute(antenna, ANT_ATTR_FREQ));
     attributes.add("SerialNumber", text_attribute(antenna, ANT_ATTR_SERIAL_NUMBER));

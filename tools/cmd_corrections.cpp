@@ -1,8 +1,10 @@
 // Corrections: height, offset, pcv.
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "arguments.h"
+#include "batch.h"
 #include "commands.h"
 #include "database.h"
 #include "report.h"
@@ -17,23 +19,6 @@ int parse_method_number(const Context &context, int16_t &number) {
     return 0;
 }
 
-// The method a height refers to when --method does not say: the antenna's RINEX
-// method, else its first method, else none (-1).
-int16_t default_method(const std::string &antenna, std::string &chosenBy) {
-    int16_t number = -1;
-    if (read_number(antenna, ANT_ATTR_RINEX_METHOD, number) == 0) {
-        chosenBy = "the antenna's RINEX method";
-        return number;
-    }
-    AntMethod method;
-    if (ant_GetAntennaMethod(antenna.c_str(), 0, &method) == 0) {
-        chosenBy = "the antenna's first method";
-        return 0;
-    }
-    chosenBy = "none defined";
-    return -1;
-}
-
 const char *frequency_name(int frequency) { return frequency == 1 ? "L1" : "L2"; }
 
 // Frequencies to print: L2 is left out of a listing of both when the
@@ -43,6 +28,35 @@ std::vector<int> frequencies_of(const Context &context, const std::vector<int> &
     for (int f : asked)
         if (f == 1 || table.hasL2 || context.has("freq")) list.push_back(f);
     return list;
+}
+
+// JSON: one object a frequency with its axes (azimuths null without azimuth
+// dependence) and its values as rows, one row an elevation, in millimetres.
+int print_json_grids(const Context &context, const std::vector<int> &asked, const AntPhaseTable &table) {
+    const int rows = grid_rows(table);
+    const int columns = grid_columns(table);
+    std::string elevations, azimuths;
+    for (int i = 0; i < rows; ++i) elevations += (i ? ", " : "") + std::to_string(table.elevationMin + i * table.elevationStep);
+    for (int j = 0; columns > 1 && j < columns; ++j) azimuths += (j ? ", " : "") + std::to_string(j * table.azimuthStep);
+    std::string text = "[";
+    bool first = true;
+    for (int f : frequencies_of(context, asked, table)) {
+        const float *grid = frequency_grid(table, f);
+        if (!grid) continue;
+        text += std::string(first ? "\n" : ",\n") + "  {\"frequency\": \"" + frequency_name(f) +
+                "\", \"unit\": \"mm\",\n   \"elevations\": [" + elevations + "],\n   \"azimuths\": " +
+                (columns > 1 ? "[" + azimuths + "]" : "null") + ",\n   \"values\": [";
+        for (int i = 0; i < rows; ++i) {
+            text += i ? ",\n     [" : "\n     [";
+            for (int j = 0; j < columns; ++j) text += (j ? ", " : "") + format_number(grid[i * columns + j], 2);
+            text += "]";
+        }
+        text += "]}";
+        first = false;
+    }
+    text += first ? "]" : "\n]";
+    std::printf("%s\n", text.c_str());
+    return 0;
 }
 
 int pcv_grid(Context &context, const std::string &antenna, const std::vector<int> &asked) {
@@ -57,6 +71,7 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
 
     if (context.has("freq") && asked[0] == 2 && !frequency_grid(table, 2))
         return fail(-3, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
+    if (context.format == Format::Json) return print_json_grids(context, asked, table);
     Listing listing(header);
     for (int f : frequencies_of(context, asked, table)) {
         const float *grid = frequency_grid(table, f);
@@ -75,7 +90,23 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
 
 } // namespace
 
+int16_t default_method(const std::string &antenna, std::string &chosenBy) {
+    int16_t number = -1;
+    if (read_number(antenna, ANT_ATTR_RINEX_METHOD, number) == 0) {
+        chosenBy = "the antenna's RINEX method";
+        return number;
+    }
+    AntMethod method;
+    if (ant_GetAntennaMethod(antenna.c_str(), 0, &method) == 0) {
+        chosenBy = "the antenna's first method";
+        return 0;
+    }
+    chosenBy = "none defined";
+    return -1;
+}
+
 int cmd_height(Context &context) {
+    if (batch_requested(context)) return batch_height(context);
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
     if (context.arguments.empty()) return usage_error("missing HEIGHT");
@@ -127,6 +158,7 @@ int cmd_height(Context &context) {
 }
 
 int cmd_offset(Context &context) {
+    if (batch_requested(context)) return batch_offset(context);
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
     if (int status = no_more_arguments(context)) return status;
@@ -151,6 +183,11 @@ int cmd_offset(Context &context) {
 int cmd_pcv(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
+    if (batch_requested(context)) {
+        if (context.has("grid") || context.has("elev") || context.has("az"))
+            return usage_error("requests from standard input take no --grid, --elev or --az");
+        return batch_pcv(context, antenna);
+    }
     if (int status = no_more_arguments(context)) return status;
     std::vector<int> asked;
     if (int status = parse_frequencies(context, asked)) return status;
@@ -166,6 +203,8 @@ int cmd_pcv(Context &context) {
 
     AntPhaseTable table;
     if (int status = load_calibration(antenna, table)) return status;
+    const std::string outside = table.elevationStep > 0 ? direction_notice(table, elevation) : "";
+    if (!outside.empty()) notice(outside);
     Listing listing({"frequency", "elevation", "azimuth", "variation"});
     for (int f : frequencies_of(context, asked, table)) {
         double correction = 0.0;

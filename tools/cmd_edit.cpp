@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "arguments.h"
+#include "changes.h"
 #include "commands.h"
 #include "database.h"
 #include "report.h"
@@ -13,27 +14,6 @@ namespace {
 
 // A method value is read back with at most 159 characters: nothing longer is written.
 constexpr size_t kLongestMethod = 159;
-
-// A name that a database section and a group entry can hold.
-bool check_name(const std::string &name, const char *what, std::string &problem) {
-    if (name.empty()) problem = std::string("the ") + what + " name is empty";
-    else if (name.size() > 40) problem = std::string("the ") + what + " name has more than 40 characters";
-    else if (name == "none") problem = std::string("\"none\" cannot name a ") + what;
-    else if (std::isspace(static_cast<unsigned char>(name.front())) ||
-             std::isspace(static_cast<unsigned char>(name.back())))
-        problem = std::string("the ") + what + " name begins or ends with a blank";
-    else if (name.find_first_of("[]=,;\"'") != std::string::npos)
-        problem = std::string("the ") + what + " name holds one of the characters [ ] = , ; \" '";
-    else {
-        for (unsigned char ch : name)
-            if (ch < 0x20 || ch == 0x7f) {
-                problem = std::string("the ") + what + " name holds a control character";
-                return false;
-            }
-        return true;
-    }
-    return false;
-}
 
 bool plain_text(const std::string &text) {
     for (unsigned char ch : text)
@@ -81,22 +61,6 @@ int method_from_options(const Context &context, AntMethod &method) {
                   method.verticalOffset, method.slantOffset, method.description);
     if (std::strlen(line) > kLongestMethod) return usage_error("the method does not fit a database line; shorten the description");
     return 0;
-}
-
-// A group entry record that names the antenna (cut to 40 characters), all else zero.
-AntNextEntry entry_naming(const std::string &antenna) {
-    AntNextEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    std::memcpy(entry.name, antenna.data(), std::min<size_t>(antenna.size(), 40));
-    return entry;
-}
-
-// A new group entry for the antenna: no methods of its own and no default.
-AntNextEntry new_entry(const std::string &antenna) {
-    AntNextEntry entry = entry_naming(antenna);
-    entry.defaultMethod = -1;
-    for (auto &slot : entry.methods) slot = -1;
-    return entry;
 }
 
 // The ANTENNA METHOD words of a method command and the method they name,
@@ -185,8 +149,10 @@ int cmd_create_group(Context &context) {
     ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_NAME, displayName);
     const int status = ant_CreateAntennaGroup(group.c_str());
     if (status != 0) return fail_with_reason(status, "cannot create group " + quoted(group));
-    std::printf(existed ? "group %s exists already\n" : "created group %s\n", group.c_str());
-    return 0;
+    Changes changes;
+    changes.add(existed ? "unchanged" : "created", "", group, "", Cell::missing(),
+                existed ? "group " + group + " exists already" : "created group " + group);
+    return changes.print(context);
 }
 
 int cmd_delete_group(Context &context) {
@@ -198,8 +164,9 @@ int cmd_delete_group(Context &context) {
     const int status = ant_DeleteAntennaGroup(group.c_str());
     if (status == -10) return fail(status, "group " + quoted(group) + " is read-only");
     if (status != 0) return fail_with_reason(status, "cannot delete group " + quoted(group));
-    std::printf("deleted group %s\n", group.c_str());
-    return 0;
+    Changes changes;
+    changes.add("deleted", "", group, "", Cell::missing(), "deleted group " + group);
+    return changes.print(context);
 }
 
 int cmd_create_antenna(Context &context) {
@@ -226,17 +193,18 @@ int cmd_create_antenna(Context &context) {
     const int type = ant_CreateAntenna(antenna.c_str());
     if (type == -11) return fail(type, "antenna " + quoted(antenna) + " exists already");
     if (type < 0) return fail_with_reason(type, "cannot create antenna " + quoted(antenna));
-    std::printf("created antenna %s with type code %d\n", antenna.c_str(), type);
+    Changes changes;
+    changes.add("created", antenna, "", "Type", Cell::integer(type),
+                "created antenna " + antenna + " with type code " + std::to_string(type));
 
     if (context.has("group")) {
-        AntNextEntry entry = new_entry(antenna);
-        group_must_exist(group);
-        const int status = ant_UpdateGroupEntry(group.c_str(), &entry);
-        if (status == -10) return fail(status, "group " + quoted(group) + " is read-only");
-        if (status != 0) return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
-        std::printf("added %s to group %s\n", antenna.c_str(), group.c_str());
+        if (int status = add_to_group(antenna, group)) {
+            changes.print(context);
+            return status;
+        }
+        changes.add("added", antenna, group, "", Cell::missing(), "added " + antenna + " to group " + group);
     }
-    return 0;
+    return changes.print(context);
 }
 
 int cmd_delete_antenna(Context &context) {
@@ -247,8 +215,9 @@ int cmd_delete_antenna(Context &context) {
     const int status = ant_DeleteAntenna(antenna.c_str());
     if (status == -10) return fail(status, "antenna " + quoted(antenna) + " is listed by a read-only group");
     if (status != 0) return fail_with_reason(status, "cannot delete antenna " + quoted(antenna));
-    std::printf("deleted antenna %s\n", antenna.c_str());
-    return 0;
+    Changes changes;
+    changes.add("deleted", antenna, "", "", Cell::missing(), "deleted antenna " + antenna);
+    return changes.print(context);
 }
 
 int cmd_set(Context &context) {
@@ -306,10 +275,11 @@ int cmd_set(Context &context) {
     case -11: return fail(status, "the " + keyName + " " + quoted(text) + " belongs to another antenna");
     default: return fail_with_reason(status, "cannot set " + what);
     }
+    Changes changes;
     if (target->attribute == ANT_ATTR_RINEX_NAME && text.empty())
-        std::printf("removed every RINEXName of %s\n", antenna.c_str());
+        changes.add("removed", antenna, "", keyName, Cell::missing(), "removed every RINEXName of " + antenna);
     else if (target->attribute == ANT_ATTR_RINEX_METHOD && number < 0)
-        std::printf("removed RINEXMethod of %s\n", antenna.c_str());
+        changes.add("removed", antenna, "", keyName, Cell::missing(), "removed RINEXMethod of " + antenna);
     else {
         // The database keeps each text to its width: tell what it kept.
         std::string stored = text;
@@ -322,9 +292,13 @@ int cmd_set(Context &context) {
         }
         const std::string cut =
             stored != text && stored.size() < text.size() ? " (cut to " + std::to_string(stored.size()) + " characters)" : "";
-        std::printf("set %s of %s to %s%s\n", keyName.c_str(), antenna.c_str(), stored.c_str(), cut.c_str());
+        const Cell value = target->kind == KeyAttribute::Number ? Cell::integer(number)
+                           : target->kind == KeyAttribute::Flag ? Cell::flag(flag != 0)
+                                                                : Cell::text_of(stored);
+        changes.add("set", antenna, "", keyName, value,
+                    "set " + keyName + " of " + antenna + " to " + stored + cut);
     }
-    return 0;
+    return changes.print(context);
 }
 
 int cmd_add(Context &context) {
@@ -368,9 +342,11 @@ int cmd_add(Context &context) {
     if (status == -2)
         return fail(status, "the default method " + std::to_string(entry.defaultMethod) + " is not among the listed methods");
     if (status != 0) return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
-    std::printf("%s %s in group %s (%s)\n", listed ? "changed the entry of" : "added", antenna.c_str(), group.c_str(),
-                describe(entry).c_str());
-    return 0;
+    Changes changes;
+    changes.add(listed ? "changed" : "added", antenna, group, "methods", method_cell(entry),
+                std::string(listed ? "changed the entry of " : "added ") + antenna + " in group " + group + " (" +
+                    describe(entry) + ")");
+    return changes.print(context);
 }
 
 int cmd_remove(Context &context) {
@@ -389,8 +365,9 @@ int cmd_remove(Context &context) {
     const int status = ant_RemoveAntennaFromGroup(group.c_str(), antenna.c_str());
     if (status == -10) return fail(status, "group " + quoted(group) + " is read-only");
     if (status != 0) return fail_with_reason(status, "cannot remove " + quoted(antenna) + " from " + quoted(group));
-    std::printf("removed %s from group %s\n", antenna.c_str(), group.c_str());
-    return 0;
+    Changes changes;
+    changes.add("removed", antenna, group, "", Cell::missing(), "removed " + antenna + " from group " + group);
+    return changes.print(context);
 }
 
 int cmd_create_method(Context &context) {
@@ -405,8 +382,10 @@ int cmd_create_method(Context &context) {
     select_database_of(antenna);
     const int status = ant_CreateMethod(antenna.c_str(), &method);
     if (status != 0) return fail_with_reason(status, "cannot create a method for " + quoted(antenna));
-    std::printf("created method %zu of %s\n", number, antenna.c_str());
-    return 0;
+    Changes changes;
+    changes.add("created", antenna, "", "method", Cell::integer(static_cast<long>(number)),
+                "created method " + std::to_string(number) + " of " + antenna);
+    return changes.print(context);
 }
 
 int cmd_set_method(Context &context) {
@@ -421,8 +400,9 @@ int cmd_set_method(Context &context) {
     status = ant_SetAntennaMethod(antenna.c_str(), number, &method);
     if (status == -10) return fail(status, "method " + word + " of " + quoted(antenna) + " is listed by a read-only group");
     if (status != 0) return fail_with_reason(status, "cannot change method " + word + " of " + quoted(antenna));
-    std::printf("changed method %s of %s\n", word.c_str(), antenna.c_str());
-    return 0;
+    Changes changes;
+    changes.add("changed", antenna, "", "method", Cell::integer(number), "changed method " + word + " of " + antenna);
+    return changes.print(context);
 }
 
 int cmd_delete_method(Context &context) {
@@ -434,6 +414,7 @@ int cmd_delete_method(Context &context) {
     const int status = ant_DeleteMethod(antenna.c_str(), number);
     if (status == -10) return fail(status, "method " + word + " of " + quoted(antenna) + " is listed by a read-only group");
     if (status != 0) return fail_with_reason(status, "cannot delete method " + word + " of " + quoted(antenna));
-    std::printf("deleted method %s of %s\n", word.c_str(), antenna.c_str());
-    return 0;
+    Changes changes;
+    changes.add("deleted", antenna, "", "method", Cell::integer(number), "deleted method " + word + " of " + antenna);
+    return changes.print(context);
 }

@@ -56,6 +56,16 @@ int cmd_plot(Context &context) {
         std::fprintf(stderr, "gnssant: cannot write %s\n", quoted(path).c_str());
         return 1;
     }
-    if (!toStdout) std::printf("wrote %s: %s\n", path.c_str(), title.c_str());
-    return 0;
+    if (toStdout) return 0;
+    if (context.format == Format::Table) {
+        std::printf("wrote %s: %s\n", path.c_str(), title.c_str());
+        return 0;
+    }
+    Record record;
+    record.add("file", Cell::text_of(path));
+    record.add("title", Cell::text_of(title));
+    record.add("frequency", Cell::text_of("L" + std::to_string(frequency)));
+    Document document;
+    document.add("plot", record);
+    return print_document(context, document);
 }

@@ -1,6 +1,7 @@
 // The subcommands of gnssant and what they share.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +56,22 @@ int cmd_remove(Context &context);
 int cmd_create_method(Context &context);
 int cmd_set_method(Context &context);
 int cmd_delete_method(Context &context);
+int cmd_import(Context &context);
+int cmd_check(Context &context);
+int cmd_rinex(Context &context);
+
+// Why the antenna's calibration does not load, as "step: detail" of the first
+// step of 'gnssant check' that fails; "" when none does.
+std::string calibration_failure(const std::string &antenna);
+
+// The batch forms of height, offset and pcv (cmd_batch.cpp).
+int batch_height(Context &context);
+int batch_offset(Context &context);
+int batch_pcv(Context &context, const std::string &antenna);
+
+// The method a height refers to when --method does not say: the antenna's RINEX
+// method, else its first method, else none (-1); chosenBy says which.
+int16_t default_method(const std::string &antenna, std::string &chosenBy);
 
 // The command being run, for usage messages.
 const Command &current_command();

@@ -1,12 +1,16 @@
 #include "database.h"
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <unistd.h>
 
 #include "report.h"
+#include "rinex_name.h"
 
 namespace {
 
@@ -98,9 +102,16 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
         name = field_text(found);
     } else if (context.has("rinex")) {
         const std::string rinex = context.value("rinex");
-        const int status = ant_GetAntennaByRinexName(rinex.c_str(), found);
-        if (status != 0) return fail(status, "no antenna has the RINEX name " + quoted(rinex));
-        name = field_text(found);
+        RinexName parsed;
+        std::string problem;
+        if (!parse_rinex_name(rinex, parsed, problem)) return usage_error(problem);
+        RinexMatch match;
+        const int status = find_by_rinex_name(parsed, "", match);
+        if (status != 0) return fail(status, "no antenna has the RINEX name " + quoted(rinex_columns(parsed)));
+        if (match.fallback)
+            notice("no antenna has the RINEX name " + quoted(rinex_columns(parsed)) + "; using " +
+                   quoted(match.lookup) + " (antenna " + match.antenna + "), the same model with radome NONE");
+        name = match.antenna;
     } else {
         if (context.arguments.empty()) return usage_error("missing ANTENNA");
         name = context.arguments.front();
@@ -268,11 +279,62 @@ std::vector<AntNextEntry> entries(const std::string &group) {
     return list;
 }
 
+// A name that a database section and a group entry can hold.
+bool check_name(const std::string &name, const char *what, std::string &problem) {
+    if (name.empty()) problem = std::string("the ") + what + " name is empty";
+    else if (name.size() > 40) problem = std::string("the ") + what + " name has more than 40 characters";
+    else if (name == "none") problem = std::string("\"none\" cannot name a ") + what;
+    else if (std::isspace(static_cast<unsigned char>(name.front())) ||
+             std::isspace(static_cast<unsigned char>(name.back())))
+        problem = std::string("the ") + what + " name begins or ends with a blank";
+    else if (name.find_first_of("[]=,;\"'") != std::string::npos)
+        problem = std::string("the ") + what + " name holds one of the characters [ ] = , ; \" '";
+    else {
+        for (unsigned char ch : name)
+            if (ch < 0x20 || ch == 0x7f) {
+                problem = std::string("the ") + what + " name holds a control character";
+                return false;
+            }
+        return true;
+    }
+    return false;
+}
+
+AntNextEntry entry_naming(const std::string &antenna) {
+    AntNextEntry entry;
+    std::memset(&entry, 0, sizeof entry);
+    std::memcpy(entry.name, antenna.data(), std::min<size_t>(antenna.size(), 40));
+    return entry;
+}
+
+AntNextEntry new_entry(const std::string &antenna) {
+    AntNextEntry entry = entry_naming(antenna);
+    entry.defaultMethod = -1;
+    for (auto &slot : entry.methods) slot = -1;
+    return entry;
+}
+
+int add_to_group(const std::string &antenna, const std::string &group) {
+    AntNextEntry entry = new_entry(antenna);
+    // Reading the group makes its database the current one, which the write goes to.
+    if (int status = group_must_exist(group)) return status;
+    const int status = ant_UpdateGroupEntry(group.c_str(), &entry);
+    if (status == -10) return fail(status, "group " + quoted(group) + " is read-only");
+    if (status != 0) return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
+    return 0;
+}
+
 std::string method_list(const AntNextEntry &entry) {
     std::string text;
     for (int slot = 0; slot < 10 && entry.methods[slot] >= 0; ++slot)
         text += (text.empty() ? "" : ",") + std::to_string(entry.methods[slot]);
     return text;
+}
+
+Cell method_cell(const AntNextEntry &entry) {
+    std::vector<long> numbers;
+    for (int slot = 0; slot < 10 && entry.methods[slot] >= 0; ++slot) numbers.push_back(entry.methods[slot]);
+    return numbers.empty() ? Cell::missing() : Cell::numbers(numbers);
 }
 
 int load_calibration(const std::string &antenna, AntPhaseTable &table) {
@@ -285,8 +347,9 @@ int load_calibration(const std::string &antenna, AntPhaseTable &table) {
     if (status == -8) {
         std::string file;
         read_text(antenna, ANT_ATTR_PHASE_FILE, file);
+        const std::string why = calibration_failure(antenna);
         return fail(status, "the calibration of antenna " + quoted(antenna) + " cannot be loaded from " +
-                                quoted(file));
+                                quoted(file) + (why.empty() ? "" : ": " + why));
     }
     return fail_with_reason(status, "cannot load the calibration of antenna " + quoted(antenna));
 }
@@ -310,6 +373,24 @@ const float *frequency_grid(const AntPhaseTable &table, int frequency) {
     return frequency == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
 }
 
+std::string direction_notice(const AntPhaseTable &table, double elevation) {
+    double folded = std::fmod(elevation, 360.0);
+    if (std::fabs(folded) > 180.0) folded -= folded > 0 ? 360.0 : -360.0;
+    if (std::fabs(folded) > 90.0) folded = (folded > 0 ? 180.0 : -180.0) - folded;
+    const bool foldedAway = elevation < -90.0 || elevation > 90.0;
+    const double low = table.elevationMin, high = table.elevationMax;
+    if (!foldedAway && folded >= low && folded <= high) return "";
+    const double used = folded < low ? low : (folded > high ? high : folded);
+    std::string text = "elevation " + format_number(elevation, 2);
+    if (foldedAway) text += " (" + format_number(folded, 2) + " after folding over the zenith)";
+    if (folded < low || folded > high)
+        text += " lies outside the calibrated grid (" + std::to_string(table.elevationMin) + " to " +
+                std::to_string(table.elevationMax) + " degrees)";
+    else
+        text += " lies outside -90 to 90 degrees";
+    return text + "; the value given is the one at elevation " + format_number(used, 2);
+}
+
 int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
     frequencies.clear();
     if (!context.has("freq")) {
@@ -317,8 +398,15 @@ int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
         return 0;
     }
     const std::string text = context.value("freq");
-    if (text == "1" || text == "L1" || text == "l1") frequencies = {1};
-    else if (text == "2" || text == "L2" || text == "l2") frequencies = {2};
-    else return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
+    int frequency = 0;
+    if (!parse_frequency(text, frequency)) return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
+    frequencies = {frequency};
     return 0;
+}
+
+bool parse_frequency(const std::string &text, int &frequency) {
+    if (text == "1" || text == "L1" || text == "l1") frequency = 1;
+    else if (text == "2" || text == "L2" || text == "l2") frequency = 2;
+    else return false;
+    return true;
 }

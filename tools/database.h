@@ -72,8 +72,26 @@ std::string section_role(const std::string &name);
 // Entries that cannot be read are reported on standard error and passed over.
 std::vector<AntNextEntry> entries(const std::string &group);
 
+// A group entry record that names the antenna (cut to 40 characters), all else zero.
+AntNextEntry entry_naming(const std::string &antenna);
+
+// A new group entry for the antenna: no methods of its own and no default.
+AntNextEntry new_entry(const std::string &antenna);
+
+// Lists the antenna in the group (which must exist) with a new entry. Returns
+// an exit status, with a message when the group refuses it.
+int add_to_group(const std::string &antenna, const std::string &group);
+
+// Whether a name can name a database section and a group entry; when not,
+// problem says why ("what" is "group" or "antenna").
+bool check_name(const std::string &name, const char *what, std::string &problem);
+
 // "0,1,2" from a method list; "" when it lists none.
 std::string method_list(const AntNextEntry &entry);
+
+// The method list as a value: "0,1,2" in a table and CSV, an array in JSON;
+// missing when it lists none.
+Cell method_cell(const AntNextEntry &entry);
 
 // The text of a fixed-width field of a record, up to its terminator.
 template <size_t N>
@@ -99,5 +117,14 @@ int grid_columns(const AntPhaseTable &table);
 // The variation grid of frequency 1 (L1) or 2 (L2); null when there is none.
 const float *frequency_grid(const AntPhaseTable &table, int frequency);
 
+// When a direction lies outside the calibrated grid, the notice that says so
+// and which value the library gives instead; "" inside it. The library folds
+// an elevation beyond the zenith to the far side and clamps the result to the
+// grid's elevations.
+std::string direction_notice(const AntPhaseTable &table, double elevation);
+
 // The frequencies of --freq (1 or 2), or both when it is not given.
 int parse_frequencies(const Context &context, std::vector<int> &frequencies);
+
+// A frequency word: 1 or L1, 2 or L2.
+bool parse_frequency(const std::string &text, int &frequency);

@@ -34,26 +34,48 @@ const Command kCommands[] = {
      "  Shows the antenna's attributes under their database keys, its measurement\n"
      "  methods and its calibration file in each phase-correction set.\n",
      "type code rinex", false, cmd_show},
-    {"height", "ANTENNA HEIGHT [--method N] [--inverse]", "reduce a measured antenna height",
+    {"height", "(ANTENNA HEIGHT | -) [--method N] [--inverse]", "reduce a measured antenna height",
      "  Reduces HEIGHT (metres, as measured) to the height of the antenna\n"
      "  reference point by a measurement method: --method N, else the antenna's\n"
      "  RINEX method, else its method 0. With --inverse, HEIGHT is the reduced\n"
-     "  height and the height to measure is given.\n",
+     "  height and the height to measure is given. With - the requests come from\n"
+     "  standard input, one a line: \"ANTENNA HEIGHT [METHOD]\".\n",
      "type code rinex method inverse", false, cmd_height},
-    {"offset", "ANTENNA [--freq 1|2]", "phase-centre offsets: north, east, up in metres",
+    {"offset", "(ANTENNA | -) [--freq 1|2]", "phase-centre offsets: north, east, up in metres",
      "  Gives the nominal phase-centre offset on L1 and L2 (or on --freq only)\n"
-     "  from the antenna's calibration in the active phase-correction set.\n",
+     "  from the antenna's calibration in the active phase-correction set. With -\n"
+     "  the antennas come from standard input, one a line: \"ANTENNA [FREQ]\".\n",
      "type code rinex freq", false, cmd_offset},
-    {"pcv", "ANTENNA (--elev E --az A | --grid) [--freq 1|2]", "phase-centre variation",
+    {"pcv", "ANTENNA (--elev E --az A | --grid | -) [--freq 1|2]", "phase-centre variation",
      "  Gives the phase-centre variation in metres for a signal from elevation E\n"
      "  and azimuth A (degrees), interpolated in the calibration grid; with --grid\n"
-     "  the whole grid in millimetres, one row per elevation.\n",
+     "  the whole grid in millimetres, one row per elevation. With - the\n"
+     "  directions come from standard input, one a line: \"ELEVATION AZIMUTH [FREQ]\".\n"
+     "  A direction outside the calibrated grid gives the value at its edge, with\n"
+     "  a notice on standard error.\n",
      "type code rinex freq elev az grid", false, cmd_pcv},
     {"plot", "ANTENNA [--freq 1|2] -o FILE.svg", "polar plot of the phase-centre variation",
      "  Writes the variation grid of L1 (or --freq) as an SVG polar plot: zenith in\n"
      "  the centre, north up, colour by value with a scale in millimetres.\n"
      "  -o - writes the SVG to standard output.\n",
      "type code rinex freq output", false, cmd_plot},
+    {"check", "ANTENNA", "say why a calibration loads or does not",
+     "  Walks what loading the antenna's calibration in the active set needs, in\n"
+     "  order: the set and its key, the file name, where it was looked for and\n"
+     "  found, the PCV type of an ANTEX file against the set, the lookup name of\n"
+     "  each entry and the catalogue antenna it leads to, the RINEX method, the\n"
+     "  entry found and its blocks, and the library's own load. Exits with 1 and\n"
+     "  names the failing step when one fails.\n",
+     "type code rinex", false, cmd_check},
+    {"rinex", "FILE...", "the antenna of RINEX observation files",
+     "  Reads the header of each RINEX observation file (versions 2, 3 and 4;\n"
+     "  gzip-compressed too when gnssant was built with zlib): ANT # / TYPE and\n"
+     "  ANTENNA: DELTA H/E/N. Finds the catalogue antenna by its RINEX name, with\n"
+     "  the serial number first, then without, then with radome NONE, and says\n"
+     "  which matched. Gives the marker-to-ARP height, the L1 and L2 offsets of the\n"
+     "  active set, the phase-centre heights above the marker (height + up\n"
+     "  offset) and the calibration file.\n",
+     "", false, cmd_rinex},
     {"info", "", "the database files and the phase-correction sets",
      "  Shows the main and the custom database (path, version, language, comment,\n"
      "  read-only state) and the phase-correction sets with the active one.\n",
@@ -89,6 +111,18 @@ const Command kCommands[] = {
      "type code rinex radius vertical slant description", true, cmd_set_method},
     {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
      "type code rinex", true, cmd_delete_method},
+    {"import", "FILE.atx [--group G] [--set MODEL] [--antenna TYPE ...] [--replace]",
+     "catalogue the receiver antennas of an ANTEX file",
+     "  Creates an antenna for each receiver antenna of FILE.atx (or for each one\n"
+     "  --antenna names, as \"MODEL RADOME\" or MODEL for every radome; repeatable):\n"
+     "  its section named after the antenna type, RINEXName, Name, a new type code,\n"
+     "  SerialNumber for an individual calibration, a vertical method 0 to the\n"
+     "  reference point as RINEXMethod, and the file as its calibration in the\n"
+     "  active set (--set MODEL selects another). The file is copied beside the\n"
+     "  database when it lies elsewhere. An antenna that exists already is left\n"
+     "  alone; --replace sets its calibration file instead. The new antennas are\n"
+     "  listed in GROUP, or in the group Imported (created when missing).\n",
+     "group set antenna replace", true, cmd_import},
 };
 
 const Command kNoCommand = {"", "", "", "", "", false, nullptr};

@@ -20,7 +20,8 @@ const OptionSpec kOptions[] = {
     {"elev", true, false},     {"az", true, false},        {"grid", false, false},
     {"output", true, false},   {"methods", true, false},   {"default", true, false},
     {"group", true, false},    {"radius", true, false},    {"vertical", true, false},
-    {"slant", true, false},    {"description", true, false},
+    {"slant", true, false},    {"description", true, false}, {"set", true, false},
+    {"antenna", true, false},  {"replace", false, false},
 };
 
 const OptionSpec *find_option(const std::string &name) {
@@ -39,6 +40,13 @@ bool looks_negative_number(const std::string &word) {
 std::string CommandLine::value(const std::string &name) const {
     auto it = options.find(name);
     return it == options.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> CommandLine::values(const std::string &name) const {
+    std::vector<std::string> list;
+    for (const auto &option : given)
+        if (option.first == name) list.push_back(option.second);
+    return list;
 }
 
 bool is_global_option(const std::string &name) {
@@ -95,6 +103,7 @@ bool parse_command_line(int argc, char **argv, CommandLine &line, std::string &e
             return false;
         }
         line.options[name] = value;
+        line.given.emplace_back(name, value);
     }
     return true;
 }

@@ -6,8 +6,27 @@
 
 Cell Cell::text_of(const std::string &t) {
     Cell c;
-    c.kind = Text;
+    c.kind = t.empty() ? Missing : Text;
     c.text = t;
+    return c;
+}
+
+Cell Cell::list(const std::vector<std::string> &texts) {
+    Cell c;
+    c.kind = List;
+    c.items = texts;
+    for (const auto &t : texts) c.text += (c.text.empty() ? "" : "; ") + t;
+    return c;
+}
+
+Cell Cell::numbers(const std::vector<long> &values) {
+    Cell c;
+    c.kind = List;
+    c.numericItems = true;
+    for (long v : values) {
+        c.items.push_back(std::to_string(v));
+        c.text += (c.text.empty() ? "" : ",") + c.items.back();
+    }
     return c;
 }
 
@@ -34,8 +53,43 @@ Cell Cell::flag(bool value) {
 
 Cell Cell::missing() { return Cell(); }
 
+namespace {
+
+// Fixed-point formatting of a number whose scaled value is an exact enough
+// integer: what printf's %.*f gives, without its cost, which dominates the
+// output of batch work. False when the number is too large or its scaled
+// value lies too near a half for the product's rounding to be trusted.
+bool format_fixed(double value, int decimals, std::string &text) {
+    static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9) return false;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    if (scaled >= 1e12) return false;
+    const double fraction = scaled - std::floor(scaled);
+    if (std::fabs(fraction - 0.5) < 1e-3) return false;
+    unsigned long long n = static_cast<unsigned long long>(std::llround(scaled));
+    char digits[32];
+    int length = 0;
+    for (int d = 0; d < decimals || n > 0 || length <= decimals; ++d) {
+        digits[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    text.clear();
+    bool nonZero = false;
+    for (int i = 0; i < length; ++i) nonZero = nonZero || digits[i] != '0';
+    if (value < 0 && nonZero) text += '-';   // no negative zero
+    for (int i = length - 1; i >= 0; --i) {
+        text += digits[i];
+        if (i == decimals && decimals > 0) text += '.';
+    }
+    return true;
+}
+
+} // namespace
+
 std::string format_number(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
+    std::string fixed;
+    if (format_fixed(value, decimals, fixed)) return fixed;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string s = buffer;
@@ -79,18 +133,26 @@ std::string json_key(const std::string &name) {
     return key;
 }
 
-namespace {
-
 std::string json_value(const Cell &cell) {
     switch (cell.kind) {
     case Cell::Number: return cell.text;
     case Cell::Flag: return cell.text == "yes" ? "true" : "false";
     case Cell::Missing: return "null";
+    case Cell::List: {
+        std::string s = "[";
+        for (size_t i = 0; i < cell.items.size(); ++i)
+            s += (i ? ", " : "") + (cell.numericItems ? cell.items[i] : json_quoted(cell.items[i]));
+        return s + "]";
+    }
     default: return json_quoted(cell.text);
     }
 }
 
-std::string table_text(const Cell &cell) { return cell.kind == Cell::Missing ? "-" : cell.text; }
+std::string table_text(const Cell &cell) {
+    return cell.kind == Cell::Missing || (cell.kind == Cell::List && cell.items.empty()) ? "-" : cell.text;
+}
+
+namespace {
 
 std::string csv_field(const std::string &text) {
     bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
@@ -104,7 +166,11 @@ std::string csv_field(const std::string &text) {
     return out + "\"";
 }
 
+} // namespace
+
 std::string csv_text(const Cell &cell) { return cell.kind == Cell::Missing ? "" : csv_field(cell.text); }
+
+namespace {
 
 void print_aligned(std::FILE *out, const std::vector<std::string> &header,
                    const std::vector<std::vector<Cell>> &rows, bool showHeader) {

@@ -9,13 +9,21 @@
 
 enum class Format { Table, Csv, Json };
 
-// One value of a listing or record: how it prints depends on its kind.
+// One value of a listing or record: how it prints depends on its kind. A value
+// that is missing prints as "-" in a table, as an empty field in CSV and as
+// null in JSON, wherever it stands; an empty text counts as missing.
 struct Cell {
-    enum Kind { Text, Number, Flag, Missing };
+    enum Kind { Text, Number, Flag, Missing, List };
     Kind kind = Missing;
-    std::string text;   // the text, or the number already formatted
+    std::string text;                 // the text, or the number already formatted
+    std::vector<std::string> items;   // a list: joined in a table and CSV, an array in JSON
+    bool numericItems = false;        // the items are numbers (JSON without quotes)
 
     static Cell text_of(const std::string &t);
+    // Texts joined by "; " in a table and CSV.
+    static Cell list(const std::vector<std::string> &texts);
+    // Whole numbers joined by "," in a table and CSV ("0,1,2").
+    static Cell numbers(const std::vector<long> &values);
     static Cell number(double value, int decimals);
     static Cell integer(long value);
     static Cell flag(bool value);
@@ -57,6 +65,13 @@ private:
     };
     std::vector<Part> parts_;
 };
+
+// A value as JSON: a number, true or false, null, a string or an array.
+std::string json_value(const Cell &cell);
+// A value as a CSV field, quoted where it must be.
+std::string csv_text(const Cell &cell);
+// A value as a table shows it.
+std::string table_text(const Cell &cell);
 
 // Helpers shared with the SVG writer.
 std::string json_quoted(const std::string &text);

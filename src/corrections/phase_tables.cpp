@@ -14,12 +14,22 @@
 #include "database/lookups.h"
 #include "frame/api_guard.h"
 #include "frame/library.h"
+#include "frame/trace.h"
 #include "util/text.h"
 
 namespace {
 
 // The model whose sets hold absolute ANTEX calibrations.
 constexpr const char *kAbsoluteModel = "IFE";
+
+// The step at which a calibration load failed, in the error trace.
+#define CORR_TRACE_STEP(antenna, step) corr_TraceLoadStep(__FILE__, __LINE__, antenna, step)
+
+void corr_TraceLoadStep(const char *file, int line, const char *antenna, const char *step) {
+    char text[160];
+    ut_Format(text, sizeof text, "calibration of %s: %s", antenna, step);
+    ut_TraceErrorText(file, line, text);
+}
 
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
@@ -30,8 +40,10 @@ using CalibrationFile = std::unique_ptr<FILE, FileCloser>;
 // a phase table file. 0 or -8; on -8 the record is cleared and holds no grid.
 int ReadCalibration(FILE *file, const char *antenna, bool absolute, AntPhaseTable *table) {
     try {
-        if (ScanAntexCalibration(file, table, antenna, absolute) == ANTEX_SCAN_LOADED) {
+        const int scan = ScanAntexCalibration(file, table, antenna, absolute);
+        if (scan == ANTEX_SCAN_LOADED) {
             if (ReduceByRinexMethod(table, antenna) != 0) {
+                CORR_TRACE_STEP(antenna, "RINEX method: none that can be read");
                 DiscardPhaseTable(table);
                 return -8;
             }
@@ -39,6 +51,9 @@ int ReadCalibration(FILE *file, const char *antenna, bool absolute, AntPhaseTabl
         }
         std::rewind(file);
         if (ReadPhaseTableFile(file, table) != 0) {
+            CORR_TRACE_STEP(antenna, scan == ANTEX_SCAN_NOT_FOUND
+                                         ? "lookup name: no ANTEX entry leads to the antenna"
+                                         : "neither an ANTEX entry (PCV type, entry or blocks) nor a phase table");
             ClearPhaseTable(table);
             return -8;
         }
@@ -72,15 +87,20 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     int status = db_GetAntennaAttribute(antenna, ANT_ATTR_PHASE_FILE, fileName);
     if (status == -5) return -5;
     if (status != 0 || ut_IsBlank(fileName)) {
+        CORR_TRACE_STEP(antenna, "calibration key: no file named in the active set");
         ClearPhaseTable(table);
         return -3;
     }
 
     CalibrationFile file(OpenCalibrationFile(fileName, "r"));
-    if (!file) return -8;
+    if (!file) {
+        CORR_TRACE_STEP(antenna, "file: cannot be found or opened");
+        return -8;
+    }
 
     char model[21] = {};
     if (db_ActiveSetModel(model, sizeof model) != 0) {
+        CORR_TRACE_STEP(antenna, "set: no active model");
         ClearPhaseTable(table);
         return -8;
     }
@@ -88,6 +108,7 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
 
     status = ReadCalibration(file.get(), antenna, absolute, table);
     if (status == 0 && CachePhaseTable(antenna, *table) != 0) {
+        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
         DiscardPhaseTable(table);
         status = -8;
     }

@@ -62,7 +62,7 @@ const WriteRow kWriteRows[ANT_ATTR_COUNT] = {
     {nullptr, WRITE_NOT_WRITABLE, 0},        // 20
     {nullptr, WRITE_NOT_WRITABLE, 0},        // 21
     {nullptr, WRITE_NOT_WRITABLE, 0},        // 22
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 23
+    {"SerialNumber", WRITE_TEXT, 20},        // 23
     {"L5Capable", WRITE_FLAG, 0},            // 24
     {"WCapable", WRITE_FLAG, 0},             // 25
     {"LowVoltage", WRITE_FLAG, 0},           // 26
@@ -163,12 +163,21 @@ int WriteRinexName(const char *antenna, const char *text) {
     ut_CopyText(name, sizeof name, text);
     if (ut_IsBlank(name)) return RemoveRinexNames(antenna);
 
-    if (ktab_Lookup(g_lib.rinexIndex, name, nullptr) != nullptr)
-        return edit_IndexNames(g_lib.rinexIndex, name, antenna) ? 0 : -11;
-    if (edit_InsertIndexEntry(g_lib.rinexIndex, name, antenna) != 0) return -1;
+    // An antenna with a serial number is indexed under the name followed by its
+    // serial number, as initialisation indexes it: an individually calibrated
+    // antenna does not collide with the antenna of the same type.
+    char serial[RINEX_SERIAL_LENGTH + 1] = {};
+    db_GetString(antenna, "SerialNumber", "", serial, sizeof serial, g_lib.currentDatabase);
+    char key[RINEX_FORM_SIZE];
+    ut_CopyText(key, sizeof key, name);
+    ut_AppendText(key, sizeof key, serial);
+
+    if (ktab_Lookup(g_lib.rinexIndex, key, nullptr) != nullptr)
+        return edit_IndexNames(g_lib.rinexIndex, key, antenna) ? 0 : -11;
+    if (edit_InsertIndexEntry(g_lib.rinexIndex, key, antenna) != 0) return -1;
     if (prof_AppendString(antenna, "RINEXName", name, g_lib.currentDatabase) != 1) {
         UT_TRACE();
-        edit_RemoveIndexEntry(g_lib.rinexIndex, name, antenna);
+        edit_RemoveIndexEntry(g_lib.rinexIndex, key, antenna);
         return -9;
     }
     return 0;

@@ -1,29 +1,44 @@
 // The C boundary: no exception leaves an exported function. Each exported
 // function runs its body through ant_Guard, which turns an exception (a failed
-// allocation, an ANTEX record error) into the status the caller gives.
+// allocation, an ANTEX record error) into the status the caller gives, and
+// traces the exported function's name with what was caught: the what() of a
+// standard exception, the number of an ANTEX record error.
 #pragma once
 
+#include <exception>
 #include <new>
 
+#include "antex/atx_error.h"
 #include "frame/trace.h"
 
+// The name of the function that calls ant_Guard, where the compiler tells it.
+#if defined(__GNUC__) || defined(__clang__) || (defined(_MSC_VER) && _MSC_VER >= 1927)
+#define ANT_CALLER_NAME __builtin_FUNCTION()
+#else
+#define ANT_CALLER_NAME "an exported function"
+#endif
+
+// `function` names the exported function: the caller's own name by default.
 template <class Body>
-int ant_Guard(int onFailure, Body &&body) noexcept {
+int ant_Guard(int onFailure, Body &&body, const char *function = ANT_CALLER_NAME) noexcept {
     try {
         return body();
+    } catch (const std::exception &e) {
+        ant_TraceCaught(__FILE__, __LINE__, function, e.what());
+    } catch (tAtxError error) {
+        ant_TraceCaughtAtxError(__FILE__, __LINE__, function, error);
     } catch (...) {
-        UT_TRACE();
-        return onFailure;
+        ant_TraceCaught(__FILE__, __LINE__, function, "an exception of unknown type");
     }
+    return onFailure;
 }
 
 template <class Body>
-void ant_GuardVoid(Body &&body) noexcept {
-    try {
+void ant_GuardVoid(Body &&body, const char *function = ANT_CALLER_NAME) noexcept {
+    ant_Guard(0, [&]() -> int {
         body();
-    } catch (...) {
-        UT_TRACE();
-    }
+        return 0;
+    }, function);
 }
 
 // A null pointer argument: traced where the check stands, status -2.

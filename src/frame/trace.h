@@ -7,5 +7,10 @@ int ut_TraceError(const char *file, int line);
 // As ut_TraceError, with an extra text after the file name.
 int ut_TraceErrorText(const char *file, int line, const char *text);
 
+// What the C boundary caught in an exported function: the trace line followed
+// by "in FUNCTION: WHAT" (for an ANTEX record error, its number).
+int ant_TraceCaught(const char *file, int line, const char *function, const char *what);
+int ant_TraceCaughtAtxError(const char *file, int line, const char *function, int error);
+
 // __FILE__ is the path relative to the source tree (the build maps the prefix away).
 #define UT_TRACE() ut_TraceError(__FILE__, __LINE__)

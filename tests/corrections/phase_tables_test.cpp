@@ -11,6 +11,7 @@
 #include "corrections/calibration_fixture.h"
 #include "corrections/phase_table_record.h"
 #include "frame/library.h"
+#include "frame/log.h"
 #include "platform/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -55,6 +56,23 @@ TEST_F(PhaseTables, MissingKeyMissingSectionMissingFile) {
     EXPECT_TRUE(IsGarbage(table));
     EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
     EXPECT_TRUE(IsGarbage(table));
+}
+
+TEST_F(PhaseTables, AFailedLoadLeavesItsStepInTheTrace) {
+    TempFolder logs;
+    const std::string log = logs / "trace.log";
+    ut_ResetLog();
+    ut_SetLogFile(log.c_str());
+    AntPhaseTable table{};
+    EXPECT_EQ(ant_ReadPhaseTable("NOFILE", &table), -3);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    ut_CloseLog();
+    const std::string traced = ReadFile(log);
+    ut_ResetLog();
+    EXPECT_NE(traced.find("calibration of NOFILE: calibration key: no file named in the active set"),
+              std::string::npos) << traced;
+    EXPECT_NE(traced.find("calibration of MISSINGFILE: file: cannot be found or opened"), std::string::npos)
+        << traced;
 }
 
 TEST_F(PhaseTables, FilesThatCannotBeLoadedLeaveAClearedRecord) {

@@ -63,7 +63,7 @@ TEST_F(AttributeWriting, AChangedValueReplacesItsLineInPlace) {
 TEST_F(AttributeWriting, IdentifyingAndDerivedAttributesAreRefused) {
     for (uint32_t attribute : {ANT_ATTR_NAME, ANT_ATTR_DCID, ANT_ATTR_TYPE})
         EXPECT_EQ(SetShort("ALPHA", attribute, 5), -10) << attribute;
-    for (uint32_t attribute = 13; attribute <= 23; ++attribute)
+    for (uint32_t attribute = 13; attribute <= 22; ++attribute)
         EXPECT_EQ(SetText("ALPHA", attribute, "x"), -2) << attribute;
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_COUNT, "x"), -2);
     EXPECT_EQ(SetText("NOBODY", ANT_ATTR_DISPLAY_NAME, "x"), -5);
@@ -172,6 +172,20 @@ TEST_F(AttributeWriting, ARinexNameTheAntennaHasAddsNothingAndAnotherAntennasIsR
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_RINEX_NAME, "alpha           none"), 0);
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "ALPHA           NONE"), -11);
     ExpectUnchanged();
+}
+
+TEST_F(AttributeWriting, ASerialNumberIsWrittenAndTheRinexNameIsIndexedWithIt) {
+    // DELTA, individually calibrated, takes the RINEX name that ALPHA has.
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_SERIAL_NUMBER, "SN42"), 0);
+    EXPECT_EQ(Get("DELTA", ANT_ATTR_SERIAL_NUMBER), "SN42");
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "ALPHA           NONE"), 0);
+    char name[41];
+    ASSERT_EQ(ant_GetAntennaByRinexName("ALPHA           NONESN42", name), 0);
+    EXPECT_STREQ(name, "DELTA");
+    ASSERT_EQ(ant_GetAntennaByRinexName("ALPHA           NONE", name), 0);
+    EXPECT_STREQ(name, "ALPHA");
+    EXPECT_EQ(SetText("ALPHA", ANT_ATTR_SERIAL_NUMBER, kLong.c_str()), 0);
+    EXPECT_EQ(Get("ALPHA", ANT_ATTR_SERIAL_NUMBER), kLong.substr(0, 20));
 }
 
 TEST_F(AttributeWriting, AnEmptyRinexNameRemovesEveryLineAndEveryIndexedForm) {

@@ -67,14 +67,14 @@ class GnssantCase(unittest.TestCase):
                     os.chmod(path, 0o755)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def run_plain(self, *args, env=None):
+    def run_plain(self, *args, env=None, stdin=None):
         completed = subprocess.run([GNSSANT] + list(args), capture_output=True, text=True,
-                                   env=env or self.env, timeout=120)
+                                   env=env or self.env, timeout=120, input=stdin)
         return Run(completed)
 
-    def gnssant(self, *args):
+    def gnssant(self, *args, stdin=None):
         """Runs gnssant on the copied database."""
-        return self.run_plain(*args, "--db", self.db)
+        return self.run_plain(*args, "--db", self.db, stdin=stdin)
 
     def ok(self, *args):
         run = self.gnssant(*args)
@@ -199,8 +199,12 @@ class ExampleDatabase(GnssantCase):
                     continue
                 with self.subTest(model=model, antenna=name):
                     run = self.ok("pcv", name, "--grid", "--model", model, "--format", "json")
-                    rows = run.json()
-                    self.assertEqual({r["frequency"] for r in rows}, {"L1", "L2"})
+                    grids = run.json()
+                    self.assertEqual([g["frequency"] for g in grids], ["L1", "L2"])
+                    for grid in grids:
+                        self.assertEqual(len(grid["values"]), len(grid["elevations"]))
+                        width = len(grid["azimuths"]) if grid["azimuths"] is not None else 1
+                        self.assertEqual({len(row) for row in grid["values"]}, {width})
 
 
 class Catalogue(GnssantCase):
@@ -306,19 +310,24 @@ class Corrections(GnssantCase):
         self.assertAlmostEqual(run.json()[0]["variation"], (at0[zenith60] + at5[zenith60]) / 2000, delta=1e-6)
 
     def test_grid_of_a_relative_phase_table(self):
-        rows = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "json").json()
+        grids = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "json").json()
+        self.assertEqual([(g["frequency"], g["unit"]) for g in grids], [("L1", "mm"), ("L2", "mm")])
+        self.assertEqual(grids[0]["elevations"], list(range(10, 91, 5)))
+        self.assertEqual(grids[0]["azimuths"], list(range(0, 361, 30)))
+        # The CSV form keys each value by its azimuth column.
+        rows = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "csv").csv()
         self.assertEqual(len(rows), 2 * 17)
-        first = rows[0]
-        self.assertEqual((first["frequency"], first["elevation"]), ("L1", 10))
-        azimuths = [k for k in first if k not in ("frequency", "elevation")]
-        self.assertEqual(azimuths, [str(a) for a in range(0, 361, 30)])
+        self.assertEqual((rows[0]["frequency"], rows[0]["elevation"]), ("L1", "10"))
+        self.assertEqual([float(r["30"]) for r in rows], [v for g in grids for v in [row[1] for row in g["values"]]])
         with open(os.path.join(self.db, "rel_LEIAT504GG.tbl")) as f:
             text = f.read()
         block30 = text.split("AZ=30\n")[1].split("AZ=60")[0]
         values30 = [float(x) for line in block30.split("\n") if line and not line.startswith(";")
                     for x in line.split()]
-        self.assertEqual([r["30"] for r in rows], values30)        # L1 rows, then L2 rows
-        self.assertEqual([r["360"] for r in rows], [r["0"] for r in rows])
+        self.assertEqual([row[1] for g in grids for row in g["values"]], values30)        # L1 rows, then L2 rows
+        self.assertEqual([row[-1] for g in grids for row in g["values"]], [row[0] for g in grids for row in g["values"]])
+        elevation_only = self.ok("pcv", "ASH701945E_M", "--grid", "--format", "json").json()
+        self.assertIsNone(elevation_only[0]["azimuths"])
 
 
 class Plot(GnssantCase):
@@ -383,10 +392,10 @@ class Editing(GnssantCase):
         shown = self.ok("show", "--code", "my", "--format", "json").json()
         attributes = shown["attributes"]
         self.assertEqual((attributes["name"], attributes["freq"], attributes["l5capable"]), ("My antenna", 1, True))
-        self.assertEqual(attributes["rinexname"], "MYANT           NONE")
+        self.assertEqual(attributes["rinexname"], ["MYANT           NONE"])
         self.assertEqual([m["kind"] for m in shown["methods"]], ["vertical", "slant"])
         entry = [e for e in self.ok("list", "Others", "--format", "json").json() if e["name"] == "MYANT"]
-        self.assertEqual((entry[0]["methods"], entry[0]["default"]), ("0,1", 1))
+        self.assertEqual((entry[0]["methods"], entry[0]["default"]), ([0, 1], 1))
 
         self.ok("remove", "MYANT", "Others")
         self.assertNotIn("MYANT,", self.ini())
@@ -405,7 +414,7 @@ class Editing(GnssantCase):
     def test_rinex_names_are_added_and_removed(self):
         self.ok("set", "TRM41249.00", "RINEXName", "TRM41249.00     SCIT")
         shown = self.ok("show", "TRM41249.00", "--format", "json").json()["attributes"]
-        self.assertEqual(shown["rinexname"], "TRM41249.00     NONE; TRM41249.00     SCIT")
+        self.assertEqual(shown["rinexname"], ["TRM41249.00     NONE", "TRM41249.00     SCIT"])
         self.assertIn("removed every RINEXName", self.ok("set", "TRM41249.00", "RINEXName", "").out)
         self.assertNotIn("TRM41249.00     ", self.ini())
 
@@ -420,7 +429,7 @@ class Editing(GnssantCase):
                 self.assertEqual(out, "set %s of NOV702GG to %s%s\n" % (key, stored, suffix))
         shown = self.ok("show", "NOV702GG", "--format", "json").json()["attributes"]
         self.assertEqual((shown["charcode"], shown["igsdome"], shown["name"]), ("AB", "NONE", "N" * 40))
-        self.assertEqual(shown["rinexname"], "NOV702GG        NONE; NOV702GG        SCIS")
+        self.assertEqual(shown["rinexname"], ["NOV702GG        NONE", "NOV702GG        SCIS"])
 
     def test_calibration_file_of_the_active_set(self):
         self.ok("set", "LEIGS15", "PhaseCorrIFE", "igs05_excerpt.atx", "--model", "IFE")
@@ -460,6 +469,8 @@ class Failures(GnssantCase):
         (["pcv", "NOV702GG"], 2, r"give --elev E and --az A, or --grid"),
         (["plot", "NOV702GG"], 2, r"missing -o FILE.svg"),
         (["list", "--bogus"], 2, r"unknown option '--bogus'"),
+        (["height", "--type", "10", "-"], 2, r"with - each line names its antenna"),
+        (["import", "examples.atx", "--set", "IFE", "--model", "REL"], 2, r"--set and --model name different sets"),
         (["create-group", "bad]name"], 2, r"holds one of the characters"),
         # Every section of the file reads like an antenna's or a group's to the
         # library: a group, an antenna and the file's own sections are not
@@ -500,7 +511,8 @@ class Failures(GnssantCase):
         self.ok("set", "LEIGS15", "PhaseCorrIFE", "broken.tbl")
         run = self.gnssant("offset", "LEIGS15")
         self.assertEqual(run.rc, 1)
-        self.assertRegex(run.err, r'cannot be loaded from "broken.tbl" \(status -8\)')
+        self.assertRegex(run.err, r'cannot be loaded from "broken.tbl": load: no phase table file the library '
+                                  r'can read: .*\(status -8\)')
 
     def test_calibration_without_grid(self):
         with open(os.path.join(self.db, "offsets.tbl"), "w") as f:
@@ -598,10 +610,484 @@ class DatabaseChoice(GnssantCase):
         self.assertEqual(len(antennas), 13)
 
 
+MINIMAL_DATABASE = """[AntDatabaseInfo]
+Version=1.0
+[AntennaGroup]
+Group1=Imported
+[Imported]
+Name=Imported antennas
+[PhaseCorrTables]
+Active=Set1
+Set1=IFE,PhaseCorrIFE,"absolute calibrations"
+Set2=REL,PhaseCorrTable,"relative calibrations"
+"""
+
+
+def antex_header(path):
+    with open(path) as f:
+        lines = f.read().split("\n")
+    return lines[:next(i for i, line in enumerate(lines) if line[60:].strip() == "END OF HEADER") + 1]
+
+
+def antex_entry(path, antenna_type, serial="", shift_mm=0.0):
+    """One antenna of an ANTEX file, START to END OF ANTENNA, with another serial
+    number and its up offsets raised by shift_mm."""
+    block = antex_block(path, antenna_type)
+    out = ["%-60sSTART OF ANTENNA" % ""]
+    for line in block:
+        if line[60:].strip() == "TYPE / SERIAL NO":
+            line = line[:20] + "%-20s" % serial + line[40:]
+        elif line[60:].strip() == "NORTH / EAST / UP" and shift_mm:
+            n, e, u = [float(x) for x in line[:30].split()]
+            line = "%10.2f%10.2f%10.2f" % (n, e, u + shift_mm) + line[30:]
+        out.append(line)
+    out.append("%-60sEND OF ANTENNA" % "")
+    return out
+
+
+def write_lines(path, lines):
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+class Import(GnssantCase):
+    """Catalogue entries from the receiver antennas of an ANTEX file."""
+
+    def excerpt(self):
+        return os.path.join(EXAMPLES, "igs05_excerpt.atx")
+
+    def fresh_database(self):
+        folder = os.path.join(self.tmp, "fresh")
+        os.makedirs(folder)
+        with open(os.path.join(folder, "antenna.ini"), "w") as f:
+            f.write(MINIMAL_DATABASE)
+        return folder
+
+    def test_imported_antennas_give_what_the_hand_made_entries_give(self):
+        fresh = self.fresh_database()
+        run = self.run_plain("import", self.excerpt(), "--db", fresh, "--format", "json")
+        self.assertEqual(run.rc, 0, run.err)
+        done = run.json()
+        self.assertEqual(len(done), 13)
+        self.assertEqual({d["action"] for d in done}, {"created"})
+        self.assertIn("copied the calibration file to " + os.path.join(fresh, "igs05_excerpt.atx"), run.err)
+        imported = {d["rinex_name"]: d["antenna"] for d in done}
+        self.assertEqual(imported["LEIAR25.R3      LEIT"], "LEIAR25.R3 LEIT")
+        shown = self.run_plain("show", "LEIAR25.R3 LEIT", "--db", fresh, "--format", "json").json()
+        attributes = shown["attributes"]
+        self.assertEqual((attributes["rinexname"], attributes["rinexmethod"], attributes["freq"]),
+                         (["LEIAR25.R3      LEIT"], 0, 2))
+        self.assertEqual([m["kind"] for m in shown["methods"]], ["vertical"])
+        self.assertEqual(shown["calibrations"], [{"model": "IFE", "file": "igs05_excerpt.atx", "active": True}])
+        listed = self.run_plain("list", "Imported", "--db", fresh, "--format", "json").json()
+        self.assertEqual(len(listed), 13)
+        # The example database's own entries of the same antennas whose RINEX
+        # method is vertical without offset load the same calibration.
+        for antenna in ("LEIAT504GG", "TRM57971.00", "ASH701945E_M"):
+            with self.subTest(antenna=antenna):
+                rinex = self.ok("show", antenna, "--format", "json").json()["attributes"]["rinexname"][0]
+                for command in (["offset"], ["pcv", "--elev", "37.5", "--az", "123"]):
+                    mine = self.run_plain(command[0], "--rinex", rinex, *command[1:], "--db", fresh,
+                                          "--format", "json").json()
+                    theirs = self.ok(command[0], antenna, *command[1:], "--format", "json").json()
+                    self.assertEqual(mine, theirs)
+
+    def test_import_twice_leaves_the_catalogue_unchanged(self):
+        run = self.ok("import", self.excerpt())
+        self.assertRegex(run.out, r"(?m)^0 created, 0 updated, 13 existed already, 0 failed$")
+        fresh = self.fresh_database()
+        self.assertEqual(self.run_plain("import", self.excerpt(), "--db", fresh).rc, 0)
+        with open(os.path.join(fresh, "antenna.ini")) as f:
+            first = f.read()
+        again = self.run_plain("import", self.excerpt(), "--db", fresh, "--format", "json")
+        self.assertEqual(again.rc, 0, again.err)
+        self.assertEqual({d["action"] for d in again.json()}, {"exists"})
+        with open(os.path.join(fresh, "antenna.ini")) as f:
+            self.assertEqual(f.read(), first)
+
+    def test_the_full_igs05_file_when_present(self):
+        path = os.path.join(EXAMPLES, os.pardir, os.pardir, "shared", "data", "igs05.atx")
+        if not os.path.exists(path):
+            self.skipTest("no igs05.atx beside the project")
+        run = self.ok("import", path, "--format", "json")
+        receivers = [d for d in run.json()]
+        self.assertGreater(len(receivers), 200)
+        self.assertEqual({d["action"] for d in receivers} - {"created", "exists"}, set())
+        before = self.ini()
+        self.ok("import", path)
+        self.assertEqual(self.ini(), before)
+        # Hand-made entries of the same antennas, in a database of their own, give the same.
+        hand = self.fresh_database()
+        shutil.copy(path, os.path.join(hand, "igs05.atx"))
+        def by_hand(*args):
+            run = self.run_plain(*args, "--db", hand)
+            self.assertEqual(run.rc, 0, run.err)
+            return run
+        for section, rinex in (("ASH701941.A", "ASH701941.A     NONE"), ("TRM41249.00 TZGD", "TRM41249.00     TZGD")):
+            with self.subTest(antenna=section):
+                by_hand("create-antenna", section, "--group", "Imported")
+                by_hand("set", section, "RINEXName", rinex)
+                by_hand("create-method", section, "--description", "ARP")
+                by_hand("set", section, "RINEXMethod", "0")
+                by_hand("set", section, "PhaseCorrIFE", "igs05.atx")
+                for command in (["offset"], ["pcv", "--elev", "22.5", "--az", "301"], ["pcv", "--grid"]):
+                    mine = self.ok(command[0], section, *command[1:], "--format", "json").json()
+                    theirs = by_hand(command[0], section, *command[1:], "--format", "json").json()
+                    self.assertEqual(mine, theirs)
+
+    def test_serial_numbered_entries_and_replace(self):
+        path = os.path.join(self.tmp, "individual.atx")
+        write_lines(path, antex_header(self.excerpt()) +
+                    antex_entry(self.excerpt(), "TRM57971.00     NONE", "12345", shift_mm=10.0) +
+                    antex_entry(self.excerpt(), "LEIAT504GG      NONE", "", shift_mm=5.0))
+        done = self.ok("import", path, "--antenna", "TRM57971.00", "--format", "json").json()
+        self.assertEqual([(d["antenna"], d["serial_number"], d["action"]) for d in done],
+                         [("TRM57971.00 12345", "12345", "created")])
+        shown = self.ok("show", "TRM57971.00 12345", "--format", "json").json()["attributes"]
+        self.assertEqual((shown["serialnumber"], shown["rinexname"]), ("12345", ["TRM57971.00     NONE"]))
+        generic = self.ok("offset", "TRM57971.00", "--freq", "1", "--format", "json").json()[0]
+        individual = self.ok("offset", "TRM57971.00 12345", "--freq", "1", "--format", "json").json()[0]
+        self.assertAlmostEqual(individual["up"] - generic["up"], 0.010, places=6)
+        # The antenna of the same type without serial number keeps its RINEX name.
+        self.assertIn('"antenna": "TRM57971.00"', self.ok("show", "--rinex", "TRM57971.00 NONE", "--format", "json").out)
+        # An antenna that exists is left alone, or with --replace takes the file.
+        left = self.ok("import", path, "--antenna", "LEIAT504GG NONE", "--format", "json").json()
+        self.assertEqual([(d["antenna"], d["action"]) for d in left], [("LEIAT504GG", "exists")])
+        self.ok("import", path, "--antenna", "LEIAT504GG NONE", "--replace")
+        self.assertIn("PhaseCorrIFE=individual.atx", self.ini())
+        # A hand-made antenna that lacks what the load needs is updated, with a word about it.
+        self.ok("set", "LEIGS15", "RINEXMethod", "-1")
+        updated = self.ok("import", self.excerpt(), "--antenna", "LEIGS15", "--replace", "--format", "json").json()
+        self.assertEqual(updated[0]["action"], "updated")
+        self.assertIn("does not load (status -8): see 'gnssant check LEIGS15'", updated[0]["message"])
+        offset = self.ok("offset", "LEIAT504GG", "--freq", "1", "--format", "json").json()[0]
+        up_mm = [float(line[20:30]) for line in antex_block(path, "LEIAT504GG      NONE")
+                 if line[60:].strip() == "NORTH / EAST / UP"][0]
+        self.assertEqual(offset["up"], round(up_mm / 1000, 5))      # the raised offset of individual.atx
+
+    def test_refusals(self):
+        relative = os.path.join(self.tmp, "relative.atx")
+        lines = antex_header(self.excerpt())
+        lines[1] = "R" + lines[1][1:]
+        write_lines(relative, lines + antex_entry(self.excerpt(), "LEIGS15         NONE"))
+        unsaid = os.path.join(self.tmp, "unsaid.atx")
+        write_lines(unsaid, [l for l in antex_header(self.excerpt()) if "PCV TYPE" not in l] +
+                    antex_entry(self.excerpt(), "LEIGS15         NONE"))
+        other = os.path.join(self.tmp, "sub")
+        os.makedirs(other)
+        shutil.copy(self.excerpt(), os.path.join(other, "igs05_excerpt.atx"))
+        with open(os.path.join(other, "igs05_excerpt.atx"), "a") as f:
+            f.write("\n")
+        cases = [
+            (["import", relative], r"holds relative calibrations, but the set PhaseCorrIFE \(model IFE\) takes absolute"),
+            (["import", os.path.join(self.db, "antenna.ini")], r"is not an ANTEX file"),
+            (["import", unsaid], r"has no PCV TYPE / REFANT line"),
+            (["import", self.excerpt(), "--antenna", "NOSUCH NONE"], r'has no receiver antenna "NOSUCH          NONE"'),
+            (["import", self.excerpt(), "--group", "Reference"], r'group "Reference" is read-only'),
+            (["import", os.path.join(other, "igs05_excerpt.atx"), "--antenna", "LEIGS15", "--replace", "--group", "Others"],
+             r"another file named \"igs05_excerpt.atx\" lies beside the database"),
+        ]
+        before = self.ini()
+        for args, message in cases:
+            with self.subTest(args=args):
+                run = self.gnssant(*args)
+                self.assertEqual(run.rc, 1, run.out + run.err)
+                self.assertRegex(run.err, message)
+        self.assertEqual(self.ini(), before)
+        os.chmod(os.path.join(self.db, "antenna.ini"), 0o444)
+        run = self.gnssant("import", self.excerpt())
+        self.assertEqual((run.rc, run.out), (1, ""))
+        self.assertRegex(run.err, r"^gnssant: the database cannot be written: nothing is imported \(status -9\)\n$")
+        os.chmod(os.path.join(self.db, "antenna.ini"), 0o644)
+        self.assertEqual(self.gnssant("import", relative, "--set", "REL", "--antenna", "LEIGS15").rc, 0)
+
+
+class RinexNames(GnssantCase):
+    """RINEX names in their 20-column, blank-separated and model-only forms."""
+
+    def test_every_form_names_the_same_antenna(self):
+        for form in ("LEIAR25.R3      LEIT", "LEIAR25.R3 LEIT", "  LEIAR25.R3   LEIT "):
+            with self.subTest(form=form):
+                run = self.ok("show", "--rinex", form, "--format", "json")
+                self.assertEqual(run.json()["attributes"]["antenna"], "LEIAR25.R3")
+                self.assertEqual(run.err, "")
+        for form in ("LEIAT504GG", "LEIAT504GG NONE", "leiat504gg none"):
+            with self.subTest(form=form):
+                self.assertEqual(self.ok("show", "--rinex", form, "--format", "json").json()["attributes"]["antenna"],
+                                 "LEIAT504GG")
+
+    def test_unknown_radome_falls_back_to_none_with_a_notice(self):
+        run = self.ok("offset", "--rinex", "LEIAT504GG LEIS", "--format", "json")
+        self.assertEqual(run.json(), self.ok("offset", "LEIAT504GG", "--format", "json").json())
+        self.assertRegex(run.err, r'no antenna has the RINEX name "LEIAT504GG      LEIS"; using '
+                                  r'"LEIAT504GG      NONE" \(antenna LEIAT504GG\)')
+
+    def test_names_that_cannot_be_read(self):
+        for form, message in (("ABCDEFGHIJKLMNOPQ NONE", "at most 16"), ("LEIAT504GG RADOME", "at most 4"),
+                              ("A B C", "not 3 words"), ("  ", "empty")):
+            with self.subTest(form=form):
+                run = self.gnssant("show", "--rinex", form)
+                self.assertEqual(run.rc, 2)
+                self.assertIn(message, run.err)
+        run = self.gnssant("show", "--rinex", "NOPE XXXX")
+        self.assertEqual(run.rc, 1)
+        self.assertIn('no antenna has the RINEX name "NOPE            XXXX"', run.err)
+
+
+class Batch(GnssantCase):
+    """Requests from standard input with "-": one result a line, bad lines reported by number."""
+
+    def test_pcv_lines_give_what_single_requests_give(self):
+        run = self.gnssant("pcv", "TRM57971.00", "-", "--format", "json",
+                           stdin="30 45\n# a comment\n\n12.5 200 2\n")
+        self.assertEqual(run.rc, 0, run.err)
+        results = [json.loads(line) for line in run.out.splitlines()]
+        single = self.ok("pcv", "TRM57971.00", "--elev", "30", "--az", "45", "--format", "json").json()
+        single += self.ok("pcv", "TRM57971.00", "--elev", "12.5", "--az", "200", "--freq", "2", "--format", "json").json()
+        self.assertEqual(results, single)
+
+    def test_bad_lines_are_reported_and_the_others_answered(self):
+        run = self.gnssant("pcv", "TRM57971.00", "-", "--freq", "1", "--format", "csv",
+                           stdin="30 45\nthirty 45\n30 45 3\n-30 0\n60 90\n")
+        self.assertEqual(run.rc, 1)
+        rows = run.csv()
+        self.assertEqual([(r["elevation"], r["azimuth"]) for r in rows],
+                         [("30.00", "45.00"), ("-30.00", "0.00"), ("60.00", "90.00")])
+        self.assertRegex(run.err, r"(?m)^gnssant: line 2: give \"elevation azimuth \[freq\]\"")
+        self.assertRegex(run.err, r"(?m)^gnssant: line 3: give \"elevation azimuth \[freq\]\"")
+        self.assertRegex(run.err, r"(?m)^gnssant: line 4: elevation -30.00 lies outside the calibrated grid")
+        height = self.gnssant("height", "-", "--format", "json",
+                              stdin="LEIAX1202GG 1.5 1\nNOPE 1.0\nLEIAX1202GG 0.05 1\nLEIAT504GG NONE 1.25\n")
+        self.assertEqual(height.rc, 1)
+        results = [json.loads(line) for line in height.out.splitlines()]
+        self.assertEqual([(r["antenna"], r["method"]) for r in results], [("LEIAX1202GG", 1), ("LEIAT504GG", 0)])
+        expected = self.ok("height", "LEIAX1202GG", "1.5", "--method", "1", "--format", "json").json()
+        self.assertEqual(results[0]["reduced_height"], expected["reduced_height"])
+        self.assertRegex(height.err, r'(?m)^gnssant: line 2: antenna "NOPE" not found')
+        self.assertRegex(height.err, r"(?m)^gnssant: line 3: .*cannot be reduced \(status -7\)$")
+
+    def test_numbers_print_as_printf_prints_them(self):
+        heights = ["1.23455", "0.00005", "0.000049", "-0.00004", "123456.78905", "2.5", "-7.77775", "1e-12", "98765432.1"]
+        run = self.gnssant("height", "-", "--method", "-1", "--format", "csv",
+                           stdin="".join("LEIAX1202GG %s\n" % h for h in heights))
+        self.assertEqual(run.rc, 0, run.err)
+        printed = [r["measured height"] for r in run.csv()]
+        expected = [("%.4f" % float(h)).replace("-0.0000", "0.0000") for h in heights]
+        self.assertEqual(printed, expected)
+
+    def test_offset_lines_in_a_table(self):
+        run = self.gnssant("offset", "-", stdin="LEIAT504GG\nTRM57971.00 2\n")
+        self.assertEqual(run.rc, 0, run.err)
+        lines = run.out.splitlines()
+        self.assertEqual(lines[0].split(), ["antenna", "frequency", "north", "east", "up"])
+        self.assertEqual([line.split()[:2] for line in lines[2:]],
+                         [["LEIAT504GG", "L1"], ["LEIAT504GG", "L2"], ["TRM57971.00", "L2"]])
+        self.assertEqual(lines[4].split()[2:], ["-0.00028", "0.00081", "0.05783"])
+
+
+class Formats(GnssantCase):
+    """Every command in every format; notices on standard error."""
+
+    def test_editing_commands_give_their_changes_as_json_and_csv(self):
+        created = self.ok("create-antenna", "MYANT", "--group", "Others", "--format", "json").json()
+        self.assertEqual([(c["action"], c["antenna"], c["group"]) for c in created],
+                         [("created", "MYANT", None), ("added", "MYANT", "Others")])
+        self.assertEqual(created[0]["value"], 61)
+        changes = [self.ok(*args, "--format", "json").json()[0] for args in
+                   (["set", "MYANT", "Freq", "1"], ["set", "MYANT", "L5Capable", "yes"],
+                    ["create-method", "MYANT"], ["create-group", "Mine"], ["delete-group", "Mine"])]
+        self.assertEqual([(c["action"], c["attribute"], c["value"]) for c in changes],
+                         [("set", "Freq", 1), ("set", "L5Capable", True), ("created", "method", 0),
+                          ("created", None, None), ("deleted", None, None)])
+        added = self.ok("add", "LEIGS15", "Others", "--methods", "0,1", "--default", "1", "--format", "json").json()
+        self.assertEqual((added[0]["action"], added[0]["value"]), ("added", [0, 1]))
+        leica = self.ok("list", "Leica", "--format", "json").json()
+        self.assertEqual([a["methods"] for a in leica], [[0, 1], [0, 1], [0, 1, 2], [0, 1]])
+        rows = self.ok("delete-antenna", "MYANT", "--format", "csv").csv()
+        self.assertEqual((rows[0]["action"], rows[0]["antenna"], rows[0]["group"]), ("deleted", "MYANT", ""))
+        plot = self.ok("plot", "LEIAT504GG", "-o", os.path.join(self.tmp, "p.svg"), "--format", "json").json()
+        self.assertEqual(plot["file"], os.path.join(self.tmp, "p.svg"))
+
+    def test_a_missing_value_prints_the_same_way_everywhere(self):
+        self.ok("create-antenna", "BARE", "--group", "Others")
+        shown = self.ok("show", "BARE", "--format", "json").json()["attributes"]
+        self.assertIsNone(shown["manufacturer"])
+        self.assertEqual(shown["rinexname"], [])
+        table = self.ok("show", "BARE").out
+        self.assertRegex(table, r"(?m)^Manufacturer:\s+-$")
+        self.assertRegex(table, r"(?m)^RINEXName:\s+-$")
+        listed = [r for r in self.ok("list", "Others", "--format", "csv").csv() if r["name"] == "BARE"][0]
+        self.assertEqual((listed["code"], listed["RINEX name"], listed["methods"]), ("", "", ""))
+
+    def test_directions_outside_the_grid_give_a_notice(self):
+        cases = [("-30", r"elevation -30.00 lies outside the calibrated grid \(0 to 90 degrees\); the value "
+                         r"given is the one at elevation 0.00"),
+                 ("100", r"elevation 100.00 \(80.00 after folding over the zenith\) lies outside -90 to 90"),
+                 ("45", None)]
+        for elevation, message in cases:
+            with self.subTest(elevation=elevation):
+                run = self.ok("pcv", "LEIAT504GG", "--elev", elevation, "--az", "10", "--format", "json")
+                self.assertEqual(len(run.json()), 2)
+                if message:
+                    self.assertRegex(run.err, message)
+                else:
+                    self.assertEqual(run.err, "")
+        low = self.ok("pcv", "LEIAT504GG", "--elev", "-30", "--az", "10", "--format", "json").json()
+        rim = self.ok("pcv", "LEIAT504GG", "--elev", "0", "--az", "10", "--format", "json").json()
+        self.assertEqual([r["variation"] for r in low], [r["variation"] for r in rim])
+
+
+class Check(GnssantCase):
+    """check names the step at which a calibration load fails, one fixture for each way."""
+
+    def edit_section(self, antenna, old, new):
+        text = self.ini()
+        start = text.index("[%s]\n" % antenna)
+        end = text.find("\n[", start + 1)
+        end = len(text) if end < 0 else end
+        section = text[start:end]
+        self.assertIn(old, section)
+        with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+            f.write(text[:start] + section.replace(old, new) + text[end:])
+
+    def antex_variant(self, name, header_pcv="A", entry=None, drop_l2=False):
+        excerpt = os.path.join(self.db, "igs05_excerpt.atx")
+        header = antex_header(excerpt)
+        header[1] = header_pcv + header[1][1:]
+        lines = antex_entry(excerpt, entry or "LEIGS15         NONE")
+        if drop_l2:
+            start = next(i for i, l in enumerate(lines) if l[60:].strip() == "START OF FREQUENCY" and l[3:6] == "G02")
+            end = next(i for i, l in enumerate(lines) if l[60:].strip() == "END OF FREQUENCY" and l[3:6] == "G02")
+            del lines[start:end + 1]
+        write_lines(os.path.join(self.db, name), header + lines)
+        self.edit_section("LEIGS15", "PhaseCorrIFE=igs05_excerpt.atx", "PhaseCorrIFE=" + name)
+
+    def test_a_load_that_works_passes_every_step(self):
+        steps = self.ok("check", "LEIGS15", "--format", "json").json()
+        self.assertEqual([s["step"] for s in steps],
+                         ["set", "calibration key", "file", "file type", "PCV type", "lookup name", "RINEX method",
+                          "entry", "blocks", "load"])
+        self.assertEqual({s["result"] for s in steps}, {"ok"})
+        self.assertEqual(self.ok("check", "LEIAX1202GG", "--model", "REL", "--format", "json").json()[-1]["result"], "ok")
+
+    def test_each_way_a_load_fails(self):
+        cases = [
+            ("no key", lambda: None, ["--model", "REL"], "calibration key",
+             r"has no PhaseCorrTable key naming its calibration file"),
+            ("missing file", lambda: self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=gone.atx"), [],
+             "file", r"not found; looked for \".*/db/gone.atx\""),
+            ("relative file", lambda: self.antex_variant("relative.atx", header_pcv="R"), [], "PCV type",
+             r"the file holds relative calibrations; the set takes absolute ones"),
+            ("no entry", lambda: self.antex_variant("other.atx", entry="LEIAT504GG      NONE"), [], "lookup name",
+             r'no entry of the file leads to LEIGS15 \(its RINEX names: "LEIGS15         NONE"\)'),
+            ("other radome", lambda: self.edit_section("LEIGS15", "RINEXName=LEIGS15         NONE",
+                                                      "RINEXName=LEIGS15         LEIT"), [], "lookup name",
+             r'entry "LEIGS15         NONE" \(line \d+\) is looked up as "LEIGS15", which names no antenna'),
+            ("no RINEX method", lambda: self.edit_section("LEIGS15", "RINEXMethod=0\n", ""), [], "RINEX method",
+             r"the antenna has no RINEXMethod"),
+            ("undefined method", lambda: self.edit_section("LEIGS15", "RINEXMethod=0", "RINEXMethod=7"), [],
+             "RINEX method", r"RINEXMethod 7 is no defined measurement method"),
+            ("no L2 block", lambda: self.antex_variant("nol2.atx", drop_l2=True), [], "blocks",
+             r"missing or unreadable: the L2 block"),
+            ("broken phase table", lambda: (write_lines(os.path.join(self.db, "broken.tbl"), ["no calibration"]),
+                                            self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=broken.tbl")),
+             [], "load", r"no phase table file the library can read: .*\(status -8\)"),
+        ]
+        original = self.ini()
+        for name, prepare, options, step, detail in cases:
+            with self.subTest(case=name):
+                with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+                    f.write(original)
+                prepare()
+                # The library agrees that the load fails, and offset says the same step.
+                offset = self.gnssant("offset", "LEIGS15", *options)
+                self.assertEqual(offset.rc, 1)
+                if offset.err.find("(status -8)") >= 0:
+                    self.assertRegex(offset.err, r'cannot be loaded from "[^"]*": %s: ' % step)
+                run = self.gnssant("check", "LEIGS15", *options, "--format", "json")
+                self.assertEqual(run.rc, 1, run.err)
+                steps = run.json()
+                self.assertEqual((steps[-1]["step"], steps[-1]["result"]), (step, "failed"))
+                self.assertEqual({s["result"] for s in steps[:-1]}, {"ok"})
+                self.assertRegex(steps[-1]["detail"], detail)
+                self.assertRegex(run.err, r"cannot be loaded: %s: " % step)
+
+
+class Rinex(GnssantCase):
+    """The antenna of RINEX observation headers: versions 2.11, 3.04 and 4.01."""
+
+    def fixture(self, name):
+        return os.path.join(EXAMPLES, os.pardir, "tests", "data", "rinex", name)
+
+    def test_headers_of_each_version(self):
+        cases = [("pillar_211.20o", 2.11, "LEIAT504GG", "LEIAT504GG      NONE", "09170012",
+                  "by its RINEX name, without the serial number", 1.2345),
+                 ("reference_304.20o", 3.04, "LEIAR25.R3", "LEIAR25.R3      LEIT", "09340019",
+                  "by its RINEX name, without the serial number", 0.0915),
+                 ("rooftop_401.23o", 4.01, "TRM57971.00", "TRM57971.00     SCIS", "4K1Q2W3E", "with radome NONE", 0.5)]
+        run = self.gnssant("rinex", *[self.fixture(c[0]) for c in cases], "--format", "json")
+        self.assertEqual(run.rc, 0, run.err)
+        results = run.json()
+        for result, (name, version, antenna, rinex, serial, matched, height) in zip(results, cases):
+            with self.subTest(file=name):
+                self.assertEqual((result["rinex_version"], result["antenna"], result["rinex_antenna"],
+                                  result["serial_number"], result["matched"], result["marker_to_arp_height"]),
+                                 (version, antenna, rinex, serial, matched, height))
+                offsets = self.ok("offset", antenna, "--format", "json").json()
+                self.assertEqual([result["l1_up"], result["l2_up"]], [o["up"] for o in offsets])
+                self.assertAlmostEqual(result["l1_phase_centre_height"], height + offsets[0]["up"], places=4)
+                self.assertEqual(result["calibration_file"], "igs05_excerpt.atx")
+        self.assertIn('"TRM57971.00     SCIS" is not in the catalogue; using the same model with radome NONE',
+                      run.err)
+        table = self.ok("rinex", self.fixture("reference_304.20o")).out
+        self.assertRegex(table, r"(?m)^marker to ARP height:\s+0.0915$")
+
+    def test_the_serial_number_is_tried_first(self):
+        atx = os.path.join(self.tmp, "individual.atx")
+        excerpt = os.path.join(EXAMPLES, "igs05_excerpt.atx")
+        write_lines(atx, antex_header(excerpt) + antex_entry(excerpt, "LEIAR25.R3      LEIT", "09340019", 3.0))
+        self.ok("import", atx, "--group", "Others")
+        result = self.ok("rinex", self.fixture("reference_304.20o"), "--format", "json").json()[0]
+        self.assertEqual((result["antenna"], result["matched"]), ("LEIAR25.R3 LEIT 09340019", "with its serial number"))
+        self.assertEqual(result["calibration_file"], "individual.atx")
+
+    def test_files_that_give_no_antenna(self):
+        unknown = os.path.join(self.tmp, "unknown.20o")
+        with open(self.fixture("rooftop_401.23o")) as f:
+            text = f.read().replace("TRM57971.00     SCIS", "NOVATEL42       NONE")
+        with open(unknown, "w") as f:
+            f.write(text)
+        cases = [(unknown, r'no antenna of the catalogue has the RINEX name "NOVATEL42       NONE" \(with or '
+                           r'without serial number "4K1Q2W3E"\)'),
+                 (os.path.join(self.db, "antenna.ini"), r"is not a RINEX file"),
+                 (os.path.join(self.tmp, "absent.20o"), r"cannot be opened")]
+        for path, message in cases:
+            with self.subTest(path=path):
+                run = self.gnssant("rinex", path)
+                self.assertEqual(run.rc, 1)
+                self.assertEqual(run.out, "")
+                self.assertRegex(run.err, "gnssant: " + re.escape(path) + ": " + message)
+        # The other files of the command are still answered.
+        run = self.gnssant("rinex", unknown, self.fixture("pillar_211.20o"), "--format", "json")
+        self.assertEqual(run.rc, 1)
+        self.assertEqual([r["antenna"] for r in run.json()], ["LEIAT504GG"])
+
+    def test_gzip_compressed_header(self):
+        import gzip
+        packed = os.path.join(self.tmp, "pillar.20o.gz")
+        with open(self.fixture("pillar_211.20o"), "rb") as f, gzip.open(packed, "wb") as out:
+            out.write(f.read())
+        run = self.gnssant("rinex", packed, "--format", "json")
+        if run.rc == 1 and "built without zlib" in run.err:
+            self.skipTest("gnssant was built without zlib")
+        self.assertEqual(run.rc, 0, run.err)
+        self.assertEqual(run.json()[0]["antenna"], "LEIAT504GG")
+
+
 class Help(GnssantCase):
-    COMMANDS = ["groups", "list", "show", "height", "offset", "pcv", "plot", "info", "create-group",
+    COMMANDS = ["groups", "list", "show", "height", "offset", "pcv", "plot", "check", "info", "create-group",
                 "delete-group", "create-antenna", "delete-antenna", "set", "add", "remove",
-                "create-method", "set-method", "delete-method"]
+                "create-method", "set-method", "delete-method", "import", "rinex"]
 
     def test_program_help_names_every_command(self):
         run = self.run_plain("--help")

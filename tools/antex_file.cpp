@@ -1,0 +1,142 @@
+#include "antex_file.h"
+
+#include <cctype>
+#include <fstream>
+#include <memory>
+
+#include "antex/antex.h"
+#include "rinex_name.h"
+
+namespace {
+
+bool starts_with(const std::string &text, const char *prefix) {
+    return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+bool satellite_type(const std::string &type) {
+    static const char *const kBlocks[] = {"BLOCK ", "GLONASS", "GALILEO", "BEIDOU", "QZSS", "IRNSS"};
+    for (const char *block : kBlocks)
+        if (starts_with(type, block)) return true;
+    return false;
+}
+
+// Follows one antenna entry through its lines.
+class EntryReader {
+public:
+    explicit EntryReader(AntexEntry &entry) : entry_(entry) {}
+
+    void line(const tAntexRecord &ident, int number) {
+        const std::string where = "line " + std::to_string(number) + ": ";
+        switch (ident.GetType()) {
+        case atxIdAzInfo: entry_.hasAzimuthStep = read<tAtxRecAzInfo>(ident, where + "DAZI"); break;
+        case atxIdElInfo: {
+            tAtxRecElInfo record;
+            entry_.hasZenithGrid = record.SetLineFrom(ident) && record.GetDzen() > 0 && record.GetZen2() > record.GetZen1();
+            if (!entry_.hasZenithGrid) entry_.problems.push_back(where + "ZEN1 / ZEN2 / DZEN is not a zenith grid");
+            break;
+        }
+        case atxIdFreqInfo: entry_.hasFrequencyCount = read<tAtxRecFreqInfo>(ident, where + "# OF FREQUENCIES"); break;
+        case atxIdStartOfFrequency: {
+            tAtxRecSOF record;
+            frequency_ = record.SetLineFrom(ident) ? static_cast<int>(record.GetFreqNo()) : 0;
+            if (!frequency_) entry_.problems.push_back(where + "START OF FREQUENCY cannot be read");
+            rows_ = 0;
+            break;
+        }
+        case atxIdNoAziLine:
+        case atxIdAzimuthLine: ++rows_; break;
+        case atxIdEndOfFrequency:
+            if (rows_ == 0 && frequency_) entry_.problems.push_back(where + "frequency block without values");
+            if (rows_ > 0 && frequency_ == 1) entry_.hasL1 = true;
+            if (rows_ > 0 && frequency_ == 2) entry_.hasL2 = true;
+            frequency_ = 0;
+            break;
+        case atxIdEndOfAntenna: entry_.ended = true; break;
+        default: break;
+        }
+    }
+
+private:
+    template <class Record>
+    bool read(const tAntexRecord &ident, const std::string &what) {
+        Record record;
+        if (record.SetLineFrom(ident)) return true;
+        entry_.problems.push_back(what + " cannot be read");
+        return false;
+    }
+
+    AntexEntry &entry_;
+    int frequency_ = 0;
+    int rows_ = 0;
+};
+
+} // namespace
+
+std::string AntexEntry::model() const { return trimmed(type.substr(0, 16)); }
+
+std::string AntexEntry::radome() const {
+    const std::string r = type.size() > 16 ? trimmed(type.substr(16)) : "";
+    return r.empty() ? "NONE" : r;
+}
+
+bool read_antex_file(const std::string &path, AntexFile &file, std::string &error) {
+    file = AntexFile();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    tAntexRecord ident;
+    std::string text;
+    std::unique_ptr<EntryReader> reader;   // the entry being read
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        if (text.empty()) continue;
+        ident.SetLine(text.c_str(), static_cast<unsigned>(text.size()));
+        const int type = ident.GetType();
+        if (number == 1) file.isAntex = type == atxIdVersion;
+        if (type == atxIdRefAnt && file.pcvType == 0) {
+            tAtxRecRefAnt record;
+            record.SetLineFrom(ident);
+            file.pcvType = record.GetPcvType();
+        } else if (type == atxIdAntenna) {
+            tAtxRecAntenna record;
+            record.SetLineFrom(ident);
+            AntexEntry entry;
+            entry.type = record.GetAntennaType();
+            entry.serial = trimmed(record.GetSerialNo());
+            entry.satellite = satellite_type(entry.type) || !trimmed(std::string(ident.Column(41)).substr(0, 10)).empty();
+            entry.line = number;
+            file.entries.push_back(entry);
+            reader.reset(new EntryReader(file.entries.back()));
+        } else if (reader) {
+            reader->line(ident, number);
+            if (type == atxIdEndOfAntenna) reader.reset();
+        }
+    }
+    return true;
+}
+
+std::string antex_lookup_name(const AntexEntry &entry) {
+    std::string text = entry.type.substr(0, 20);
+    std::string radome = text.size() == 20 ? text.substr(16) : "";
+    for (char &ch : radome) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (radome == "NONE") text.replace(16, 4, "    ");
+    // Underscores that pad the model field into the radome columns are blanks.
+    const int n = static_cast<int>(entry.type.substr(0, 20).size());
+    int s = 0, u = 0;
+    for (int k = n - 5; k >= 0; --k)
+        if (text[k] != '_') {
+            s = k;
+            break;
+        }
+    for (int k = n - 1; k >= 1; --k)
+        if (text[k] == '_') {
+            u = k;
+            break;
+        }
+    for (int k = s + 1; k <= u; ++k) text[k] = ' ';
+    return trimmed(text) + entry.serial;
+}

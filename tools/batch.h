@@ -1,0 +1,42 @@
+// Batch work: many requests read from standard input, one a line, and one
+// result a line in the chosen format (a table with its header first, CSV with
+// its header first, or JSON Lines: one object a line). A line that cannot be
+// answered gives "gnssant: line N: ..." on standard error and the others are
+// still answered; the exit status is then 1.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "output.h"
+
+class BatchOutput {
+public:
+    BatchOutput(Format format, std::vector<std::string> columns);
+    void row(const std::vector<Cell> &cells);
+
+private:
+    Format format_;
+    std::vector<std::string> columns_;
+    std::vector<std::string> keys_;
+    std::vector<size_t> widths_;
+    bool started_ = false;
+    std::string line_;
+};
+
+// One request: its words (split at blanks) and its line number. Returns 0, or
+// -1 with the reason in error.
+using BatchRequest = int (*)(void *state, const std::vector<std::string> &words, int line, BatchOutput &out,
+                             std::string &error);
+
+// Reads standard input to its end, handing each line that is not blank and
+// does not begin with '#' to request. Returns the exit status.
+int run_batch(BatchOutput &out, BatchRequest request, void *state);
+
+// Whether the subcommand's words are the single "-" that asks for batch work.
+bool batch_requested(const Context &context);
+
+// Reports a line of the batch on standard error.
+void batch_notice(int line, const std::string &text);

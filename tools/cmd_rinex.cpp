@@ -1,0 +1,108 @@
+// rinex: the antenna of RINEX observation files, as a processing program
+// applies it: the catalogue antenna, the marker-to-reference-point height, the
+// phase-centre offsets and the phase-centre heights above the marker.
+#include <cstring>
+
+#include "arguments.h"
+#include "commands.h"
+#include "database.h"
+#include "report.h"
+#include "rinex_header.h"
+#include "rinex_name.h"
+
+namespace {
+
+// One file's result, or false with the reason in error. A fallback to radome
+// NONE is said on standard error.
+bool rinex_result(const std::string &path, Record &result, std::string &error) {
+    RinexHeader header;
+    if (!read_rinex_header(path, header, error)) return false;
+    if (!header.hasAntenna) {
+        error = "has no ANT # / TYPE line";
+        return false;
+    }
+    RinexName name;
+    std::string problem;
+    if (!parse_rinex_name(header.antennaType, name, problem)) {
+        error = "ANT # / TYPE " + quoted(trimmed(header.antennaType)) + ": " + problem;
+        return false;
+    }
+    RinexMatch match;
+    if (find_by_rinex_name(name, header.antennaSerial, match) != 0) {
+        error = "no antenna of the catalogue has the RINEX name " + quoted(rinex_columns(name)) +
+                (header.antennaSerial.empty() ? "" : " (with or without serial number " + quoted(header.antennaSerial) + ")") +
+                (radome_or_none(name) == "NONE" ? "" : ", nor the same model with radome NONE");
+        return false;
+    }
+    if (match.fallback)
+        notice(path + ": " + quoted(rinex_columns(name)) + " is not in the catalogue; using the same model with "
+               "radome NONE (antenna " + match.antenna + ")");
+    AntPhaseTable table;
+    if (load_calibration(match.antenna, table) != 0) {
+        error = "the calibration of antenna " + quoted(match.antenna) + " cannot be loaded (see the line above)";
+        return false;
+    }
+    std::string file;
+    read_text(match.antenna, ANT_ATTR_PHASE_FILE, file);
+
+    result.add("file", Cell::text_of(path));
+    result.add("RINEX version", Cell::number(header.version, 2));
+    result.add("marker", Cell::text_of(header.markerName));
+    result.add("RINEX antenna", Cell::text_of(rinex_columns(name)));
+    result.add("serial number", Cell::text_of(header.antennaSerial));
+    result.add("antenna", Cell::text_of(match.antenna));
+    result.add("matched", Cell::text_of(match.how));
+    result.add("marker to ARP height", header.hasDelta ? Cell::number(header.deltaHeight, 4) : Cell::missing());
+    result.add("marker to ARP east", header.hasDelta ? Cell::number(header.deltaEast, 4) : Cell::missing());
+    result.add("marker to ARP north", header.hasDelta ? Cell::number(header.deltaNorth, 4) : Cell::missing());
+    for (int f = 1; f <= 2; ++f) {
+        const std::string label = f == 1 ? "L1" : "L2";
+        double neu[3] = {0.0, 0.0, 0.0};
+        const bool present = (f == 1 || table.hasL2) &&
+                             ant_GetPhaseNominalNEUOffsetByName(neu, match.antenna.c_str(), static_cast<int8_t>(f)) == 0;
+        result.add(label + " north", present ? Cell::number(neu[0], 5) : Cell::missing());
+        result.add(label + " east", present ? Cell::number(neu[1], 5) : Cell::missing());
+        result.add(label + " up", present ? Cell::number(neu[2], 5) : Cell::missing());
+        result.add(label + " phase centre height", present && header.hasDelta
+                                                        ? Cell::number(header.deltaHeight + neu[2], 4)
+                                                        : Cell::missing());
+    }
+    result.add("calibration file", Cell::text_of(file));
+    return true;
+}
+
+} // namespace
+
+int cmd_rinex(Context &context) {
+    if (context.arguments.empty()) return usage_error("missing FILE");
+    std::vector<Record> results;
+    int failures = 0;
+    for (const auto &path : context.arguments) {
+        Record result;
+        std::string error;
+        if (rinex_result(path, result, error)) {
+            results.push_back(result);
+        } else {
+            notice(path + ": " + error);
+            ++failures;
+        }
+    }
+    Document document;
+    if (context.format == Format::Table) {
+        // A table gives each file's record, under the file's name when there are several.
+        for (const auto &result : results) document.add(result.fields[0].second.text, result);
+    } else {
+        std::vector<std::string> columns;
+        if (!results.empty())
+            for (const auto &field : results[0].fields) columns.push_back(field.first);
+        Listing listing(columns);
+        for (const auto &result : results) {
+            std::vector<Cell> row;
+            for (const auto &field : result.fields) row.push_back(field.second);
+            listing.add(row);
+        }
+        document.add("files", listing);
+    }
+    if (!results.empty() || context.format != Format::Table) print_document(context, document);
+    return failures ? 1 : 0;
+}
