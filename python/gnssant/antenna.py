@@ -120,8 +120,9 @@ class Antenna:
 
     Its database attributes read as attributes or items under their keys in
     antenna.ini: ``a.RINEXName``, ``a["CharCode"]`` (keys without regard to case
-    as items). A value that is not present reads as None. ``a.set(key, value)``
-    or ``a[key] = value`` writes one.
+    as items). A value that is not present reads as None, and so does a key
+    that is present without a text (``PartNumber=``), as the gnssant command
+    shows both. ``a.set(key, value)`` or ``a[key] = value`` writes one.
 
     Attributes:
         name: the section name.
@@ -175,14 +176,15 @@ class Antenna:
         return 0, int(value.value)
 
     def _value(self, attribute: Attribute, what: str) -> Any:
+        """The attribute's value; None when it is not present, a key without a text included."""
         status, value = self._read(attribute)
         if status == -3:
             return None
         check(status, "cannot read %s of antenna %s" % (what, quoted(self.name)))
-        return value
+        return None if value == "" else value
 
     def get(self, key: str, default: Any = None) -> Any:
-        """The attribute of a database key (case aside), or default when it is not present."""
+        """The attribute of a database key (case aside), or default when it is not present or empty."""
         value = self[key]
         return default if value is None else value
 
@@ -204,7 +206,7 @@ class Antenna:
         return sorted(set(super().__dir__()) | set(ATTRIBUTES))
 
     def attributes(self) -> Dict[str, Any]:
-        """Every attribute by its key, None where not present."""
+        """Every attribute by its key, None where not present or empty."""
         return {key: self._value(attribute, key) for key, attribute in ATTRIBUTES.items()}
 
     def _cursor(self, first: Attribute, following: Attribute) -> List[str]:

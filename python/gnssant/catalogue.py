@@ -47,7 +47,7 @@ class PhaseSet:
 
 @dataclass(frozen=True)
 class DatabaseInfo:
-    """The [AntDatabaseInfo] of a database and where its file is (None: not present)."""
+    """The [AntDatabaseInfo] of a database and where its file is (None: not present or empty)."""
     path: Optional[str]
     version: Optional[str]
     language: Optional[str]
@@ -317,7 +317,8 @@ class Catalogue:
     def _file_text(self, attribute: int, width: int) -> Optional[str]:
         text = buffer(width)
         status = self._lib().ant_GetFileAttribute(attribute, text)
-        return field(text.raw) if status == 0 else None
+        value = field(text.raw) if status == 0 else ""
+        return value or None
 
     def info(self) -> DatabaseInfo:
         """The main database: its file and its [AntDatabaseInfo]."""

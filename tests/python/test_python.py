@@ -177,7 +177,7 @@ class Catalogue(DatabaseCase):
                 antennas = self.catalogue.antennas(group)
                 self.assertEqual(
                     [(a.name, a.display_name, a.type, a.code, a.RINEXName,
-                      ",".join(map(str, a.method_numbers)) or None, a.default_method) for a in antennas],
+                      list(a.method_numbers) or None, a.default_method) for a in antennas],
                     [(a["name"], a["display_name"], a["type"], a["code"], a["rinex_name"], a["methods"],
                       a["default"]) for a in listed])
 
@@ -189,7 +189,7 @@ class Catalogue(DatabaseCase):
                 for key in gnssant.ATTRIBUTES:
                     expected = attributes[key.lower()]
                     if key == "RINEXName":
-                        self.assertEqual("; ".join(antenna.rinex_names) or None, expected)
+                        self.assertEqual(antenna.rinex_names, expected)
                         self.assertEqual(antenna.RINEXName, antenna.rinex_names[0])
                     else:
                         self.assertEqual(antenna[key], expected, key)
@@ -247,6 +247,28 @@ class Catalogue(DatabaseCase):
                          [(s["model"], s["name"], s["description"], s["active"])
                           for s in shown["phase_correction_sets"]])
         self.assertIsNone(self.catalogue.custom_info())
+
+    def test_empty_texts_read_as_missing_as_the_command_shows_them(self):
+        # Keys present without a text, in a database of their own: the library keeps
+        # the file it read last for as long as the process runs.
+        self.catalogue.close()
+        text = self.ini().replace("Comment=gnssant example database", "Comment=\n;")
+        text = text.replace("[LEIGS15]\n", "[LEIGS15]\nPartNumber=\nSerialNumber=\n")
+        self.db = os.path.join(self.tmp, "blank")
+        shutil.copytree(ARGS.examples, self.db)
+        with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+            f.write(text)
+        self.catalogue = gnssant.open(self.db)
+        antenna = self.catalogue.antenna("LEIGS15")
+        shown = self.command("show", "LEIGS15")["attributes"]
+        for key in ("PartNumber", "SerialNumber"):
+            with self.subTest(key=key):
+                self.assertIsNone(shown[key.lower()])
+                self.assertEqual((antenna[key], getattr(antenna, key), antenna.attributes()[key],
+                                  antenna.get(key, "unset")), (None, None, None, "unset"))
+        self.assertEqual(antenna.DCName, "GS15")
+        self.assertIsNone(self.command("info")["main_database"]["comment"])
+        self.assertEqual((self.catalogue.info().comment, self.catalogue.info().version), (None, "1.0"))
 
 
 class Lifecycle(unittest.TestCase):
@@ -344,15 +366,15 @@ class Corrections(DatabaseCase):
             for f in (1, 2):
                 with self.subTest(antenna=name, frequency=f):
                     grid = antenna.grid(f)
-                    rows = [row for row in shown if row["frequency"] == "L%d" % f]
-                    self.assertEqual([float(e) for e in grid.elevations], [row["elevation"] for row in rows])
-                    columns = [k for k in rows[0] if k not in ("frequency", "elevation")]
+                    [part] = [p for p in shown if p["frequency"] == "L%d" % f]
+                    self.assertEqual(part["unit"], "mm")
+                    self.assertEqual([float(e) for e in grid.elevations], part["elevations"])
                     if grid.azimuth_dependent:
-                        self.assertEqual([float(a) for a in grid.azimuths], [float(c) for c in columns])
+                        self.assertEqual([float(a) for a in grid.azimuths], part["azimuths"])
                     else:
-                        self.assertEqual((list(grid.azimuths), columns), ([0.0], ["any_azimuth"]))
+                        self.assertEqual((list(grid.azimuths), part["azimuths"]), ([0.0], None))
                     self.assertEqual([[round(float(v), 2) for v in row] for row in grid.millimetres],
-                                     [[row[c] for c in columns] for row in rows])
+                                     part["values"])
                     # The grid points are the variations there.
                     i, j = len(grid.elevations) // 2, len(grid.azimuths) - 1
                     self.assertAlmostEqual(float(grid.metres[i][j]),
@@ -431,9 +453,9 @@ class Editing(DatabaseCase):
 
         shown = self.command("show", "--code", "MY")["attributes"]
         self.assertEqual((shown["name"], shown["freq"], shown["lowvoltage"], shown["rinexname"]),
-                         ("My antenna", 2, True, "MYANT           NONE"))
+                         ("My antenna", 2, True, ["MYANT           NONE"]))
         listed = self.command("list", "Survey")
-        self.assertEqual([(a["name"], a["methods"], a["default"]) for a in listed], [("MYANT", "0,1", 1)])
+        self.assertEqual([(a["name"], a["methods"], a["default"]) for a in listed], [("MYANT", [0, 1], 1)])
         entry = catalogue.antennas("Survey")[0]
         self.assertEqual((entry.method_numbers, entry.default_method, entry.group), ((0, 1), 1, "Survey"))
         self.assertEqual(round(catalogue.antenna(code="MY").reduce_height(1.0, 1), 4),
