@@ -1,15 +1,18 @@
 // The C boundary: no exception leaves an exported function. Each exported
 // function runs its body through ant_Guard, which turns an exception (a failed
-// allocation, an ANTEX record error) into the status the caller gives.
+// allocation, an ANTEX record error) into the status the caller gives. The
+// guard also performs an attach the DLL entry left to the first call.
 #pragma once
 
 #include <new>
 
+#include "frame/library.h"
 #include "frame/trace.h"
 
 template <class Body>
 int ant_Guard(int onFailure, Body &&body) noexcept {
     try {
+        if (g_frameAttachPending) frame_RunPendingAttach();
         return body();
     } catch (...) {
         UT_TRACE();
@@ -20,6 +23,7 @@ int ant_Guard(int onFailure, Body &&body) noexcept {
 template <class Body>
 void ant_GuardVoid(Body &&body) noexcept {
     try {
+        if (g_frameAttachPending) frame_RunPendingAttach();
         body();
     } catch (...) {
         UT_TRACE();

@@ -62,6 +62,9 @@ TEST_F(ReplaceFile, MissingFolderFails) {
 }
 
 TEST_F(ReplaceFile, LinkIsFollowedAndKept) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links: POSIX only (on Windows they need a privilege)";
+#else
     std::string real = folder / "real.ini", link = folder / "link.ini";
     WriteFile(real, "old\n");
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
@@ -70,6 +73,7 @@ TEST_F(ReplaceFile, LinkIsFollowedAndKept) {
     struct stat status;
     ASSERT_EQ(lstat(link.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
+#endif
 }
 
 }  // namespace

@@ -6,19 +6,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/posix_calls.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// A fresh folder below `base` (/tmp unless named), removed with all it holds
-// when the object goes; path() is empty when no folder could be made.
+#if defined(_WIN32)
+#define GNSSANT_TEST_TEMP_BASE SystemTempFolder()
+#else
+#define GNSSANT_TEST_TEMP_BASE std::string("/tmp")
+#endif
+
+// A fresh folder below `base` (the system's temporary folder unless named),
+// removed with all it holds when the object goes; path() is empty when no
+// folder could be made.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string &base = "/tmp") {
+    explicit TempFolder(const std::string &base = GNSSANT_TEST_TEMP_BASE) {
         std::string pattern = base + "/gnssant_test_XXXXXX";
         const char *made = mkdtemp(&pattern[0]);
         path_ = made != nullptr ? made : "";
