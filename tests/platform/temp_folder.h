@@ -27,9 +27,15 @@
 // removed with all it holds when the object goes; path() is empty when no
 // folder could be made.
 class TempFolder {
+#if defined(_WIN32)
+    static constexpr const char *kSeparator = "\\";
+#else
+    static constexpr const char *kSeparator = "/";
+#endif
+
 public:
     explicit TempFolder(const std::string &base = GNSSANT_TEST_TEMP_BASE) {
-        std::string pattern = base + "/gnssant_test_XXXXXX";
+        std::string pattern = base + kSeparator + "gnssant_test_XXXXXX";
         const char *made = mkdtemp(&pattern[0]);
         path_ = made != nullptr ? made : "";
     }
@@ -52,7 +58,15 @@ public:
     TempFolder &operator=(const TempFolder &) = delete;
 
     const std::string &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+    // The path of `name` (which may hold folders, written with "/") in the folder.
+    std::string operator/(const std::string &name) const {
+        std::string path = path_ + kSeparator + name;
+#if defined(_WIN32)
+        for (char &c : path)
+            if (c == '/') c = '\\';
+#endif
+        return path;
+    }
 
 private:
     std::string path_;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/text_mode.h"
 #include "platform/windows/open_file.h"
 
 namespace {
@@ -113,14 +114,7 @@ int plat_ReadTextFile(const char *path, std::string &text) {
         text.append(block, count);
     }
     CloseHandle(file);
-    // Text mode: drop each carriage return that stands directly before a line feed.
-    size_t length = text.size();
-    size_t out = 0;
-    for (size_t in = 0; in < length; ++in) {
-        if (text[in] == '\r' && in + 1 < length && text[in + 1] == '\n') continue;
-        text[out++] = text[in];
-    }
-    text.resize(out);
+    plat_DropCarriageReturns(text);
     if (failed || g_failReads) {
         text.clear();
         return -1;
@@ -158,21 +152,6 @@ FILE *plat_OpenText(const char *path, const char *mode) {
         return nullptr;
     }
     return plat_StreamOnHandle(plat_OpenDiskFile(path, access, disposition), flags, streamMode);
-}
-
-int plat_ReadLine(FILE *file, std::string &line) {
-    line.clear();
-    if (file == nullptr) return 0;
-    int c;
-    bool any = false;
-    while ((c = getc(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!any) return 0;
-    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
-    return 1;
 }
 
 int plat_CommitFile(FILE *file) {

@@ -122,6 +122,21 @@ void plat_ResolveCalibrationFile(const char *name, char *path, size_t size) {
         FolderPlusName(folder, name, path, size);
 }
 
+// The process environment itself (which a host of any language changes with
+// SetEnvironmentVariable), not a C runtime's copy of it. The value lives in a
+// ring of buffers, so a few results may be held at once; a value longer than a
+// buffer counts as not set.
 const char *plat_GetEnv(const char *name) {
-    return name != nullptr ? getenv(name) : nullptr;
+    if (name == nullptr) return nullptr;
+    static char ring[8][4096];
+    static unsigned next = 0;
+    char *buffer = ring[next];
+    next = (next + 1) % 8;
+    DWORD length = GetEnvironmentVariableA(name, buffer, sizeof ring[0]);
+    if (length == 0) {
+        // Set to the empty text, or not set at all.
+        return GetLastError() == ERROR_ENVVAR_NOT_FOUND ? nullptr : (buffer[0] = '\0', buffer);
+    }
+    if (length >= sizeof ring[0]) return nullptr;
+    return buffer;
 }
