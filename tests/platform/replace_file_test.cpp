@@ -24,10 +24,18 @@ protected:
 TEST_F(ReplaceFile, ReplacesContentAndKeepsPermissionBits) {
     std::string file = folder / "antenna.ini";
     WriteFile(file, "[old]\nkey=value\n");
+#if defined(_WIN32)
+    // Windows has attributes in place of permission bits.
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
+    EXPECT_EQ(ReadFile(file), "[new]\n");
+    EXPECT_NE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
     chmod(file.c_str(), 0640);
     ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
     EXPECT_EQ(ReadFile(file), "[new]\n");
     EXPECT_EQ(ModeOf(file), 0640u);
+#endif
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"antenna.ini"});
 }
 

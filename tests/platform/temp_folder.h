@@ -47,6 +47,11 @@ public:
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
         for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end;
              it.increment(error)) {
+#if defined(_WIN32)
+            // A read-only file cannot be deleted on Windows.
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+            error.clear();
+#endif
             if (it->is_directory(error) && !it->is_symlink(error))
                 fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         }
