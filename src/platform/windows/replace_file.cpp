@@ -48,6 +48,8 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
     DWORD attributes = GetFileAttributesA(path);
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return -1;
+    // A read-only file is not replaced (the system refuses it too).
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return -1;
     if (exists) {
         // Only a disk file is replaced (not a device name such as NUL).
         HANDLE probe = plat_OpenDiskFile(path, 0, OPEN_EXISTING);
