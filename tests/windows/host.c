@@ -5,6 +5,9 @@
    host.exe DLL DATA env      the databases come from the environment
    host.exe DLL DATA fendrel FOLDER
                               Fendrel.dll in FOLDER names them
+   host.exe DLL DATA partial FOLDER
+                              Fendrel.dll in FOLDER has ordinal 14 only: it names
+                              the main database, the environment the rest
 
    DATA is the folder of the calibration fixtures (antenna.ini, igs05_excerpt.atx).
    The DLL is loaded and freed twice; each round checks what the entry point
@@ -200,13 +203,14 @@ static void Round(const char *dll, int round, int withFendrel, const char *datab
 }
 
 int main(int argc, char **argv) {
-    if (argc < 4 || (strcmp(argv[3], "fendrel") == 0 && argc < 5)) {
-        fprintf(stderr, "usage: host DLL DATA env|fendrel [FOLDER]\n");
+    int withFendrel = argc >= 4 && strcmp(argv[3], "fendrel") == 0;
+    int partial = argc >= 4 && strcmp(argv[3], "partial") == 0;
+    if (argc < 4 || ((withFendrel || partial) && argc < 5)) {
+        fprintf(stderr, "usage: host DLL DATA env|fendrel|partial [FOLDER]\n");
         return 2;
     }
     const char *dll = argv[1];
     const char *data = argv[2];
-    int withFendrel = strcmp(argv[3], "fendrel") == 0;
 
     char root[MAX_PATH], main[MAX_PATH], custom[MAX_PATH], pcv[MAX_PATH], path[MAX_PATH];
     if (MakeRoot(root, sizeof root) != 0) {
@@ -215,15 +219,16 @@ int main(int argc, char **argv) {
     }
     char empty[MAX_PATH];
     MakeSub(empty, sizeof empty, root, "empty");
-    if (withFendrel) {
-        /* Fendrel's folders, and environment variables that point elsewhere. */
+    if (withFendrel || partial) {
+        /* Fendrel's folders, and environment variables that point elsewhere
+           (or, where an ordinal is missing, to where the files are). */
         MakeSub(main, sizeof main, root, "config");
         MakeSub(custom, sizeof custom, root, "custom");
         MakeSub(pcv, sizeof pcv, root, "pcv");
         SetEnvironmentVariableA("FENDREL_TEST_ROOT", root);
         SetEnvironmentVariableA("GNSSANT_CONFIG_DIR", empty);
-        SetEnvironmentVariableA("GNSSANT_CUSTOM_DIR", empty);
-        SetEnvironmentVariableA("GNSSANT_PCV_DIR", empty);
+        SetEnvironmentVariableA("GNSSANT_CUSTOM_DIR", partial ? custom : empty);
+        SetEnvironmentVariableA("GNSSANT_PCV_DIR", partial ? pcv : empty);
         char folder[MAX_PATH];
         DWORD length = GetFullPathNameA(argv[4], sizeof folder, folder, NULL);
         if (length == 0 || length >= sizeof folder || !SetDllDirectoryA(folder)) {
@@ -251,7 +256,7 @@ int main(int argc, char **argv) {
 
     /* The folder with its drive letter and backslashes, as a Windows host gives it. */
     CHECK(main[1] == ':' && strchr(main, '\\') != NULL);
-    for (int round = 0; round < 2; ++round) Round(dll, round, withFendrel, main);
+    for (int round = 0; round < 2; ++round) Round(dll, round, withFendrel || partial, main);
 
     if (g_failures == 0) printf("host scenario passed (%s)\n", argv[3]);
     return g_failures == 0 ? 0 : 1;
