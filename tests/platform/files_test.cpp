@@ -56,10 +56,10 @@ TEST(FileOperations, CopyOverwritesRenameMovesDeleteRemoves) {
     WriteFile(a, content);
     WriteFile(b, "older and longer text that must disappear entirely............");
     EXPECT_EQ(plat_CopyFile(a.c_str(), b.c_str()), 0);
-    EXPECT_EQ(ReadFile(b), content);
+    EXPECT_EQ(ReadBytes(b), content);
     EXPECT_EQ(plat_Rename(b.c_str(), c.c_str()), 0);
     EXPECT_FALSE(FileExists(b));
-    EXPECT_EQ(ReadFile(c), content);
+    EXPECT_EQ(ReadBytes(c), content);
     EXPECT_EQ(plat_DeleteFile(c.c_str()), 0);
     EXPECT_FALSE(FileExists(c));
 

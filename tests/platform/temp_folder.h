@@ -82,11 +82,27 @@ inline void WriteFile(const std::string &path, const std::string &content) {
     out << content;
 }
 
-inline std::string ReadFile(const std::string &path) {
+// The bytes of a file.
+inline std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A file as text: on Windows the CR LF line ends that text mode writes are
+// read as line feeds, as a Windows program reads the file.
+inline std::string ReadFile(const std::string &path) {
+    std::string text = ReadBytes(path);
+#if defined(_WIN32)
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in) {
+        if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') continue;
+        text[out++] = text[in];
+    }
+    text.resize(out);
+#endif
+    return text;
 }
 
 // The names in a folder, "." and ".." left out, in the order the system lists them.

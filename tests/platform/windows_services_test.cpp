@@ -71,14 +71,25 @@ TEST(WindowsFiles, DeviceNamesAreNoFiles) {
     }
 }
 
-TEST(WindowsFiles, TextStreamsReadBothLineEndsAndWriteLineFeeds) {
+// Text mode: CR LF written, both line ends read.
+TEST(WindowsFiles, TextModeWritesCarriageReturnLineFeed) {
     TempFolder folder;
     std::string file = folder / "t.txt";
     FILE *out = plat_OpenText(file.c_str(), "wt");
     ASSERT_NE(out, nullptr);
     fputs("one\ntwo\n", out);
     fclose(out);
-    EXPECT_EQ(ReadFile(file), "one\ntwo\n");
+    out = plat_OpenText(file.c_str(), "a");
+    ASSERT_NE(out, nullptr);
+    fputs("three\n", out);
+    fclose(out);
+    EXPECT_EQ(ReadBytes(file), "one\r\ntwo\r\nthree\r\n");
+    std::string saved = folder / "antenna.ini";
+    ASSERT_EQ(plat_ReplaceFile(saved.c_str(), "[A]\nKey=1\n"), 0);
+    EXPECT_EQ(ReadBytes(saved), "[A]\r\nKey=1\r\n");
+    std::string text;
+    ASSERT_EQ(plat_ReadTextFile(saved.c_str(), text), 0);
+    EXPECT_EQ(text, "[A]\nKey=1\n");
     WriteFile(file, "a\r\nb\rc\n");
     FILE *in = plat_OpenText(file.c_str(), "rt");
     ASSERT_NE(in, nullptr);

@@ -124,8 +124,9 @@ int plat_ReadTextFile(const char *path, std::string &text) {
 
 FILE *plat_OpenText(const char *path, const char *mode) {
     if (path == nullptr || mode == nullptr || path[0] == '\0') return nullptr;
-    // Byte streams: the readers drop the carriage return of a CR LF pair, and
-    // lines are written with a plain line feed, as on every platform.
+    // Reading is bytes: the readers drop the carriage return of a CR LF pair
+    // (a lone one stays, and Ctrl-Z is an ordinary byte). Writing is text mode:
+    // each line feed goes out as CR LF.
     bool plus = strchr(mode, '+') != nullptr;
     DWORD access = GENERIC_READ;
     DWORD disposition = OPEN_EXISTING;
@@ -139,14 +140,14 @@ FILE *plat_OpenText(const char *path, const char *mode) {
     case 'w':
         access = plus ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_WRITE;
         disposition = CREATE_ALWAYS;
-        flags |= plus ? _O_RDWR : _O_WRONLY;
-        streamMode = plus ? "w+b" : "wb";
+        flags = _O_TEXT | (plus ? _O_RDWR : _O_WRONLY);
+        streamMode = plus ? "w+t" : "wt";
         break;
     case 'a':
         access = plus ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_WRITE;
         disposition = OPEN_ALWAYS;
-        flags |= _O_APPEND | (plus ? _O_RDWR : _O_WRONLY);
-        streamMode = plus ? "a+b" : "ab";
+        flags = _O_TEXT | _O_APPEND | (plus ? _O_RDWR : _O_WRONLY);
+        streamMode = plus ? "a+t" : "at";
         break;
     default:
         return nullptr;

@@ -1,5 +1,5 @@
-// Replacing a file as a whole: temporary file beside it, flushed to the disk,
-// moved over it in one step.
+// Replacing a file as a whole: temporary file beside it, written in text mode,
+// flushed to the disk, moved over it in one step.
 #include <windows.h>
 
 #include <cstring>
@@ -30,6 +30,22 @@ int WriteAll(HANDLE file, const char *data, size_t length) {
     return 0;
 }
 
+// The content in text mode: each line feed is written as CR LF.
+bool TextModeContent(const std::string &content, std::string &text) {
+    try {
+        size_t lines = 0;
+        for (char c : content) lines += c == '\n' ? 1 : 0;
+        text.reserve(content.size() + lines);
+        for (char c : content) {
+            if (c == '\n') text.push_back('\r');
+            text.push_back(c);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The folder part of `path` ("." when it has none), for the temporary file.
 std::string FolderOf(const std::string &path) {
     size_t cut = path.find_last_of("\\/:");
@@ -57,6 +73,9 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
         CloseHandle(probe);
     }
 
+    std::string text;
+    if (!TextModeContent(content, text)) return -1;
+
     char temporary[MAX_PATH];
     if (GetTempFileNameA(FolderOf(path).c_str(), "gna", 0, temporary) == 0) return -1;
     HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
@@ -65,7 +84,7 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
         DeleteFileA(temporary);
         return -1;
     }
-    bool ok = WriteAll(file, content.data(), content.size()) == 0 && FlushFileBuffers(file);
+    bool ok = WriteAll(file, text.data(), text.size()) == 0 && FlushFileBuffers(file);
     if (!CloseHandle(file)) ok = false;
     // The new file keeps the attributes of the old one (hidden, archive ...).
     if (ok && exists)
