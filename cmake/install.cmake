@@ -17,8 +17,13 @@ if(TARGET gnssant_command)
     install(TARGETS gnssant_command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/gnssant/examples)
+if(WIN32)
+    # Beside gnssant.exe, where the program looks first.
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_BINDIR}/examples)
+else()
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnssant/examples)
+endif()
 
 install(EXPORT gnssantTargets NAMESPACE gnssant:: DESTINATION ${GNSSANT_CMAKE_DIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/gnssantConfig.cmake.in

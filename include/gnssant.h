@@ -71,11 +71,8 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  if defined(GNSSANT_BUILDING)
-#    define GNSSANT_API __declspec(dllexport)
-#  else
-#    define GNSSANT_API
-#  endif
+   /* gnssant.dll names its exports in a module-definition file. */
+#  define GNSSANT_API
 #elif defined(__GNUC__)
 #  define GNSSANT_API __attribute__((visibility("default")))
 #else

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-#include <unistd.h>
 
+#include "executable_path.h"
 #include "report.h"
 #include "rinex_name.h"
 
@@ -22,16 +22,6 @@ bool file_exists(const std::string &path) {
     if (!f) return false;
     std::fclose(f);
     return true;
-}
-
-std::string executable_folder() {
-    char path[PATH_MAX + 1];
-    const ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
-    if (length <= 0) return "";
-    path[length] = '\0';
-    std::string text(path);
-    const size_t slash = text.rfind('/');
-    return slash == std::string::npos ? "" : text.substr(0, slash);
 }
 
 bool fits_int16(long value) { return value >= INT16_MIN && value <= INT16_MAX; }

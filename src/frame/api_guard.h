@@ -2,13 +2,15 @@
 // function runs its body through ant_Guard, which turns an exception (a failed
 // allocation, an ANTEX record error) into the status the caller gives, and
 // traces the exported function's name with what was caught: the what() of a
-// standard exception, the number of an ANTEX record error.
+// standard exception, the number of an ANTEX record error. The guard also
+// performs an attach the DLL entry left to the first call.
 #pragma once
 
 #include <exception>
 #include <new>
 
 #include "antex/atx_error.h"
+#include "frame/library.h"
 #include "frame/trace.h"
 
 // The name of the function that calls ant_Guard, where the compiler tells it.
@@ -22,6 +24,7 @@
 template <class Body>
 int ant_Guard(int onFailure, Body &&body, const char *function = ANT_CALLER_NAME) noexcept {
     try {
+        if (g_frameAttachPending) frame_RunPendingAttach();
         return body();
     } catch (const std::exception &e) {
         ant_TraceCaught(__FILE__, __LINE__, function, e.what());

@@ -52,3 +52,10 @@ int SelectAntennaDatabase(const char *antenna);
 // these; tests that link the internals statically call them themselves.
 void frame_ProcessAttach(void *module);
 void frame_ProcessDetach();
+
+// A DLL entry that may not do the attach work itself (no library loading, no
+// file access under the loader lock) records the module here; the first
+// exported call then performs the attach, before its own work.
+void frame_DeferAttach(void *module);
+extern bool g_frameAttachPending;
+void frame_RunPendingAttach();

@@ -27,10 +27,12 @@ bool DatabaseInFolder(const char *folder, char *path, size_t size) {
     if (plat_MakeAbsolute(folder, absolute, sizeof absolute) != 0) return false;
     size_t length = strlen(absolute);
     char last = length > 0 ? absolute[length - 1] : '\0';
-    // A colon is an ordinary character of a POSIX file name, not a drive.
+    // The absolute path names its drive with a folder, so a colon at its end
+    // is part of a name.
     bool needsSeparator = !ut_IsSeparator(last);
+    const char separator[2] = {plat_Separator(), '\0'};
     int written = snprintf(path, size, "%s%s%s", absolute,
-                           needsSeparator ? "/" : "", kDatabaseName);
+                           needsSeparator ? separator : "", kDatabaseName);
     if (written < 0 || static_cast<size_t>(written) >= size) {
         path[0] = '\0';
         return false;
@@ -146,7 +148,25 @@ void frame_ProcessAttach(void *module) {
     ant_Initialize(nullptr);
 }
 
+bool g_frameAttachPending = false;
+
+namespace {
+void *g_deferredModule = nullptr;
+}
+
+void frame_DeferAttach(void *module) {
+    g_deferredModule = module;
+    g_frameAttachPending = true;
+}
+
+void frame_RunPendingAttach() {
+    if (!g_frameAttachPending) return;
+    g_frameAttachPending = false;   // before the attach: it calls ant_Initialize
+    frame_ProcessAttach(g_deferredModule);
+}
+
 void frame_ProcessDetach() {
+    g_frameAttachPending = false;
     ant_Uninitialize();
     ut_ResetLog();
     vs_ReleaseStrings();

@@ -56,7 +56,8 @@ int plat_DeleteFile(const char *path);                 // 0 or -1
 // Reads a whole file in text mode: a carriage return directly before a line
 // feed is dropped; a lone carriage return stays. 0, or -1 when it cannot be opened.
 int plat_ReadTextFile(const char *path, std::string &text);
-// Opens a file in text mode for reading ("r") or writing ("w", "a").
+// Opens a file in text mode for reading ("r") or writing ("w", "a"). Text mode
+// writes a line feed as the platform's line end (CR LF on Windows).
 FILE *plat_OpenText(const char *path, const char *mode);
 // Reads one line of any length in text mode, without its line end.
 // Returns 1 when a line was read, 0 at the end of the file.
@@ -64,9 +65,10 @@ int plat_ReadLine(FILE *file, std::string &line);
 // Flushes a stream's data to the disk. 0 or -1.
 int plat_CommitFile(FILE *file);
 
-// Replaces the file at `path` with `content` without ever leaving it half
-// written: the content goes to a temporary file in the same folder, is flushed
-// and synced, and is renamed over the file, which keeps its permission bits.
+// Replaces the file at `path` with the text `content` without ever leaving it
+// half written: the content goes to a temporary file in the same folder (in
+// text mode: CR LF line ends on Windows), is flushed and synced, and is renamed
+// over the file, which keeps its permission bits (attributes on Windows).
 // On failure the file is unchanged and the temporary file is removed. 0 or -1.
 int plat_ReplaceFile(const char *path, const std::string &content);
 

@@ -9,6 +9,7 @@
 
 #include "gnssant.h"
 #include "platform/platform.h"
+#include "support/posix_calls.h"
 
 inline std::string CalibrationData(const std::string &name = "") {
     std::string folder = std::string(GNSSANT_TEST_DATA) + "/calibration";

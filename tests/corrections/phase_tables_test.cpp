@@ -260,7 +260,7 @@ protected:
 TEST_F(CalibrationFolders, FileIsReadOnlyOnce) {
     CopyFixture("antenna.ini", root / "antenna.ini");
     CopyFixture("igs05_excerpt.atx", root / "igs05_excerpt.atx");
-    ASSERT_EQ(ant_Initialize(root.c_str()), 0);
+    ASSERT_EQ(ant_Initialize(root.string().c_str()), 0);
     AntPhaseTable first{}, second{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &first), 0);
     fs::remove(root / "igs05_excerpt.atx");
@@ -275,8 +275,8 @@ TEST_F(CalibrationFolders, CalibrationFolderComesFirst) {
     CopyFixture("antenna.ini", root / "db" / "antenna.ini");
     // MISSINGFILE names no_such_file.atx, which only the calibration folder has.
     CopyFixture("tables/offsets_only.tbl", root / "pcv" / "no_such_file.atx");
-    setenv("GNSSANT_PCV_DIR", (root / "pcv").c_str(), 1);
-    ASSERT_EQ(ant_Initialize((root / "db").c_str()), 0);
+    setenv("GNSSANT_PCV_DIR", (root / "pcv").string().c_str(), 1);
+    ASSERT_EQ(ant_Initialize((root / "db").string().c_str()), 0);
     AntPhaseTable table{};
     ASSERT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), 0);
     EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 62.3f);
@@ -303,7 +303,7 @@ TEST_F(CalibrationFolders, PathBeyond259CharactersCountsAsMissing) {
     CopyFixture("tables/offsets_only.tbl", folder / name);
     ASSERT_LT((folder / "antenna.ini").string().size(), 260u);
     ASSERT_GT((folder / name).string().size(), 259u);
-    ASSERT_EQ(ant_Initialize(folder.c_str()), 0);
+    ASSERT_EQ(ant_Initialize(folder.string().c_str()), 0);
     AntPhaseTable table = Garbage();
     EXPECT_EQ(ant_ReadPhaseTable("LONG", &table), -8);
     EXPECT_TRUE(IsGarbage(table));
@@ -316,7 +316,7 @@ TEST_F(CalibrationFolders, NoSetCarriesTheActiveName) {
           "[PhaseCorrTables]\nSet1=REL,PCV_REL\n"
           "[A]\nType=1\nPhaseCorrTable=offsets_only.tbl\nPCV_REL=offsets_only.tbl\n");
     CopyFixture("tables/offsets_only.tbl", root / "offsets_only.tbl");
-    ASSERT_EQ(ant_Initialize(root.c_str()), 0);
+    ASSERT_EQ(ant_Initialize(root.string().c_str()), 0);
     char model[21];
     EXPECT_EQ(ant_GetAntennaModel(model), -3);
     AntPhaseTable table = Garbage();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/native_path.h"
 #include "database/catalogue_fixture.h"
 #include "gnssant.h"
 
@@ -107,7 +108,7 @@ TEST_F(SingleDatabase, BlankFileNamesGiveMinusThree) {
 }
 
 TEST_F(SingleDatabase, PathsAreFormedInTheFolderOfTheDatabase) {
-    const std::string folder = CatalogueData("single") + "/";
+    const std::string folder = NativePath(CatalogueData("single") + "/");
     EXPECT_EQ(Text("CHOKE1", ANT_ATTR_PHASE_PATH), folder + "choke1.atx");
     EXPECT_EQ(Text("CHOKE1", ANT_ATTR_GRAPHICS_PATH), folder + "choke1.png");
 }
@@ -194,7 +195,7 @@ TEST(AttributePaths, TooLongForAPathGivesMinusThreeAndTheEmptyText) {
     EXPECT_EQ(ant_GetAntennaAttribute("A", ANT_ATTR_PHASE_PATH, value), -3);
     EXPECT_STREQ(value, "");
     EXPECT_EQ(ant_GetAntennaAttribute("A", ANT_ATTR_GRAPHICS_PATH, value), 0);
-    EXPECT_EQ(std::string(value), folder + "/short.png");
+    EXPECT_EQ(std::string(value), NativeSeparators(folder + "/short.png"));
     EXPECT_EQ(ant_GetAntennaAttribute("A", ANT_ATTR_PHASE_FILE, value), 0);
     EXPECT_STREQ(value, "a_calibration_file_name_of_forty_chars.x");
 }

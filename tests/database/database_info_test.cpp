@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/native_path.h"
 #include "database/catalogue_fixture.h"
 #include "gnssant.h"
 
@@ -25,7 +26,7 @@ TEST(DatabaseInfo, MainDatabaseAlone) {
     EXPECT_EQ(Info(ANT_FILE_ATTR_VERSION), "2.5");
     EXPECT_EQ(Info(ANT_FILE_ATTR_LANGUAGE), "English");
     EXPECT_EQ(Info(ANT_FILE_ATTR_COMMENT), "Single database of the catalogue tests");
-    EXPECT_EQ(Info(ANT_FILE_ATTR_PATH), CatalogueData("single") + "/antenna.ini");
+    EXPECT_EQ(Info(ANT_FILE_ATTR_PATH), NativePath(CatalogueData("single") + "/antenna.ini"));
     int16_t inUse = 7;
     EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_CUSTOM_IN_USE, &inUse), 0);
     EXPECT_EQ(inUse, 0);
@@ -33,7 +34,7 @@ TEST(DatabaseInfo, MainDatabaseAlone) {
     EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_LANGUAGE, -3), "unchanged");
     EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_COMMENT, -3), "unchanged");
     // The custom path as resolved, although no file is there.
-    EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_PATH), noCustom.path() + "/antenna.ini");
+    EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_PATH), noCustom.path() + NativeSeparators("/antenna.ini"));
     Info(12, -2);
     Info(0xFFFFFFFFu, -2);
 }
@@ -62,7 +63,7 @@ TEST(DatabaseInfo, BothDatabasesAreReadDirectly) {
     EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_LANGUAGE), "Deutsch");
     EXPECT_EQ(Info(ANT_FILE_ATTR_COMMENT), "Main database");
     EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_COMMENT), "Custom database");
-    EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_PATH), CatalogueData("pair/custom") + "/antenna.ini");
+    EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_PATH), NativePath(CatalogueData("pair/custom") + "/antenna.ini"));
 }
 
 TEST(DatabaseInfo, CustomDatabaseSwitchedOff) {

@@ -9,6 +9,7 @@
 #include "gnssant.h"
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#include "support/native_path.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
         ant_EnableCustomINI(1);
         mainFolder = MakeFolder(folder / "main");
         WriteFile(mainFolder + "/antenna.ini", kDatabase);
-        mainPath = mainFolder + "/antenna.ini";
+        mainPath = mainFolder + NativeSeparators("/antenna.ini");
         emptyFolder = MakeFolder(folder / "empty");
     }
     void TearDown() override {
@@ -82,7 +83,9 @@ TEST_F(Lifecycle, RelativeFolderIsStoredAbsolute) {
         ScopedCurrentFolder here(folder.path());
         ASSERT_EQ(ant_Initialize("main"), 0);
     }
-    EXPECT_EQ(g_lib.databasePath[0][0], '/');
+    char absolute[LIB_PATH_SIZE];
+    ASSERT_EQ(plat_MakeAbsolute(g_lib.databasePath[0], absolute, sizeof absolute), 0);
+    EXPECT_STREQ(g_lib.databasePath[0], absolute);
     EXPECT_EQ(std::string(g_lib.databasePath[0]), mainPath);
     ScopedCurrentFolder elsewhere(emptyFolder);
     EXPECT_EQ(ant_Initialize(nullptr), 0);
@@ -98,7 +101,7 @@ TEST_F(Lifecycle, FolderWithoutRoomForTheFileName) {
     MakeFolder(fitting);
     WriteFile(fitting + "/antenna.ini", kDatabase);
     ASSERT_EQ(ant_Initialize(fitting.c_str()), 0);
-    EXPECT_EQ(std::string(g_lib.databasePath[0]), fitting + "/antenna.ini");
+    EXPECT_EQ(std::string(g_lib.databasePath[0]), NativeSeparators(fitting + "/antenna.ini"));
 
     std::string tooLong = fitting + "g";
     MakeFolder(tooLong);
@@ -116,7 +119,7 @@ TEST_F(Lifecycle, CustomDatabaseFromItsVariable) {
     ScopedEnv custom("GNSSANT_CUSTOM_DIR", customFolder.c_str());
     ASSERT_EQ(ant_Initialize(mainFolder.c_str()), 0);
     EXPECT_EQ(g_lib.databaseCount, 2);
-    EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + "/antenna.ini");
+    EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + NativeSeparators("/antenna.ini"));
     EXPECT_EQ(std::string(g_lib.currentDatabase), mainPath);
 
     ant_EnableCustomINI(0);
@@ -143,12 +146,13 @@ TEST_F(Lifecycle, CustomDatabaseCountsOnlyWhenItsFileExists) {
         ScopedEnv custom("GNSSANT_CUSTOM_DIR", "rel");
         ASSERT_EQ(ant_Initialize(mainFolder.c_str()), 0);
         EXPECT_EQ(g_lib.databaseCount, 2);
-        EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + "/antenna.ini");
+        EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + NativeSeparators("/antenna.ini"));
     }
     {
         ScopedEnv custom("GNSSANT_CUSTOM_DIR", nullptr);
         ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
         ScopedEnv home("HOME", nullptr);
+        ScopedEnv appData("APPDATA", nullptr);
         ASSERT_EQ(ant_Initialize(mainFolder.c_str()), 0);
         EXPECT_EQ(g_lib.databaseCount, 1);
         EXPECT_STREQ(g_lib.databasePath[1], "");
@@ -157,7 +161,7 @@ TEST_F(Lifecycle, CustomDatabaseCountsOnlyWhenItsFileExists) {
 
 TEST_F(Lifecycle, SelectingTheDatabaseOfAnAntenna) {
     std::string customFolder = MakeFolder(folder / "custom");
-    std::string customPath = customFolder + "/antenna.ini";
+    std::string customPath = customFolder + NativeSeparators("/antenna.ini");
     WriteFile(customPath, kDatabase);
     ScopedEnv custom("GNSSANT_CUSTOM_DIR", customFolder.c_str());
 
@@ -204,7 +208,7 @@ TEST_F(Lifecycle, UninitializeClearsTheStateAndKeepsPathsFlagAndHighestType) {
     EXPECT_EQ(g_lib.highestType, 77);
     EXPECT_EQ(ant_IsCustomINIEnabled(), 0);
     EXPECT_EQ(std::string(g_lib.databasePath[0]), mainPath);
-    EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + "/antenna.ini");
+    EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + NativeSeparators("/antenna.ini"));
     ant_Uninitialize();   // twice is harmless
     g_lib.highestType = 0;
 }

@@ -1,29 +1,49 @@
-// The real shared object, loaded with dlopen from a folder of its own: where
-// it finds its main database at load.
+// The real shared object (gnssant.dll on Windows), loaded from a folder of its
+// own: where it finds its main database at load.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#include "gnssant.h"
 
 namespace {
 
 const char kDatabase[] = "[AntennaGroup]\nGroup1=Test\n";
 
+typedef int(ANT_CALL *StatusFunction)();
+typedef int(ANT_CALL *InitializeFunction)(const char *);
+typedef void(ANT_CALL *EnableFunction)(int);
+
 // One loaded copy of the library, unloaded at the end of the scope.
 class LoadedLibrary {
 public:
     explicit LoadedLibrary(const std::string &folder) {
+#if defined(_WIN32)
+        path_ = folder + "\\gnssant.dll";
+        if (plat_CopyFile(GNSSANT_SHARED_LIBRARY, path_.c_str()) != 0) return;
+        handle_ = LoadLibraryA(path_.c_str());
+        if (handle_ == nullptr) error_ = "LoadLibrary failed: " + std::to_string(GetLastError());
+#else
         path_ = folder + "/libgnssant.so";
         if (plat_CopyFile(GNSSANT_SHARED_LIBRARY, path_.c_str()) != 0) return;
         handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_ == nullptr) error_ = dlerror();
+#endif
     }
     ~LoadedLibrary() {
+#if defined(_WIN32)
+        if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+#else
         if (handle_ != nullptr) dlclose(handle_);
+#endif
     }
     LoadedLibrary(const LoadedLibrary &) = delete;
     LoadedLibrary &operator=(const LoadedLibrary &) = delete;
@@ -32,14 +52,20 @@ public:
     const std::string &error() const { return error_; }
 
     template <class Function>
-    Function *get(const char *name) {
-        return reinterpret_cast<Function *>(dlsym(handle_, name));
+    Function get(const char *name) {
+#if defined(_WIN32)
+        FARPROC address = GetProcAddress(static_cast<HMODULE>(handle_), name);
+        return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+#else
+        return reinterpret_cast<Function>(dlsym(handle_, name));
+#endif
     }
-    int IsInitialized() { return get<int()>("ant_IsInitialized")(); }
+    int IsInitialized() { return get<StatusFunction>("ant_IsInitialized")(); }
     int Initialize(const char *folder) {
-        return get<int(const char *)>("ant_Initialize")(folder);
+        return get<InitializeFunction>("ant_Initialize")(folder);
     }
-    int IsCustomEnabled() { return get<int()>("ant_IsCustomINIEnabled")(); }
+    int IsCustomEnabled() { return get<StatusFunction>("ant_IsCustomINIEnabled")(); }
+    void EnableCustom(int enable) { get<EnableFunction>("ant_EnableCustomINI")(enable); }
 
 private:
     std::string path_;
@@ -127,10 +153,36 @@ TEST_F(SharedObject, ExportsTheLifecycle) {
     ASSERT_TRUE(library.loaded()) << library.error();
     for (const char *name : {"ant_Initialize", "ant_Uninitialize", "ant_IsInitialized",
                              "ant_EnableCustomINI", "ant_IsCustomINIEnabled"})
-        EXPECT_NE(library.get<void()>(name), nullptr) << name;
+        EXPECT_NE(library.get<void (*)()>(name), nullptr) << name;
     for (const char *name : {"SelectAntennaDatabase", "g_lib", "ut_TraceError", "ktab_Create",
                              "plat_Alloc", "vs_String", "frame_ProcessAttach"})
-        EXPECT_EQ(library.get<void()>(name), nullptr) << name;
+        EXPECT_EQ(library.get<void (*)()>(name), nullptr) << name;
 }
+
+// Each load starts from the state the entry point leaves, and each unload
+// ends it: a flag changed in one load is back to its default in the next.
+TEST_F(SharedObject, LoadedAndFreedTwice) {
+    WriteFile(libraryFolder + "/antenna.ini", kDatabase);
+    for (int round = 0; round < 2; ++round) {
+        LoadedLibrary library(libraryFolder);
+        ASSERT_TRUE(library.loaded()) << library.error();
+        EXPECT_EQ(library.IsInitialized(), 1) << "round " << round;
+        EXPECT_EQ(library.IsCustomEnabled(), 1) << "round " << round;
+        library.EnableCustom(0);
+        EXPECT_EQ(library.IsCustomEnabled(), 0);
+    }
+}
+
+#if defined(_WIN32)
+// The DLL entry does no file work under the loader lock: the database is
+// looked for at the first exported call, so one placed after the load but
+// before that call is found.
+TEST_F(SharedObject, AttachWorkRunsAtTheFirstCall) {
+    LoadedLibrary library(libraryFolder);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    WriteFile(libraryFolder + "/antenna.ini", kDatabase);
+    EXPECT_EQ(library.IsInitialized(), 1);
+}
+#endif
 
 }  // namespace

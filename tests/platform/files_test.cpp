@@ -22,7 +22,18 @@ TEST(FileStatus, StatAccessAndExistence) {
     EXPECT_EQ(plat_Access(file.c_str(), 0), 0);
     EXPECT_EQ(plat_Access(file.c_str(), 6), 0);
     EXPECT_EQ(plat_Access((folder / "missing").c_str(), 0), -1);
+#if defined(_WIN32)
+    // The free-space query: the system drive exists, a letter without a drive not.
+    EXPECT_EQ(plat_DriveExists("C:"), 0);
+    EXPECT_EQ(plat_DriveExists("c:\\"), 0);
+    DWORD drives = GetLogicalDrives();
+    char missing[3] = "?:";
+    for (int letter = 25; letter >= 0; --letter)
+        if ((drives & (1u << letter)) == 0) missing[0] = static_cast<char>('A' + letter);
+    if (missing[0] != '?') EXPECT_EQ(plat_DriveExists(missing), -1) << missing;
+#else
     EXPECT_EQ(plat_DriveExists("C:"), -1);
+#endif
 }
 
 // A file without write bits is read-only also for a super-user, who passes
@@ -45,10 +56,10 @@ TEST(FileOperations, CopyOverwritesRenameMovesDeleteRemoves) {
     WriteFile(a, content);
     WriteFile(b, "older and longer text that must disappear entirely............");
     EXPECT_EQ(plat_CopyFile(a.c_str(), b.c_str()), 0);
-    EXPECT_EQ(ReadFile(b), content);
+    EXPECT_EQ(ReadBytes(b), content);
     EXPECT_EQ(plat_Rename(b.c_str(), c.c_str()), 0);
     EXPECT_FALSE(FileExists(b));
-    EXPECT_EQ(ReadFile(c), content);
+    EXPECT_EQ(ReadBytes(c), content);
     EXPECT_EQ(plat_DeleteFile(c.c_str()), 0);
     EXPECT_FALSE(FileExists(c));
 

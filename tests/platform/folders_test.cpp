@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#include "support/native_path.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ std::string Custom() {
 TEST(MainDatabaseFolder, FollowsTheConfigurationVariable) {
     {
         ScopedEnv config("GNSSANT_CONFIG_DIR", "/opt/suite/config");
-        EXPECT_EQ(Main(), "/opt/suite/config/antenna.ini");
+        EXPECT_EQ(Main(), NativePath("/opt/suite/config/antenna.ini"));
     }
     {
         ScopedEnv config("GNSSANT_CONFIG_DIR", "/opt/suite/config/");
-        EXPECT_EQ(Main(), "/opt/suite/config/antenna.ini");
+        EXPECT_EQ(Main(), NativePath("/opt/suite/config/antenna.ini"));
     }
     {
         ScopedEnv config("GNSSANT_CONFIG_DIR", nullptr);
@@ -46,7 +47,7 @@ TEST(MainDatabaseFolder, FollowsTheConfigurationVariable) {
 
 TEST(MainDatabaseFolder, RelativeFolderIsMadeAbsolute) {
     ScopedEnv config("GNSSANT_CONFIG_DIR", "conf");
-    EXPECT_EQ(Main(), CurrentFolder() + "/conf/antenna.ini");
+    EXPECT_EQ(Main(), CurrentFolder() + NativeSeparators("/conf/antenna.ini"));
 }
 
 TEST(MainDatabaseFolder, PathThatDoesNotFitGivesTheEmptyText) {
@@ -60,11 +61,14 @@ TEST(MainDatabaseFolder, PathThatDoesNotFitGivesTheEmptyText) {
 }
 
 TEST(CustomDatabaseFolder, VariablesInOrderOfPrecedence) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the XDG folders and $HOME are POSIX's; Windows uses %APPDATA% (below)";
+#endif
     ScopedEnv home("HOME", "/home/surveyor");
     {
         ScopedEnv custom("GNSSANT_CUSTOM_DIR", "/srv/custom");
         ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg");
-        EXPECT_EQ(Custom(), "/srv/custom/antenna.ini");
+        EXPECT_EQ(Custom(), NativePath("/srv/custom/antenna.ini"));
     }
     {
         ScopedEnv custom("GNSSANT_CUSTOM_DIR", "");
@@ -89,7 +93,7 @@ TEST(CalibrationFolder, NameInTheCalibrationFolderOrNothing) {
     {
         ScopedEnv pcv("GNSSANT_PCV_DIR", "/data/pcv");
         plat_ResolveCalibrationFile("igs05.atx", path, sizeof path);
-        EXPECT_STREQ(path, "/data/pcv/igs05.atx");
+        EXPECT_EQ(std::string(path), NativePath("/data/pcv/igs05.atx"));
         plat_ResolveCalibrationFile(nullptr, path, sizeof path);
         EXPECT_STREQ(path, "");
     }
@@ -100,14 +104,45 @@ TEST(CalibrationFolder, NameInTheCalibrationFolderOrNothing) {
 
 TEST(SystemFolder, VariableElseEtc) {
     char path[260];
+#if !defined(_WIN32)   // Windows: its own directory (paths_test)
     {
         ScopedEnv system("GNSSANT_SYSTEM_DIR", nullptr);
         plat_SystemFolder(path, sizeof path);
         EXPECT_STREQ(path, "/etc");
     }
+#endif
     ScopedEnv system("GNSSANT_SYSTEM_DIR", "/var/lib/suite");
     plat_SystemFolder(path, sizeof path);
-    EXPECT_STREQ(path, "/var/lib/suite");
+    EXPECT_EQ(std::string(path), NativePath("/var/lib/suite"));
 }
+
+#if defined(_WIN32)
+// %APPDATA%\gnssant takes the place of the XDG folders.
+TEST(CustomDatabaseFolder, ApplicationDataFolderAfterTheVariable) {
+    ScopedEnv appData("APPDATA", "C:\\Users\\surveyor\\AppData\\Roaming");
+    {
+        ScopedEnv custom("GNSSANT_CUSTOM_DIR", "D:\\custom\\");
+        EXPECT_EQ(Custom(), "D:\\custom\\antenna.ini");
+    }
+    {
+        ScopedEnv custom("GNSSANT_CUSTOM_DIR", nullptr);
+        EXPECT_EQ(Custom(), "C:\\Users\\surveyor\\AppData\\Roaming\\gnssant\\antenna.ini");
+    }
+    ScopedEnv custom("GNSSANT_CUSTOM_DIR", nullptr);
+    ScopedEnv noAppData("APPDATA", nullptr);
+    EXPECT_EQ(Custom(), "");
+}
+
+// Without Fendrel.dll (the test programs have none beside them) the
+// environment decides, with drive letters and backslashes.
+TEST(MainDatabaseFolder, DriveLetterFolderWithoutFendrel) {
+    ScopedEnv config("GNSSANT_CONFIG_DIR", "C:/suite/./config");
+    EXPECT_EQ(Main(), "C:\\suite\\config\\antenna.ini");
+    char path[260];
+    ScopedEnv pcv("GNSSANT_PCV_DIR", "E:\\pcv");
+    plat_ResolveCalibrationFile("igs05.atx", path, sizeof path);
+    EXPECT_STREQ(path, "E:\\pcv\\igs05.atx");
+}
+#endif
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#include "support/native_path.h"
 
 namespace {
 bool g_refuseNew = false;
@@ -46,14 +47,18 @@ TEST(LoadTime, RelativeFoldersAreResolvedWithoutTheHeap) {
     ScopedEnv config("GNSSANT_CONFIG_DIR", "config");
     char path[260] = "";
     EXPECT_TRUE(RunsWithoutTheHeap([&] { plat_ResolveMainDatabase(path, sizeof path); }));
-    EXPECT_EQ(std::string(path), folder.path() + "/config/antenna.ini");
+    EXPECT_EQ(std::string(path), folder.path() + NativeSeparators("/config/antenna.ini"));
 
     char absolute[260] = "";
     EXPECT_TRUE(RunsWithoutTheHeap([&] { plat_MakeAbsolute("lib", absolute, sizeof absolute); }));
-    EXPECT_EQ(std::string(absolute), folder.path() + "/lib");
+    EXPECT_EQ(std::string(absolute), folder.path() + NativeSeparators("/lib"));
     char module[260] = "";
     EXPECT_TRUE(RunsWithoutTheHeap([&] { plat_ModulePath(module, sizeof module); }));
+#if defined(_WIN32)
+    EXPECT_EQ(module[1], ':');
+#else
     EXPECT_EQ(module[0], '/');
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "support/posix_calls.h"
 
 namespace {
 

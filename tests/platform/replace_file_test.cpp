@@ -24,10 +24,18 @@ protected:
 TEST_F(ReplaceFile, ReplacesContentAndKeepsPermissionBits) {
     std::string file = folder / "antenna.ini";
     WriteFile(file, "[old]\nkey=value\n");
+#if defined(_WIN32)
+    // Windows has attributes in place of permission bits.
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
+    EXPECT_EQ(ReadFile(file), "[new]\n");
+    EXPECT_NE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
     chmod(file.c_str(), 0640);
     ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
     EXPECT_EQ(ReadFile(file), "[new]\n");
     EXPECT_EQ(ModeOf(file), 0640u);
+#endif
     EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"antenna.ini"});
 }
 
@@ -62,6 +70,9 @@ TEST_F(ReplaceFile, MissingFolderFails) {
 }
 
 TEST_F(ReplaceFile, LinkIsFollowedAndKept) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links: POSIX only (on Windows they need a privilege)";
+#else
     std::string real = folder / "real.ini", link = folder / "link.ini";
     WriteFile(real, "old\n");
     ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
@@ -70,6 +81,7 @@ TEST_F(ReplaceFile, LinkIsFollowedAndKept) {
     struct stat status;
     ASSERT_EQ(lstat(link.c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
+#endif
 }
 
 }  // namespace

@@ -6,20 +6,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/posix_calls.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-// A fresh folder below `base` (/tmp unless named), removed with all it holds
-// when the object goes; path() is empty when no folder could be made.
+#if defined(_WIN32)
+#define GNSSANT_TEST_TEMP_BASE SystemTempFolder()
+#else
+#define GNSSANT_TEST_TEMP_BASE std::string("/tmp")
+#endif
+
+// A fresh folder below `base` (the system's temporary folder unless named),
+// removed with all it holds when the object goes; path() is empty when no
+// folder could be made.
 class TempFolder {
+#if defined(_WIN32)
+    static constexpr const char *kSeparator = "\\";
+#else
+    static constexpr const char *kSeparator = "/";
+#endif
+
 public:
-    explicit TempFolder(const std::string &base = "/tmp") {
-        std::string pattern = base + "/gnssant_test_XXXXXX";
+    explicit TempFolder(const std::string &base = GNSSANT_TEST_TEMP_BASE) {
+        std::string pattern = base + kSeparator + "gnssant_test_XXXXXX";
         const char *made = mkdtemp(&pattern[0]);
         path_ = made != nullptr ? made : "";
     }
@@ -31,6 +47,11 @@ public:
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, error);
         for (fs::recursive_directory_iterator it(path_, error), end; !error && it != end;
              it.increment(error)) {
+#if defined(_WIN32)
+            // A read-only file cannot be deleted on Windows.
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+            error.clear();
+#endif
             if (it->is_directory(error) && !it->is_symlink(error))
                 fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         }
@@ -42,7 +63,15 @@ public:
     TempFolder &operator=(const TempFolder &) = delete;
 
     const std::string &path() const { return path_; }
-    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+    // The path of `name` (which may hold folders, written with "/") in the folder.
+    std::string operator/(const std::string &name) const {
+        std::string path = path_ + kSeparator + name;
+#if defined(_WIN32)
+        for (char &c : path)
+            if (c == '/') c = '\\';
+#endif
+        return path;
+    }
 
 private:
     std::string path_;
@@ -53,11 +82,27 @@ inline void WriteFile(const std::string &path, const std::string &content) {
     out << content;
 }
 
-inline std::string ReadFile(const std::string &path) {
+// The bytes of a file.
+inline std::string ReadBytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A file as text: on Windows the CR LF line ends that text mode writes are
+// read as line feeds, as a Windows program reads the file.
+inline std::string ReadFile(const std::string &path) {
+    std::string text = ReadBytes(path);
+#if defined(_WIN32)
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in) {
+        if (text[in] == '\r' && in + 1 < text.size() && text[in + 1] == '\n') continue;
+        text[out++] = text[in];
+    }
+    text.resize(out);
+#endif
+    return text;
 }
 
 // The names in a folder, "." and ".." left out, in the order the system lists them.

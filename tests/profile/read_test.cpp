@@ -120,7 +120,11 @@ TEST_F(ProfileReadFiles, PlainNamesLiveInTheSystemFolder) {
     WriteFile(Path("sub/nested.ini"), "[A]\nKey=nested\n");
     EXPECT_EQ(Get("plain.ini", "A", "Key"), "system folder");
     EXPECT_EQ(Get("sub/nested.ini", "A", "Key"), "nested");
+#if defined(_WIN32)
+    EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "nested");   // the folder separator here
+#else
     EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "none");   // a backslash is no folder here
+#endif
 }
 
 TEST_F(ProfileReadFiles, APathLongerThan259CharactersIsAMissingFile) {

@@ -197,6 +197,10 @@ TEST_F(ProfileWrite, TheCacheIsCurrentAfterASave) {
 }
 
 TEST_F(ProfileWrite, PermissionBitsAreKept) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "permission bits are POSIX's; Windows has the read-only attribute "
+                    "(AReadOnlyFileIsRefusedUntouched)";
+#endif
     ASSERT_EQ(chmod(file_.c_str(), 0640), 0);
     ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
     struct stat status;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/temp_folder.h"
 #include "util/path.h"
 #include "util/text.h"
@@ -14,9 +15,11 @@ namespace {
 TEST(PathParts, AddSeparator) {
     char path[32] = "C:\\data";
     EXPECT_EQ(ut_AddBackslash(path, sizeof path), 0);
-    EXPECT_STREQ(path, "C:\\data/");   // the platform's own separator is appended
+    // the platform's own separator is appended
+    const std::string separated = std::string("C:\\data") + plat_Separator();
+    EXPECT_EQ(std::string(path), separated);
     EXPECT_EQ(ut_AddBackslash(path, sizeof path), 0);
-    EXPECT_STREQ(path, "C:\\data/");
+    EXPECT_EQ(std::string(path), separated);
     char drive[8] = "C:";
     EXPECT_EQ(ut_AddBackslash(drive, sizeof drive), 0);
     EXPECT_STREQ(drive, "C:");
@@ -77,7 +80,7 @@ TEST(PathParts, ExplicitPaths) {
 TEST(PathParts, JoinFitsOrLeavesEmpty) {
     char out[16];
     EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "a.ini"), 0);
-    EXPECT_STREQ(out, "/etc/a.ini");
+    EXPECT_EQ(std::string(out), std::string("/etc") + plat_Separator() + "a.ini");
     EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc/", "a.ini"), 0);
     EXPECT_STREQ(out, "/etc/a.ini");
     EXPECT_EQ(ut_JoinPath(out, sizeof out, "", "a.ini"), 0);
@@ -85,10 +88,10 @@ TEST(PathParts, JoinFitsOrLeavesEmpty) {
     EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "0123456789a"), -1);   // 16 + terminator
     EXPECT_STREQ(out, "");
     EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "0123456789"), 0);     // exactly 15
-    EXPECT_STREQ(out, "/etc/0123456789");
+    EXPECT_EQ(std::string(out), std::string("/etc") + plat_Separator() + "0123456789");
     char same[16] = "/var";
     EXPECT_EQ(ut_JoinPath(same, sizeof same, same, "b"), 0);
-    EXPECT_STREQ(same, "/var/b");
+    EXPECT_EQ(std::string(same), std::string("/var") + plat_Separator() + "b");
 }
 
 class PathFiles : public ::testing::Test {
@@ -108,7 +111,12 @@ TEST_F(PathFiles, ExistsForFilesAndFolders) {
     EXPECT_EQ(ut_Exists("/"), 1);
     EXPECT_EQ(ut_Exists((folder_ + "/missing").c_str()), 0);
     EXPECT_EQ(ut_Exists(""), 0);
+#if defined(_WIN32)
+    EXPECT_EQ(ut_Exists("C:"), 1);   // the drive, through the free-space query
+    EXPECT_EQ(ut_Exists("C:\\"), 1);
+#else
     EXPECT_EQ(ut_Exists("C:"), 0);   // no drives here
+#endif
 }
 
 TEST_F(PathFiles, CanWriteHonoursTheModeBits) {

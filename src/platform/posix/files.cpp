@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/text_mode.h"
 
 namespace {
 bool g_failReads = false;   // reads fail after the open (tests)
@@ -81,14 +82,7 @@ int plat_ReadTextFile(const char *path, std::string &text) {
     char block[65536];
     size_t count;
     while ((count = fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
-    // Text mode: drop each carriage return that stands directly before a line feed.
-    size_t length = text.size();
-    size_t out = 0;
-    for (size_t in = 0; in < length; ++in) {
-        if (text[in] == '\r' && in + 1 < length && text[in + 1] == '\n') continue;
-        text[out++] = text[in];
-    }
-    text.resize(out);
+    plat_DropCarriageReturns(text);
     bool failed = ferror(file) != 0 || g_failReads;
     fclose(file);
     if (failed) {
@@ -108,21 +102,6 @@ FILE *plat_OpenText(const char *path, const char *mode) {
         if (*m != 't') plain[n++] = *m;
     plain[n] = '\0';
     return fopen(path, plain);
-}
-
-int plat_ReadLine(FILE *file, std::string &line) {
-    line.clear();
-    if (file == nullptr) return 0;
-    int c;
-    bool any = false;
-    while ((c = getc(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!any) return 0;
-    if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
-    return 1;
 }
 
 int plat_CommitFile(FILE *file) {

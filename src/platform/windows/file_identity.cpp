@@ -1,0 +1,31 @@
+// The identity of a file's content: volume serial number, file index, size and
+// last-write time.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+bool operator==(const plat_FileIdentity &a, const plat_FileIdentity &b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modifiedNs == b.modifiedNs;
+}
+
+int plat_GetFileIdentity(const char *path, plat_FileIdentity *identity) {
+    *identity = plat_FileIdentity{};
+    if (path == nullptr || path[0] == '\0') return -1;
+    HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    BY_HANDLE_FILE_INFORMATION info;
+    BOOL ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!ok) return -1;
+    identity->device = info.dwVolumeSerialNumber;
+    identity->inode = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity->size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    // Last-write time in 100 ns steps since 1601, as nanoseconds.
+    uint64_t ticks = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                     info.ftLastWriteTime.dwLowDateTime;
+    identity->modifiedNs = static_cast<int64_t>(ticks * 100);
+    return 0;
+}

@@ -1,0 +1,99 @@
+// Replacing a file as a whole: temporary file beside it, written in text mode,
+// flushed to the disk, moved over it in one step.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/windows/open_file.h"
+
+namespace {
+
+long g_writeBudget = -1;   // bytes that may still be written; -1 = no limit
+
+// Writes all of `data`, honouring the injected write budget. 0 or -1.
+int WriteAll(HANDLE file, const char *data, size_t length) {
+    while (length > 0) {
+        size_t chunk = length > 0x100000 ? 0x100000 : length;
+        if (g_writeBudget >= 0) {
+            if (g_writeBudget == 0) return -1;   // as a full disk
+            if (chunk > static_cast<size_t>(g_writeBudget)) chunk = static_cast<size_t>(g_writeBudget);
+        }
+        DWORD written = 0;
+        if (!WriteFile(file, data, static_cast<DWORD>(chunk), &written, nullptr) || written == 0)
+            return -1;
+        if (g_writeBudget >= 0) g_writeBudget -= static_cast<long>(written);
+        data += written;
+        length -= written;
+    }
+    return 0;
+}
+
+// The content in text mode: each line feed is written as CR LF.
+bool TextModeContent(const std::string &content, std::string &text) {
+    try {
+        size_t lines = 0;
+        for (char c : content) lines += c == '\n' ? 1 : 0;
+        text.reserve(content.size() + lines);
+        for (char c : content) {
+            if (c == '\n') text.push_back('\r');
+            text.push_back(c);
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The folder part of `path` ("." when it has none), for the temporary file.
+std::string FolderOf(const std::string &path) {
+    size_t cut = path.find_last_of("\\/:");
+    if (cut == std::string::npos) return ".";
+    if (path[cut] == ':') return path.substr(0, cut + 1);
+    return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+}
+
+}  // namespace
+
+void plat_FailWritesAfter(long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
+
+int plat_ReplaceFile(const char *path, const std::string &content) {
+    if (path == nullptr || path[0] == '\0') return -1;
+
+    DWORD attributes = GetFileAttributesA(path);
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return -1;
+    // A read-only file is not replaced (the system refuses it too).
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return -1;
+    if (exists) {
+        // Only a disk file is replaced (not a device name such as NUL).
+        HANDLE probe = plat_OpenDiskFile(path, 0, OPEN_EXISTING);
+        if (probe == INVALID_HANDLE_VALUE) return -1;
+        CloseHandle(probe);
+    }
+
+    std::string text;
+    if (!TextModeContent(content, text)) return -1;
+
+    char temporary[MAX_PATH];
+    if (GetTempFileNameA(FolderOf(path).c_str(), "gna", 0, temporary) == 0) return -1;
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DeleteFileA(temporary);
+        return -1;
+    }
+    bool ok = WriteAll(file, text.data(), text.size()) == 0 && FlushFileBuffers(file);
+    if (!CloseHandle(file)) ok = false;
+    // The new file keeps the attributes of the old one (hidden, archive ...).
+    if (ok && exists)
+        SetFileAttributesA(temporary, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    if (ok && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ok = false;
+    if (!ok) {
+        DeleteFileA(temporary);
+        return -1;
+    }
+    return 0;
+}
