@@ -6,6 +6,7 @@
 
 #include "corrections/phase_cache.h"
 #include "database/attributes.h"
+#include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/group_edit.h"
 #include "database/index_edit.h"
@@ -106,7 +107,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_CreateAntenna(antenna);
+        return edit_Run([&] { return edit_CreateAntenna(antenna); });
     });
 }
 
@@ -118,6 +119,6 @@ extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_DeleteAntenna(antenna);
+        return edit_Run([&] { return edit_DeleteAntenna(antenna); });
     });
 }

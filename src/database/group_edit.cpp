@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "database/attributes.h"
+#include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/group_entry.h"
 #include "database/lookups.h"
@@ -177,7 +178,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_CreateAntennaGroup(group);
+        return edit_Run([&] { return edit_CreateAntennaGroup(group); });
     });
 }
 
@@ -189,7 +190,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_DeleteAntennaGroup(group);
+        return edit_Run([&] { return edit_DeleteAntennaGroup(group); });
     });
 }
 
@@ -202,7 +203,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, cons
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_UpdateGroupEntry(group, entry, true);
+        return edit_Run([&] { return edit_UpdateGroupEntry(group, entry, true); });
     });
 }
 
@@ -215,6 +216,6 @@ extern "C" GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_RemoveAntennaFromGroup(group, antenna);
+        return edit_Run([&] { return edit_RemoveAntennaFromGroup(group, antenna); });
     });
 }

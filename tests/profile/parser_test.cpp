@@ -19,7 +19,7 @@ TEST_P(ParserBaseline, CacheAndSavedTextMatchTheBaselines) {
     Load(Fixture(name + ".ini"));
     EXPECT_EQ(Dump(), ReadFile(Fixture(name + ".dump")));
     std::string saved;
-    prof_BuildText(saved);
+    prof_BuildText(prof_MostRecentFile(), saved);
     EXPECT_EQ(saved, ReadFile(Fixture(name + ".saved")));
 }
 
@@ -27,7 +27,7 @@ TEST_P(ParserBaseline, SavedTextReadsBackToTheSameText) {
     std::string name = GetParam();
     Load(Fixture(name + ".saved"));
     std::string again;
-    prof_BuildText(again);
+    prof_BuildText(prof_MostRecentFile(), again);
     EXPECT_EQ(again, ReadFile(Fixture(name + ".saved")));
 }
 

@@ -102,15 +102,32 @@ TEST_F(ProfileReadFiles, AMissingFileIsLoadedOnceItExists) {
     EXPECT_EQ(Get(path, "A", "Key", "default"), "now");
 }
 
-TEST_F(ProfileReadFiles, ALoadedFileIsNotComparedAgainUntilAnotherIsRead) {
+TEST_F(ProfileReadFiles, AFileChangedOnDiskIsReadAgainAtTheNextCall) {
     std::string first = Path("first.ini"), second = Path("second.ini");
     WriteFile(first, "[A]\nKey=old\n");
     WriteFile(second, "[A]\nKey=second\n");
     EXPECT_EQ(Get(first, "A", "Key"), "old");
+    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    uint32_t loads = prof_LoadCount();
+    EXPECT_EQ(Get(first, "A", "Key"), "old") << "both files are held";
+    EXPECT_EQ(prof_LoadCount(), loads);
+
+    // Within one call a file is compared with the disk once, at its first use.
+    prof_BeginCall();
+    EXPECT_EQ(Get(first, "A", "Key"), "old");
     WriteFile(first, "[A]\nKey=changed by another program\n");
     EXPECT_EQ(Get(first, "A", "Key"), "old");
-    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    prof_EndCall();
+    prof_BeginCall();
     EXPECT_EQ(Get(first, "A", "Key"), "changed by another program");
+    prof_EndCall();
+    // Outside calls every read compares.
+    WriteFile(first, "[A]\nKey=again\n");
+    EXPECT_EQ(Get(first, "A", "Key"), "again");
+    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    // A file that vanished reads as empty.
+    ASSERT_EQ(std::remove(first.c_str()), 0);
+    EXPECT_EQ(Get(first, "A", "Key"), "none");
 }
 
 TEST_F(ProfileReadFiles, PlainNamesLiveInTheSystemFolder) {
@@ -133,7 +150,7 @@ TEST_F(ProfileReadFiles, APathLongerThan259CharactersIsAMissingFile) {
     WriteFile(path, "[A]\nKey=kept\n");
     EXPECT_EQ(Get(path, "A", "Key"), "kept");
     Get(longPath, "A", "Key");
-    EXPECT_STREQ(g_profile.path, path.c_str());
+    EXPECT_TRUE(prof_IsHeld(path.c_str()));
     // Exactly 259 characters is a path like any other.
     std::string edge = folder_ + "/" + std::string(259 - folder_.size() - 1, 'e');
     ASSERT_EQ(edge.size(), 259u);
