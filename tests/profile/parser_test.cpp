@@ -63,6 +63,22 @@ TEST_F(ParserFiles, NoTrailingLineEndAndNulBytes) {
     EXPECT_EQ(Get(path, "A", "Last"), "end");
 }
 
+// A byte-order mark, as some editors write it, is no part of the first line,
+// and a save keeps it; a file without one gets none.
+TEST_F(ParserFiles, AByteOrderMarkIsSkippedAndKept) {
+    std::string marked = Path("marked.ini");
+    WriteFile(marked, "\xEF\xBB\xBF[AntennaGroup]\nGroup1=Rovers\n");
+    EXPECT_EQ(prof_SectionExists("AntennaGroup", marked.c_str()), 1);
+    EXPECT_EQ(Get(marked, "AntennaGroup", "Group1"), "Rovers");
+    ASSERT_EQ(prof_WriteString("AntennaGroup", "Group2", "Bases", marked.c_str()), 1);
+    EXPECT_EQ(ReadFile(marked), "\xEF\xBB\xBF[AntennaGroup]\nGroup1=Rovers\nGroup2=Bases\n");
+
+    std::string plain = Path("plain.ini");
+    WriteFile(plain, "[A]\nKey=1\n");
+    ASSERT_EQ(prof_WriteString("A", "Key", "2", plain.c_str()), 1);
+    EXPECT_EQ(ReadFile(plain), "[A]\nKey=2\n");
+}
+
 TEST_F(ParserFiles, ANoSaveRewritesAFileInTheStoreLayout) {
     std::string path = Copy("basic.ini");
     // Setting a value to what it is changes nothing but the layout.
