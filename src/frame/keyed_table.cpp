@@ -5,14 +5,25 @@
 
 #include "platform/platform.h"
 
+// A node and its copies of the data and the text key share one heap block:
+// the node, then the data, then the key.
 struct KeyedNode {
-    char *textKey;        // owned copy (text tables)
-    int32_t integerKey;   // integer tables
-    void *data;           // owned copy, or null
-    uint32_t size;
-    KeyedFree release;
     KeyedNode *next;
+    KeyedFree release;
+    int32_t integerKey;   // integer tables
+    uint32_t size;        // bytes of data; 0: none
 };
+
+const size_t kDataOffset = (sizeof(KeyedNode) + 7) & ~size_t(7);
+
+void *DataOf(KeyedNode *node) {
+    return node->size > 0 ? reinterpret_cast<char *>(node) + kDataOffset : nullptr;
+}
+
+// The key copy of a text table's node, after the data.
+const char *TextKeyOf(const KeyedNode *node) {
+    return reinterpret_cast<const char *>(node) + kDataOffset + node->size;
+}
 
 struct KeyedTable {
     uint32_t bucketCount;
@@ -53,25 +64,24 @@ uint32_t BucketOf(const KeyedTable *table, int32_t key) {
 }
 
 void ReleaseNode(KeyedNode *node) {
-    plat_Free(node->textKey);
-    if (node->data != nullptr && node->release != nullptr) node->release(node->data);
-    plat_Free(node->data);
+    if (node->size > 0 && node->release != nullptr) node->release(DataOf(node));
     plat_Free(node);
 }
 
-// A new node holding a copy of the data, or null when memory runs out.
-KeyedNode *NewNode(const void *data, uint32_t size, KeyedFree release) {
-    KeyedNode *node = static_cast<KeyedNode *>(plat_Calloc(1, sizeof(KeyedNode)));
-    if (node == nullptr) return nullptr;
-    if (data != nullptr && size > 0) {
-        node->data = plat_Alloc(size);
-        if (node->data == nullptr) {
-            plat_Free(node);
-            return nullptr;
-        }
-        memcpy(node->data, data, size);
-        node->size = size;
+// A new node holding a copy of the data and of the text key (may be null),
+// or null when memory runs out.
+KeyedNode *NewNode(const void *data, uint32_t size, KeyedFree release, const char *textKey) {
+    size_t dataSize = data != nullptr && size > 0 ? size : 0;
+    size_t keySize = textKey != nullptr ? strlen(textKey) + 1 : 0;
+    auto *block = static_cast<char *>(plat_Alloc(kDataOffset + dataSize + keySize));
+    if (block == nullptr) return nullptr;
+    KeyedNode *node = reinterpret_cast<KeyedNode *>(block);
+    *node = KeyedNode{};
+    if (dataSize > 0) {
+        memcpy(block + kDataOffset, data, dataSize);
+        node->size = static_cast<uint32_t>(dataSize);
     }
+    if (textKey != nullptr) memcpy(block + kDataOffset + dataSize, textKey, keySize);
     node->release = release;
     return node;
 }
@@ -83,8 +93,7 @@ void Append(KeyedTable *table, uint32_t bucket, KeyedNode *node) {
 }
 
 KeyedNode *Found(KeyedNode *node, void *out) {
-    if (node != nullptr && node->data != nullptr && out != nullptr)
-        memcpy(out, node->data, node->size);
+    if (node != nullptr && node->size > 0 && out != nullptr) memcpy(out, DataOf(node), node->size);
     return node;
 }
 
@@ -128,7 +137,7 @@ void Grow(KeyedTable *table) {
         while (node != nullptr) {
             KeyedNode *next = node->next;
             node->next = nullptr;
-            uint32_t bucket = table->kind == KTAB_TEXT ? BucketOf(&grown, node->textKey)
+            uint32_t bucket = table->kind == KTAB_TEXT ? BucketOf(&grown, TextKeyOf(node))
                                                        : BucketOf(&grown, node->integerKey);
             Append(&grown, bucket, node);
             node = next;
@@ -172,16 +181,8 @@ void ktab_Destroy(KeyedTable *table) {
 int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t size,
                 KeyedFree release) {
     if (table == nullptr || key == nullptr || table->kind != KTAB_TEXT) return -1;
-    KeyedNode *node = NewNode(data, size, release);
+    KeyedNode *node = NewNode(data, size, release, key);
     if (node == nullptr) return -1;
-    size_t length = strlen(key);
-    node->textKey = static_cast<char *>(plat_Alloc(length + 1));
-    if (node->textKey == nullptr) {
-        plat_Free(node->data);
-        plat_Free(node);
-        return -1;
-    }
-    memcpy(node->textKey, key, length + 1);
     Append(table, BucketOf(table, key), node);
     ++table->count;
     Grow(table);
@@ -191,7 +192,7 @@ int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t s
 int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
                 KeyedFree release) {
     if (table == nullptr || table->kind != KTAB_INTEGER) return -1;
-    KeyedNode *node = NewNode(data, size, release);
+    KeyedNode *node = NewNode(data, size, release, nullptr);
     if (node == nullptr) return -1;
     node->integerKey = key;
     Append(table, BucketOf(table, key), node);
@@ -203,7 +204,7 @@ int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
 KeyedNode *ktab_Lookup(KeyedTable *table, const char *key, void *out) {
     if (table == nullptr || key == nullptr || table->kind != KTAB_TEXT) return nullptr;
     KeyedNode *node = table->buckets[BucketOf(table, key)];
-    while (node != nullptr && !SameText(node->textKey, key)) node = node->next;
+    while (node != nullptr && !SameText(TextKeyOf(node), key)) node = node->next;
     return Found(node, out);
 }
 
@@ -225,6 +226,6 @@ int ktab_Remove(KeyedTable *table, int32_t key, KeyedNode *node) {
     return Unlink(table, BucketOf(table, key), node);
 }
 
-void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? node->data : nullptr; }
+void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? DataOf(node) : nullptr; }
 
 uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? node->size : 0; }

@@ -98,7 +98,7 @@ TEST_F(EditSession, AnOperationFailingPartWayLeavesNothingBehind) {
         EXPECT_NE(Text(), Original()) << operation.what << " succeeded in the end";
         EXPECT_NE(Reading(), before) << operation.what;
     }
-    EXPECT_GE(allFailures, 3);
+    EXPECT_GE(allFailures, 2);
 }
 
 // A save that fails part way (a full disk): the same.
