@@ -82,6 +82,12 @@ bool edit_GroupIsReadOnly(const char *group) {
 }
 
 bool edit_GroupLists(const char *group, const char *antenna, AntNextEntry *entry) {
+    // A group whose entry keys name the antenna in no database cannot list
+    // it: that is told by its keys alone, without reading every antenna of it.
+    bool named = false;
+    for (int index = 0; index < g_lib.databaseCount && index < 2 && !named; ++index)
+        edit_FindInList(EntryList(g_lib.databasePath[index], group), EntryNames(antenna), &named);
+    if (!named) return false;
     db_ClearEntry(entry);
     ut_CopyText(entry->name, sizeof entry->name, antenna);
     return db_GetDescriptor(group, ANT_ATTR_NAME, entry) == 0;
