@@ -6,23 +6,36 @@
 #include "platform/platform.h"
 
 // A node and its copies of the data and the text key share one heap block:
-// the node, then the data, then the key.
+// the node, its release routine (only when it has one), the data, the key.
 struct KeyedNode {
     KeyedNode *next;
-    KeyedFree release;
+    uint32_t size;        // bytes of data (0: none); the top bit: a release routine follows
     int32_t integerKey;   // integer tables
-    uint32_t size;        // bytes of data; 0: none
 };
 
-const size_t kDataOffset = (sizeof(KeyedNode) + 7) & ~size_t(7);
+const uint32_t kHasRelease = 0x80000000u;
+const size_t kHeader = (sizeof(KeyedNode) + 7) & ~size_t(7);
+
+size_t DataOffset(const KeyedNode *node) {
+    return kHeader + ((node->size & kHasRelease) ? sizeof(KeyedFree) : 0);
+}
+
+uint32_t DataSize(const KeyedNode *node) { return node->size & ~kHasRelease; }
 
 void *DataOf(KeyedNode *node) {
-    return node->size > 0 ? reinterpret_cast<char *>(node) + kDataOffset : nullptr;
+    return DataSize(node) > 0 ? reinterpret_cast<char *>(node) + DataOffset(node) : nullptr;
+}
+
+KeyedFree ReleaseOf(const KeyedNode *node) {
+    if (!(node->size & kHasRelease)) return nullptr;
+    KeyedFree release;
+    memcpy(&release, reinterpret_cast<const char *>(node) + kHeader, sizeof release);
+    return release;
 }
 
 // The key copy of a text table's node, after the data.
 const char *TextKeyOf(const KeyedNode *node) {
-    return reinterpret_cast<const char *>(node) + kDataOffset + node->size;
+    return reinterpret_cast<const char *>(node) + DataOffset(node) + DataSize(node);
 }
 
 struct KeyedTable {
@@ -64,25 +77,26 @@ uint32_t BucketOf(const KeyedTable *table, int32_t key) {
 }
 
 void ReleaseNode(KeyedNode *node) {
-    if (node->size > 0 && node->release != nullptr) node->release(DataOf(node));
+    KeyedFree release = ReleaseOf(node);
+    if (DataSize(node) > 0 && release != nullptr) release(DataOf(node));
     plat_Free(node);
 }
 
 // A new node holding a copy of the data and of the text key (may be null),
 // or null when memory runs out.
 KeyedNode *NewNode(const void *data, uint32_t size, KeyedFree release, const char *textKey) {
-    size_t dataSize = data != nullptr && size > 0 ? size : 0;
+    size_t dataSize = data != nullptr && size > 0 ? (size & ~kHasRelease) : 0;
     size_t keySize = textKey != nullptr ? strlen(textKey) + 1 : 0;
-    auto *block = static_cast<char *>(plat_Alloc(kDataOffset + dataSize + keySize));
+    size_t releaseSize = release != nullptr ? sizeof release : 0;
+    auto *block = static_cast<char *>(plat_Alloc(kHeader + releaseSize + dataSize + keySize));
     if (block == nullptr) return nullptr;
     KeyedNode *node = reinterpret_cast<KeyedNode *>(block);
     *node = KeyedNode{};
-    if (dataSize > 0) {
-        memcpy(block + kDataOffset, data, dataSize);
-        node->size = static_cast<uint32_t>(dataSize);
-    }
-    if (textKey != nullptr) memcpy(block + kDataOffset + dataSize, textKey, keySize);
-    node->release = release;
+    node->size = static_cast<uint32_t>(dataSize) | (release != nullptr ? kHasRelease : 0u);
+    if (release != nullptr) memcpy(block + kHeader, &release, sizeof release);
+    char *rest = block + DataOffset(node);
+    if (dataSize > 0) memcpy(rest, data, dataSize);
+    if (textKey != nullptr) memcpy(rest + dataSize, textKey, keySize);
     return node;
 }
 
@@ -93,7 +107,8 @@ void Append(KeyedTable *table, uint32_t bucket, KeyedNode *node) {
 }
 
 KeyedNode *Found(KeyedNode *node, void *out) {
-    if (node != nullptr && node->size > 0 && out != nullptr) memcpy(out, DataOf(node), node->size);
+    if (node != nullptr && DataSize(node) > 0 && out != nullptr)
+        memcpy(out, DataOf(node), DataSize(node));
     return node;
 }
 
@@ -228,4 +243,4 @@ int ktab_Remove(KeyedTable *table, int32_t key, KeyedNode *node) {
 
 void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? DataOf(node) : nullptr; }
 
-uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? node->size : 0; }
+uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? DataSize(node) : 0; }

@@ -181,6 +181,8 @@ void prof_ClearFile(ProfileFile *file) {
         ReleaseSectionItems(file, s);
     plat_Free(file->buckets);
     prof_ArenaRelease(file);
+    delete file->text;
+    file->text = nullptr;
     file->first = file->last = nullptr;
     file->buckets = nullptr;
     file->bucketCount = 0;
@@ -266,6 +268,59 @@ ProfileItem *prof_FindItem(const ProfileSection *section, const char *key) {
     return nullptr;
 }
 
+namespace {
+
+// Puts a new item at the end of the section, in the place of a trailing blank line.
+void LinkItem(ProfileFile *file, ProfileSection *section, ProfileItem *item) {
+    ProfileItem *last = section->last;
+    if (last != nullptr && prof_IsBlankLine(last)) {
+        if (section->beforeLast != nullptr)
+            section->beforeLast->next = item;
+        else
+            section->first = item;
+        section->last = item;
+        ReleaseItem(file, last);
+    } else {
+        if (last != nullptr)
+            last->next = item;
+        else
+            section->first = item;
+        section->beforeLast = last;
+        section->last = item;
+        ++section->itemCount;
+    }
+    IndexNewKey(section, item);
+}
+
+}  // namespace
+
+ProfileItem *prof_AddTextItem(ProfileFile *file, ProfileSection *section, char *key,
+                              size_t keyLength, char *value, size_t valueLength) {
+    size_t gap = key != nullptr ? static_cast<size_t>(value - (key + keyLength + 1)) : 0;
+    if ((key != nullptr && (value < key + keyLength + 1 || gap > 255)) ||
+        valueLength > PROF_LARGEST_CAPACITY)
+        return prof_AddItem(file, section, key, keyLength, value, valueLength);
+    auto *item = static_cast<ProfileItem *>(prof_ArenaAlloc(file, sizeof(ProfileItem)));
+    if (item == nullptr) {
+        UT_TRACE();
+        return nullptr;
+    }
+    *item = ProfileItem{};
+    item->keyLength = PROF_NO_KEY;
+    if (key != nullptr) {
+        item->text = key;
+        item->keyLength = static_cast<uint32_t>(keyLength);
+        item->gap = static_cast<uint32_t>(gap);
+        key[keyLength] = '\0';
+    } else {
+        item->text = value;
+    }
+    value[valueLength] = '\0';
+    item->capacity = static_cast<uint32_t>(valueLength);
+    LinkItem(file, section, item);
+    return item;
+}
+
 ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char *key,
                           size_t keyLength, const char *value, size_t valueLength) {
     size_t textLength = 0;
@@ -289,28 +344,10 @@ ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char
     if (value != nullptr) {
         std::memcpy(text, value, valueLength);
         text[valueLength] = '\0';
-        item->capacity = static_cast<uint32_t>(valueLength) & 0x7FFFFFFFu;
+        item->capacity = static_cast<uint32_t>(
+            valueLength < PROF_LARGEST_CAPACITY ? valueLength : PROF_LARGEST_CAPACITY);
     }
-
-    ProfileItem *last = section->last;
-    if (last != nullptr && prof_IsBlankLine(last)) {
-        // The new item takes the place of the trailing blank line.
-        if (section->beforeLast != nullptr)
-            section->beforeLast->next = item;
-        else
-            section->first = item;
-        section->last = item;
-        ReleaseItem(file, last);
-    } else {
-        if (last != nullptr)
-            last->next = item;
-        else
-            section->first = item;
-        section->beforeLast = last;
-        section->last = item;
-        ++section->itemCount;
-    }
-    IndexNewKey(section, item);
+    LinkItem(file, section, item);
     return item;
 }
 
@@ -333,7 +370,9 @@ int prof_SetValue(ProfileFile *file, ProfileItem *item, const char *value) {
     if (item->ownBlock) plat_Free(item->text);
     item->text = block;
     item->ownBlock = 1;
-    item->capacity = static_cast<uint32_t>(length) & 0x7FFFFFFFu;
+    item->gap = 0;
+    item->capacity =
+        static_cast<uint32_t>(length < PROF_LARGEST_CAPACITY ? length : PROF_LARGEST_CAPACITY);
     return 0;
 }
 

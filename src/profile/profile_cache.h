@@ -14,15 +14,20 @@ enum { PROF_PATH_SIZE = 260, PROF_PATTERN_SIZE = 129, PROF_MAX_FILES = 8 };
 
 const uint32_t PROF_NO_KEY = 0xFFFFFFFFu;
 
-// One line of a section: a key line ("key\0value\0" in `text`), a comment
-// (the line in `text`) or a blank line (`text` null).
+// One line of a section: a key line (the key, its terminator, `gap` further
+// bytes and the value, terminated, from `text` on), a comment (the line in
+// `text`) or a blank line (`text` null). The texts of a file's lines stay
+// where the file's text was read, terminated in place.
 struct ProfileItem {
     ProfileItem *next;
     char *text;
     uint32_t keyLength;       // PROF_NO_KEY for a comment or blank line
-    uint32_t capacity : 31;   // characters the value's storage holds
+    uint32_t gap : 8;         // bytes between the key's terminator and the value
+    uint32_t capacity : 23;   // characters the value's storage holds
     uint32_t ownBlock : 1;    // `text` has a plat_Alloc block of its own
 };
+
+const size_t PROF_LARGEST_CAPACITY = (size_t(1) << 23) - 1;
 
 inline const char *prof_ItemKey(const ProfileItem *item) {
     return item->keyLength == PROF_NO_KEY ? nullptr : item->text;
@@ -30,7 +35,8 @@ inline const char *prof_ItemKey(const ProfileItem *item) {
 // The value of a key line, the text of a comment, null for a blank line.
 inline const char *prof_ItemValue(const ProfileItem *item) {
     if (item->text == nullptr) return nullptr;
-    return item->keyLength == PROF_NO_KEY ? item->text : item->text + item->keyLength + 1;
+    return item->keyLength == PROF_NO_KEY ? item->text
+                                          : item->text + item->keyLength + 1 + item->gap;
 }
 inline bool prof_IsBlankLine(const ProfileItem *item) {
     return item->keyLength == PROF_NO_KEY && item->text == nullptr;
@@ -78,6 +84,7 @@ struct ProfileFile {
     uint32_t nameCount;           // distinct names in the index
     uint32_t loadSerial;          // which load of the process this content comes from
     uint32_t releaseSerial;       // items and sections released since the load
+    std::string *text;            // the file's text, which the lines read from it point into
     ProfileArenaBlock *arena;
     size_t arenaUsed;             // bytes used of the newest block
     size_t arenaSize;             // bytes of the newest block
@@ -116,8 +123,10 @@ void prof_ForEachFile(void (*visit)(ProfileFile *file, void *context), void *con
 ProfileFile *prof_NewFile(const char *resolvedPath);
 // Frees the sections, items and indexes of a file, leaving it empty.
 void prof_ClearFile(ProfileFile *file);
-// Parses a whole file's text into the (empty) file. 0, or -1 when memory runs out.
+// Parses a whole file's text into the (empty) file, which keeps the text. 0,
+// or -1 when memory runs out. The first form copies the text. Throws std::bad_alloc.
 int prof_ParseText(ProfileFile *file, const char *text, size_t length);
+int prof_ParseOwnText(ProfileFile *file, std::string &&text);
 
 // The generation of a file's content as a key enumeration records it.
 uint64_t prof_Generation(const ProfileFile *file);
@@ -148,6 +157,11 @@ ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char
 // Replaces an item's value; the storage is renewed only when the value is longer.
 // 0, or -1 when memory runs out (traced).
 int prof_SetValue(ProfileFile *file, ProfileItem *item, const char *value);
+// Adds a line of the file's own text at the end of the section, terminating
+// its key and value (or the comment) in place; key null for a comment, whose
+// text is in `value`. Null when memory runs out (traced).
+ProfileItem *prof_AddTextItem(ProfileFile *file, ProfileSection *section, char *key,
+                              size_t keyLength, char *value, size_t valueLength);
 // Unlinks and releases the first item of the section with that key.
 void prof_DeleteItem(ProfileFile *file, ProfileSection *section, const char *key);
 // True when the item is one of the section's.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "frame/trace.h"
 #include "profile/profile.h"
@@ -69,11 +70,13 @@ ProfileFile *Load(const char *path) {
     bool exists = plat_GetFileIdentity(path, &file->identity) == 0;
     try {
         std::string text;
+        // Room for the whole file at once: no larger copies left behind on the heap.
+        if (exists) text.reserve(static_cast<size_t>(file->identity.size) + 1);
         if (plat_ReadTextFile(path, text) != 0) {
             // No file, or one that cannot be read: an empty profile. A file
             // that is there keeps its content: the cache is never saved over it.
             file->unreadable = exists;
-        } else if (prof_ParseText(file, text.data(), text.size()) != 0) {
+        } else if (prof_ParseOwnText(file, std::move(text)) != 0) {
             UT_TRACE();
             // Half a file is never served: a later write would save it without the rest.
             prof_ClearFile(file);
