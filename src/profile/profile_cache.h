@@ -75,6 +75,8 @@ struct ProfileFile {
     bool unreadable;              // the file was there but could not be read: never saved
     bool byteOrderMark;           // the file began with a UTF-8 byte-order mark
     bool dirty;                   // changed in the cache by the running edit, not saved
+    bool watched;                 // the platform reports its changes: no comparison needed without one
+    bool mayHaveChanged;          // a change was reported since the last comparison
     uint64_t checkedCall;         // the call whose identity check this file has had
     uint64_t lastUse;             // for releasing the least recently used file
     ProfileSection *first;

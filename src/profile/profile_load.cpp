@@ -22,6 +22,24 @@ uint64_t s_useClock = 0;
 int s_callDepth = 0;
 uint64_t s_callSerial = 0;
 uint64_t s_lastCall = 0;
+uint64_t s_changesTaken = 0;   // the call whose reported changes have been taken
+
+void MarkChanged(const char *path, void *) {
+    ProfileFile *file = prof_HeldFile(path);
+    if (file != nullptr) file->mayHaveChanged = true;
+}
+
+// The changes reported since the last look, taken once per call: each held
+// file that may have changed is marked for a comparison.
+void TakeChanges() {
+    if (s_callSerial != 0 && s_changesTaken == s_callSerial) return;
+    s_changesTaken = s_callSerial;
+    if (plat_TakeChanges(MarkChanged, nullptr) == 0) return;
+    for (int i = 0; i < s_fileCount; ++i) {
+        s_files[i]->mayHaveChanged = true;
+        s_files[i]->watched = false;
+    }
+}
 
 void Forget(ProfileFile *file) {
     for (int i = 0; i < s_fileCount; ++i) {
@@ -65,6 +83,8 @@ ProfileFile *Load(const char *path) {
         return nullptr;
     }
     file->loadSerial = ++s_loads;
+    // Watched first: a change from here on is reported, whatever is read below.
+    file->watched = plat_WatchFile(path) == 0;
     // The identity is taken before the text: a file replaced in between is
     // found changed at the next comparison, never the other way round.
     bool exists = plat_GetFileIdentity(path, &file->identity) == 0;
@@ -100,6 +120,10 @@ ProfileFile *Checked(ProfileFile *file, bool force) {
     if (file->dirty) return file;
     if (!force && s_callSerial != 0 && file->checkedCall == s_callSerial) return file;
     file->checkedCall = s_callSerial;
+    TakeChanges();
+    if (!force && file->watched && !file->mayHaveChanged && !file->unreadable) return file;
+    file->mayHaveChanged = false;
+    if (!file->watched) file->watched = plat_WatchFile(file->path) == 0;
     plat_FileIdentity now;
     plat_GetFileIdentity(file->path, &now);
     if (now == file->identity && !file->unreadable) return file;
@@ -155,6 +179,7 @@ const ProfileFile *prof_MostRecentFile() {
 
 void prof_ReleaseFile(ProfileFile *file) {
     Forget(file);
+    plat_UnwatchFile(file->path);
     prof_ClearFile(file);
     plat_Free(file);
 }
