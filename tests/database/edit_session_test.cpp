@@ -136,6 +136,37 @@ TEST_F(EditSession, AnOperationSavesTheFileOnce) {
               (std::vector<std::string>{"alpha.tbl", "antenna.ini", "antenna.ini.lock"}));
 }
 
+// The library's own saves are what its indexes describe: nothing is read
+// again after them. Another program's save is read once, and a database that
+// vanished reads as empty until it is back.
+TEST_F(EditSession, OwnSavesAreNotReadAgainOthersAreAndAVanishedDatabaseIsEmpty) {
+    ASSERT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Own"), 0);
+    uint32_t loads = prof_LoadCount();
+    char text[41];
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), 0);
+    EXPECT_STREQ(text, "Own");
+    EXPECT_FALSE(Reading().empty());
+    EXPECT_EQ(prof_LoadCount(), loads) << "no load after the library's own save";
+
+    const std::string saved = Text();
+    std::string changed = saved;
+    changed.replace(changed.find("Manufacturer=Own"), 16, "Manufacturer=Theirs");
+    WriteFile(Path(), changed);
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), 0);
+    EXPECT_STREQ(text, "Theirs");
+    EXPECT_EQ(prof_LoadCount(), loads + 1);
+
+    ASSERT_EQ(std::remove(Path().c_str()), 0);
+    EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), -5);
+    char name[41];
+    EXPECT_EQ(ant_GetNameByType(20, name), -5);
+    uint16_t cursor = 0;
+    EXPECT_NE(ant_GetNextAntennaGroup(&cursor, name), 0);
+    WriteFile(Path(), saved);
+    EXPECT_EQ(ant_GetNameByType(20, name), 0);
+    EXPECT_STREQ(name, "BETA");
+}
+
 // Runs `body` in a child process and gives its exit status.
 int InChild(const std::function<int()> &body) {
     pid_t child = fork();

@@ -49,8 +49,10 @@ bool LocalFileSystem(const char *folder) {
     }
 }
 
+// Drops the watch. In a child of fork only its own copy of the descriptor is
+// closed; the parent's queue stays as it is.
 void Forget() {
-    if (s_descriptor >= 0 && !s_forked) close(s_descriptor);
+    if (s_descriptor >= 0) close(s_descriptor);
     s_descriptor = -1;
     s_forked = false;
     s_files.clear();
