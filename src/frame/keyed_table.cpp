@@ -40,6 +40,7 @@ const char *TextKeyOf(const KeyedNode *node) {
 
 struct KeyedTable {
     uint32_t bucketCount;
+    uint32_t createdCount;   // the bucket count the table was created with
     int16_t kind;
     KeyedNode **buckets;
     uint32_t count;       // entries in the table
@@ -59,7 +60,18 @@ bool SameText(const char *a, const char *b) {
     return *a == *b;
 }
 
+// A table that has grown spreads its keys over all its buckets with a mixing
+// hash; the bytewise one leaves most buckets of a large array empty (small
+// integer keys reach only the first few thousand).
+bool Grown(const KeyedTable *table) { return table->bucketCount != table->createdCount; }
+
 uint32_t BucketOf(const KeyedTable *table, const char *key) {
+    if (Grown(table)) {
+        uint32_t hash = 2166136261u;
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
+            hash = (hash ^ LowerByte(*p)) * 16777619u;
+        return hash % table->bucketCount;
+    }
     uint32_t h = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
         h = (h * 32u + LowerByte(*p)) % table->bucketCount;
@@ -67,6 +79,7 @@ uint32_t BucketOf(const KeyedTable *table, const char *key) {
 }
 
 uint32_t BucketOf(const KeyedTable *table, int32_t key) {
+    if (Grown(table)) return (static_cast<uint32_t>(key) * 2654435761u) % table->bucketCount;
     uint32_t h = 0;
     uint32_t rest = static_cast<uint32_t>(key);
     while (rest != 0) {
@@ -175,6 +188,7 @@ KeyedTable *ktab_Create(uint32_t buckets, int16_t kind) {
         return nullptr;
     }
     table->bucketCount = buckets;
+    table->createdCount = buckets;
     table->kind = kind;
     return table;
 }
