@@ -24,7 +24,15 @@ uint32_t HashName(const char *name, size_t length) {
 
 uint32_t HashText(const char *text) { return HashName(text, std::strlen(text)); }
 
+// Every blank line of every file: a blank line is always the last item of its
+// section (the next item added takes its place), so one shared item serves.
+ProfileItem s_blankLine = {nullptr, nullptr, PROF_NO_KEY, 0, 0, 0};
+
 void ReleaseItem(ProfileFile *file, ProfileItem *item) {
+    if (item == &s_blankLine) {
+        ++file->releaseSerial;
+        return;
+    }
     if (item->ownBlock) plat_Free(item->text);
     item->text = nullptr;
     ++file->releaseSerial;
@@ -323,6 +331,10 @@ ProfileItem *prof_AddTextItem(ProfileFile *file, ProfileSection *section, char *
 
 ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char *key,
                           size_t keyLength, const char *value, size_t valueLength) {
+    if (key == nullptr && value == nullptr) {
+        LinkItem(file, section, &s_blankLine);
+        return &s_blankLine;
+    }
     size_t textLength = 0;
     if (key != nullptr) textLength += keyLength + 1;
     if (value != nullptr) textLength += valueLength + 1;
