@@ -14,7 +14,7 @@ namespace {
 const unsigned kLockWaitMs = 5000;
 
 struct HeldLock {
-    char path[PROF_PATH_SIZE];   // the resolved path of the file it guards
+    char path[PROF_PATH_SIZE] = {};   // the resolved path of the file it guards
     plat_FileLock lock;
 };
 

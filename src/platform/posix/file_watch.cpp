@@ -10,24 +10,28 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 
 namespace {
 
+// Plain records in a fixed table: a watch may be set up while the library is
+// loaded, before the constructors of objects with dynamic initialisation run.
 struct WatchedFile {
-    std::string path;
-    std::string name;   // the file's name within its folder
+    bool used;
     int folderWatch;
+    size_t nameAt;   // where the file's name within its folder begins in `path`
+    char path[4096];
 };
+
+const size_t kMostFiles = 16;
 
 const uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREATE | IN_DELETE |
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 int s_descriptor = -1;
 bool s_forked = false;   // the watch belongs to the parent of this process
-std::vector<WatchedFile> s_files;
+WatchedFile s_files[kMostFiles];
 
 // A child of fork shares the parent's inotify queue: it must never read from it.
 void AfterForkInChild() { s_forked = true; }
@@ -55,7 +59,7 @@ void Forget() {
     if (s_descriptor >= 0) close(s_descriptor);
     s_descriptor = -1;
     s_forked = false;
-    s_files.clear();
+    for (WatchedFile &file : s_files) file.used = false;
 }
 
 bool Open() {
@@ -79,24 +83,29 @@ int plat_WatchFile(const char *path) {
     const char *slash = std::strrchr(path, '/');
     std::string folder(path, static_cast<size_t>(slash - path));
     if (folder.empty()) folder = "/";
-    if (!LocalFileSystem(folder.c_str()) || !Open()) return -1;
-    for (const WatchedFile &file : s_files)
-        if (file.path == path) return 0;
+    size_t length = std::strlen(path);
+    if (length >= sizeof s_files[0].path || !LocalFileSystem(folder.c_str()) || !Open()) return -1;
+    WatchedFile *free = nullptr;
+    for (WatchedFile &file : s_files) {
+        if (file.used && std::strcmp(file.path, path) == 0) return 0;
+        if (!file.used && free == nullptr) free = &file;
+    }
+    if (free == nullptr) return -1;
     int watch = inotify_add_watch(s_descriptor, folder.c_str(), kFolderEvents | IN_ONLYDIR);
     if (watch < 0) return -1;
-    s_files.push_back(WatchedFile{path, slash + 1, watch});
+    std::memcpy(free->path, path, length + 1);
+    free->nameAt = static_cast<size_t>(slash + 1 - path);
+    free->folderWatch = watch;
+    free->used = true;
     return 0;
 }
 
 void plat_UnwatchFile(const char *path) {
     if (path == nullptr) return;
-    for (size_t i = 0; i < s_files.size(); ++i) {
-        if (s_files[i].path != path) continue;
-        // The folder's watch stays while it serves other files, and costs
-        // nothing when it serves none.
-        s_files.erase(s_files.begin() + static_cast<long>(i));
-        return;
-    }
+    // The folder's watch stays: it may serve other files, and costs nothing
+    // when it serves none.
+    for (WatchedFile &file : s_files)
+        if (file.used && std::strcmp(file.path, path) == 0) file.used = false;
 }
 
 int plat_TakeChanges(void (*changed)(const char *path, void *context), void *context) {
@@ -122,15 +131,13 @@ int plat_TakeChanges(void (*changed)(const char *path, void *context), void *con
                 return -1;
             }
             bool folderGone = (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) != 0;
-            for (size_t i = 0; i < s_files.size();) {
-                const WatchedFile &file = s_files[i];
-                bool hit = file.folderWatch == event->wd &&
-                           (folderGone || (event->len > 0 && file.name == event->name));
-                if (hit) changed(file.path.c_str(), context);
-                if (hit && folderGone)
-                    s_files.erase(s_files.begin() + static_cast<long>(i));
-                else
-                    ++i;
+            for (WatchedFile &file : s_files) {
+                if (!file.used || file.folderWatch != event->wd) continue;
+                if (!folderGone &&
+                    (event->len == 0 || std::strcmp(file.path + file.nameAt, event->name) != 0))
+                    continue;
+                changed(file.path, context);
+                if (folderGone) file.used = false;
             }
         }
     }
