@@ -167,6 +167,28 @@ TEST_F(EditSession, OwnSavesAreNotReadAgainOthersAreAndAVanishedDatabaseIsEmpty)
     EXPECT_STREQ(name, "BETA");
 }
 
+// A call answered from the phase table cache reads no database; once another
+// call has found the database changed, the indexes and the cache are built
+// again and the next offset comes from the file the database now names.
+TEST_F(EditSession, AChangedDatabaseEmptiesThePhaseTableCache) {
+    double neu[3];
+    ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "ALPHA", 1), 0);
+    EXPECT_NEAR(neu[2], 0.0623, 1e-6);
+    std::string beta = ReadFile(Folder() / "alpha.tbl");
+    beta.replace(beta.find("62.3"), 4, "70.1");
+    WriteFile(Folder() / "beta.tbl", beta);
+    std::string changed = Text();
+    changed.replace(changed.find("PhaseCorrTable=alpha.tbl"), 24, "PhaseCorrTable=beta.tbl");
+    WriteFile(Path(), changed);
+
+    ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "ALPHA", 1), 0);
+    EXPECT_NEAR(neu[2], 0.0623, 1e-6) << "served from the cache, no database read";
+    char name[41];
+    ASSERT_EQ(ant_GetNameByType(10, name), 0);   // compares, finds the change, builds again
+    ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "ALPHA", 1), 0);
+    EXPECT_NEAR(neu[2], 0.0701, 1e-6);
+}
+
 // Runs `body` in a child process and gives its exit status.
 int InChild(const std::function<int()> &body) {
     pid_t child = fork();
