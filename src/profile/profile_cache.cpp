@@ -69,7 +69,8 @@ void FreeKeyIndex(ProfileSection *section) {
 // index cannot be had is searched item by item: slower, never wrong.
 void BuildKeyIndex(ProfileSection *section) {
     uint32_t count = kFirstSlotCount;
-    while (count < section->itemCount * 2 + 2) count *= 2;
+    uint32_t items = section->itemCount;
+    while (count < items * 2 + 2) count *= 2;
     auto *slots = static_cast<ProfileKeySlot *>(plat_Calloc(count, sizeof(ProfileKeySlot)));
     if (slots == nullptr) {
         FreeKeyIndex(section);
@@ -97,9 +98,8 @@ void BuildKeyIndex(ProfileSection *section) {
 void IndexNewKey(ProfileSection *section, ProfileItem *item) {
     if (section->keys == nullptr) {
         // Retried at each doubling when an earlier attempt ran out of memory.
-        if (section->itemCount > kSmallSection &&
-            (section->itemCount == kSmallSection + 1 ||
-             (section->itemCount & (section->itemCount - 1)) == 0))
+        uint32_t items = section->itemCount;
+        if (items > kSmallSection && (items == kSmallSection + 1 || (items & (items - 1)) == 0))
             BuildKeyIndex(section);
         return;
     }
@@ -155,14 +155,14 @@ void IndexSection(ProfileFile *file, ProfileSection *section) {
     ProfileSection **head = Bucket(file, section->hash);
     section->hashNext = *head;
     *head = section;
-    section->indexed = true;
+    section->indexed = 1;
 }
 
 void UnindexSection(ProfileFile *file, ProfileSection *section) {
     ProfileSection **link = Bucket(file, section->hash);
     while (*link != nullptr && *link != section) link = &(*link)->hashNext;
     if (*link != nullptr) *link = section->hashNext;
-    section->indexed = false;
+    section->indexed = 0;
 }
 
 void ReleaseSectionItems(ProfileFile *file, ProfileSection *section) {
@@ -205,7 +205,7 @@ ProfileSection *prof_FindSection(const ProfileFile *file, const char *name) {
     if (file == nullptr || name == nullptr || file->bucketCount == 0) return nullptr;
     uint32_t hash = HashText(name);
     for (ProfileSection *s = *Bucket(file, hash); s != nullptr; s = s->hashNext) {
-        if (s->hash == hash && ut_CompareNoCase(s->name, name) == 0) return s;
+        if (s->hash == hash && ut_CompareNoCase(prof_SectionName(s), name) == 0) return s;
     }
     return nullptr;
 }
@@ -223,13 +223,14 @@ ProfileSection *prof_AppendSection(ProfileFile *file, const char *name, size_t n
     }
     *section = ProfileSection{};
     if (name != nullptr) {
-        section->name = reinterpret_cast<char *>(section + 1);
-        std::memcpy(section->name, name, nameLength);
-        section->name[nameLength] = '\0';
-        section->hash = HashName(section->name, nameLength);
+        char *copy = reinterpret_cast<char *>(section + 1);
+        std::memcpy(copy, name, nameLength);
+        copy[nameLength] = '\0';
+        section->named = 1;
+        section->hash = HashName(copy, nameLength);
         // Only the first section of a name is indexed: the later ones are
         // found when the one before them goes.
-        if (prof_FindSection(file, section->name) == nullptr) {
+        if (prof_FindSection(file, copy) == nullptr) {
             IndexSection(file, section);
             ++file->nameCount;
         }
@@ -251,8 +252,8 @@ void prof_DeleteSection(ProfileFile *file, const char *name) {
     // The next section of the same name takes its place in the index.
     ProfileSection *successor = section->next;
     while (successor != nullptr &&
-           (successor->name == nullptr || successor->hash != section->hash ||
-            ut_CompareNoCase(successor->name, section->name) != 0))
+           (!successor->named || successor->hash != section->hash ||
+            ut_CompareNoCase(prof_SectionName(successor), prof_SectionName(section)) != 0))
         successor = successor->next;
     if (successor != nullptr)
         IndexSection(file, successor);

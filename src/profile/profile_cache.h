@@ -61,11 +61,16 @@ struct ProfileSection {
     ProfileItem *last;
     ProfileItem *beforeLast;    // the item before `last`, null when `last` is the first
     ProfileKeyIndex *keys;      // null while the section is small
-    uint32_t itemCount;
+    uint32_t itemCount : 30;
+    uint32_t indexed : 1;       // in the name index (the first section of its name)
+    uint32_t named : 1;         // the name follows the record; clear for the unnamed section
     uint32_t hash;              // of the case-folded name
-    bool indexed;               // in the name index (the first section of its name)
-    char *name;                 // null for the unnamed leading section
 };
+
+// The name of a section, or null for the unnamed leading section.
+inline const char *prof_SectionName(const ProfileSection *section) {
+    return section->named ? reinterpret_cast<const char *>(section + 1) : nullptr;
+}
 
 struct ProfileArenaBlock;
 

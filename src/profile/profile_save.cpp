@@ -16,9 +16,9 @@ void prof_BuildText(const ProfileFile *file, std::string &text) {
         // One blank line between sections, unless the previous one ends in one.
         if (previous != nullptr && (previous->last == nullptr || !prof_IsBlankLine(previous->last)))
             text += '\n';
-        if (section->name != nullptr) {
+        if (section->named) {
             text += '[';
-            text += section->name;
+            text += prof_SectionName(section);
             text += "]\n";
         }
         for (const ProfileItem *item = section->first; item != nullptr; item = item->next) {

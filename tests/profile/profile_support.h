@@ -42,7 +42,8 @@ inline std::string Dump() {
     const ProfileFile *file = prof_MostRecentFile();
     if (file == nullptr) return out;
     for (const ProfileSection *s = file->first; s != nullptr; s = s->next) {
-        out += s->name != nullptr ? "section \"" + Escaped(s->name) + "\"\n" : "section (unnamed)\n";
+        const char *name = prof_SectionName(s);
+        out += name != nullptr ? "section \"" + Escaped(name) + "\"\n" : "section (unnamed)\n";
         for (const ProfileItem *i = s->first; i != nullptr; i = i->next) {
             if (prof_ItemKey(i) != nullptr)
                 out += "  key \"" + Escaped(prof_ItemKey(i)) + "\" = \"" +
