@@ -21,6 +21,7 @@ struct HeldLock {
 struct EditState {
     bool active = false;
     bool failed = false;
+    bool lockRefused = false;   // a lock could not be had at the start: none is waited for again
     HeldLock locks[PROF_MAX_FILES];
     int lockCount = 0;
 };
@@ -65,6 +66,7 @@ void SaveChanged(ProfileFile *file, void *context) {
     // A file the operation did not lock at its start is locked now; another
     // program's change since it was read cannot be merged any more.
     bool ok = !run->failed;
+    if (ok && LockOf(file->path) == nullptr && s_edit.lockRefused) ok = false;
     if (ok && LockOf(file->path) == nullptr) {
         plat_FileIdentity now;
         plat_GetFileIdentity(file->path, &now);
@@ -86,12 +88,14 @@ int prof_BeginEdit(const char *const *files, int count) {
     if (s_edit.active) return 0;
     s_edit.active = true;
     s_edit.failed = false;
+    s_edit.lockRefused = false;
     int status = 0;
     for (int i = 0; i < count; ++i) {
         char path[PROF_PATH_SIZE];
         if (files[i] == nullptr || prof_ResolveName(files[i], path) != 0) continue;
         if (TakeLock(path) != 0) {
             UT_TRACE();
+            s_edit.lockRefused = true;
             status = -1;
             continue;
         }

@@ -189,6 +189,21 @@ TEST_F(EditSession, AChangedDatabaseEmptiesThePhaseTableCache) {
     EXPECT_NEAR(neu[2], 0.0701, 1e-6);
 }
 
+// A key enumeration runs on one load of a file: after another program's save
+// its cursor is not followed, and a new enumeration reads the new content.
+TEST_F(EditSession, AnEnumerationDoesNotRunAcrossAReload) {
+    char value[21];
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_FIRST, value), 0);
+    EXPECT_STREQ(value, "BETA");
+    std::string changed = Text();
+    changed.replace(changed.find("RINEXName=BETA2"), 15, "RINEXName=OTHER");
+    WriteFile(Path(), changed);
+    EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), -3);
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_FIRST, value), 0);
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), 0);
+    EXPECT_EQ(std::string(value).substr(0, 5), "OTHER");
+}
+
 // Runs `body` in a child process and gives its exit status.
 int InChild(const std::function<int()> &body) {
     pid_t child = fork();
@@ -273,6 +288,20 @@ TEST_F(EditSession, ManyProcessesEditingAtOnceLoseNothing) {
     ant_Uninitialize();
     ASSERT_EQ(ant_Initialize(Folder().path().c_str()), 0);
     EXPECT_EQ(Reading(), reading);
+}
+
+// A lock that another holder keeps: the edit waits a few seconds, then fails
+// with the write status and changes nothing; readers take no lock.
+TEST_F(EditSession, AnEditThatCannotGetTheLockFailsWithoutChange) {
+    plat_FileLock held;
+    ASSERT_EQ(plat_Lock((Path() + ".lock").c_str(), 0, &held), 0);
+    const std::string before = Reading();
+    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Blocked"), -9);
+    ExpectUnchanged();
+    EXPECT_EQ(Reading(), before) << "reads go on under another's lock";
+    plat_Unlock(&held);
+    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Free"), 0);
+    EXPECT_NE(Text().find("Manufacturer=Free"), std::string::npos);
 }
 
 // A writer killed in the middle of a run of edits leaves no lock behind.
