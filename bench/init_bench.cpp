@@ -12,94 +12,11 @@
 #include <string>
 
 #include "bench_folder.h"
+#include "catalogue.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 
 namespace {
-
-const int kGroupSize = 100;
-
-std::string Code(int index) {
-    const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string code;
-    code += digits[(index / 36) % 36];
-    code += digits[index % 36];
-    return code;
-}
-
-// One antenna section with the keys a real catalogue has.
-void AppendAntenna(std::string &text, int index) {
-    char name[32], rinex[32];
-    std::snprintf(name, sizeof name, "GEN ANTENNA %05d", index);
-    std::snprintf(rinex, sizeof rinex, "GEN%05d        NONE", index);
-    text += "[" + std::string(name) + "]\n";
-    text += "Name=Generated antenna " + std::to_string(index) + "\n";
-    text += "Manufacturer=Generated Antennas Ltd\n";
-    text += "Type=" + std::to_string(index + 1) + "\n";
-    text += "CharCode=" + Code(index) + "\n";
-    text += "DCID=" + std::to_string(index + 20000) + "\n";
-    text += "RINEXName=" + std::string(rinex) + "\n";
-    text += "SerialNumber=" + std::string(index % 10 == 0 ? "SN" + std::to_string(index) : "") +
-            "\n";
-    text += "RINEXMethod=0\n";
-    text += "PhaseCorrIFE=gen" + std::to_string(index) + ".atx\n";
-    text += "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical to the reference point\"\n";
-    text += "MeasMethod1=0.00000,0.03500,0.00000,\"Vertical to the bottom of the mount\"\n";
-    text += "MeasMethod2=0.12000,0.03500,0.00000,\"Slant to the edge of the ground plane\"\n";
-    text += "\n";
-}
-
-std::string Catalogue(int antennas) {
-    std::string text = "; generated antenna catalogue\n\n[AntDatabaseInfo]\nVersion=1.0\n\n";
-    text += "[PhaseCorrTables]\nActive=Set1\nSet1=IFE, PhaseCorrIFE, \"Absolute\"\n\n";
-    int groups = (antennas + kGroupSize - 1) / kGroupSize;
-    text += "[AntennaGroup]\n";
-    for (int g = 0; g < groups; ++g)
-        text += "Group" + std::to_string(g + 1) + "=Group " + std::to_string(g) + "\n";
-    text += "\n";
-    for (int g = 0; g < groups; ++g) {
-        text += "[Group " + std::to_string(g) + "]\nName=Generated group\n";
-        for (int i = 0; i < kGroupSize && g * kGroupSize + i < antennas; ++i) {
-            char entry[64];
-            std::snprintf(entry, sizeof entry, "Ant%d=GEN ANTENNA %05d%s\n", i + 1,
-                          g * kGroupSize + i, i % 2 == 0 ? ",0,2,default=2" : "");
-            text += entry;
-        }
-        text += "\n";
-    }
-    for (int i = 0; i < antennas; ++i) AppendAntenna(text, i);
-    return text;
-}
-
-// The generated catalogues, one folder each, and an empty folder as the custom
-// database's, removed at exit.
-class Catalogues {
-public:
-    Catalogues() {
-        noCustom_ = root_.Folder("no_custom");
-        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
-    }
-    // The folder of a catalogue of `antennas` antennas.
-    const std::string &Of(int antennas) {
-        std::string &folder = made_[antennas];
-        if (folder.empty()) {
-            folder = root_.Folder("catalogue" + std::to_string(antennas));
-            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
-                << Catalogue(antennas);
-        }
-        return folder;
-    }
-
-private:
-    BenchFolder root_{"gnssant_init_bench"};
-    std::string noCustom_;
-    std::map<int, std::string> made_;
-};
-
-Catalogues &TheCatalogues() {
-    static Catalogues catalogues;
-    return catalogues;
-}
 
 void PerAntenna(benchmark::State &state, int antennas) {
     state.counters["per_antenna"] = benchmark::Counter(

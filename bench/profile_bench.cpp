@@ -108,10 +108,11 @@ BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
 void BM_ParseDatabase(benchmark::State &state) {
     std::string text = Database(10000);
     for (auto _ : state) {
-        prof_ClearCache();
-        benchmark::DoNotOptimize(prof_ParseText(text.data(), text.size()));
+        ProfileFile *file = prof_NewFile("/parsed.ini");
+        benchmark::DoNotOptimize(prof_ParseText(file, text.data(), text.size()));
+        prof_ClearFile(file);
+        plat_Free(file);
     }
-    prof_ClearCache();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(text.size()));
 }

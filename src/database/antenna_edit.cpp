@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "corrections/phase_cache.h"
 #include "database/attributes.h"
+#include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/group_edit.h"
 #include "database/index_edit.h"
@@ -76,20 +79,24 @@ int edit_DeleteAntenna(const char *name) {
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
 
-    // Nothing changes while a read-only group lists the antenna.
+    // One walk finds the groups that list the antenna; nothing changes while
+    // a read-only one is among them.
+    std::vector<std::string> listing;
     int status = edit_ForEachGroup([&](const char *group) {
         AntNextEntry entry;
-        bool readOnly = edit_GroupIsReadOnly(group);
-        return readOnly && edit_GroupLists(group, cut, &entry) ? -10 : 0;
+        if (!edit_GroupLists(group, cut, &entry)) return 0;
+        if (edit_GroupIsReadOnly(group)) return -10;
+        listing.emplace_back(group);
+        return 0;
     });
     if (status != 0) return status;
 
-    status = edit_ForEachGroup([&](const char *group) {
+    for (const std::string &group : listing) {
+        // The group's database is made current, as the walk over the groups did.
         AntNextEntry entry;
-        if (!edit_GroupLists(group, cut, &entry)) return 0;
-        return edit_RemoveAntennaFromGroup(group, cut) == 0 ? 0 : -9;
-    });
-    if (status != 0) return status;
+        edit_GroupLists(group.c_str(), cut, &entry);
+        if (edit_RemoveAntennaFromGroup(group.c_str(), cut) != 0) return -9;
+    }
 
     ForgetAntenna(name, cut);
     return edit_WriteKey(name, nullptr, nullptr, g_lib.currentDatabase);
@@ -106,7 +113,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_CreateAntenna(antenna);
+        return edit_Run([&] { return edit_CreateAntenna(antenna); });
     });
 }
 
@@ -118,6 +125,6 @@ extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_DeleteAntenna(antenna);
+        return edit_Run([&] { return edit_DeleteAntenna(antenna); });
     });
 }

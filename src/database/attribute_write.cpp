@@ -7,6 +7,7 @@
 #include "corrections/calibration_file.h"
 #include "corrections/methods.h"
 #include "database/attributes.h"
+#include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/index_edit.h"
 #include "database/rinex_names.h"
@@ -239,6 +240,6 @@ extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaAttribute(const char *antenna,
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_SetAntennaAttribute(antenna, attribute, value);
+        return edit_Run([&] { return edit_SetAntennaAttribute(antenna, attribute, value); });
     });
 }

@@ -303,7 +303,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaAttribute(const char *antenna,
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
         ANT_CHECK_POINTER(value);
-        if (g_lib.state == LIB_NOT_INITIALISED) return -1;
+        if (g_lib.state == LIB_NOT_INITIALISED || frame_Refresh(false) != 0) return -1;
         return db_GetAntennaAttribute(antenna, attribute, value);
     });
 }
@@ -313,7 +313,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetGroupAttribute(const char *group, uin
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(group);
         ANT_CHECK_POINTER(value);
-        if (g_lib.state == LIB_NOT_INITIALISED) return -1;
+        if (g_lib.state == LIB_NOT_INITIALISED || frame_Refresh(false) != 0) return -1;
         return db_GetGroupAttribute(group, attribute, value);
     });
 }

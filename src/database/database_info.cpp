@@ -99,7 +99,7 @@ int db_CurrentDatabaseReadOnly() {
 extern "C" GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(value);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         return db_GetFileAttribute(attribute, value);
     });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "database/attributes.h"
+#include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/group_entry.h"
 #include "database/lookups.h"
@@ -81,6 +82,12 @@ bool edit_GroupIsReadOnly(const char *group) {
 }
 
 bool edit_GroupLists(const char *group, const char *antenna, AntNextEntry *entry) {
+    // A group whose entry keys name the antenna in no database cannot list
+    // it: that is told by its keys alone, without reading every antenna of it.
+    bool named = false;
+    for (int index = 0; index < g_lib.databaseCount && index < 2 && !named; ++index)
+        edit_FindInList(EntryList(g_lib.databasePath[index], group), EntryNames(antenna), &named);
+    if (!named) return false;
     db_ClearEntry(entry);
     ut_CopyText(entry->name, sizeof entry->name, antenna);
     return db_GetDescriptor(group, ANT_ATTR_NAME, entry) == 0;
@@ -177,7 +184,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_CreateAntennaGroup(group);
+        return edit_Run([&] { return edit_CreateAntennaGroup(group); });
     });
 }
 
@@ -189,7 +196,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group) {
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_DeleteAntennaGroup(group);
+        return edit_Run([&] { return edit_DeleteAntennaGroup(group); });
     });
 }
 
@@ -202,7 +209,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, cons
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_UpdateGroupEntry(group, entry, true);
+        return edit_Run([&] { return edit_UpdateGroupEntry(group, entry, true); });
     });
 }
 
@@ -215,6 +222,6 @@ extern "C" GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_RemoveAntennaFromGroup(group, antenna);
+        return edit_Run([&] { return edit_RemoveAntennaFromGroup(group, antenna); });
     });
 }

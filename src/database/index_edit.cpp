@@ -56,7 +56,7 @@ template <class Key>
 int InsertIndexEntry(KeyedTable *index, Key key, const char *antenna) {
     char name[LIB_NAME_SIZE] = {};
     ut_CopyText(name, sizeof name, antenna);
-    if (ktab_Insert(index, key, name, sizeof name, nullptr) != 0) {
+    if (ktab_Insert(index, key, name, static_cast<uint32_t>(std::strlen(name) + 1), nullptr) != 0) {
         UT_TRACE();
         return -1;
     }

@@ -96,7 +96,7 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
 extern "C" GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(name);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         return db_NameByType(type, name);
     });
 }
@@ -104,7 +104,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name) 
 extern "C" GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(code);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         char name[LIB_NAME_SIZE];
         if (db_NameByCode(code, name) != 0) return -5;
         int16_t type = 0;
@@ -117,7 +117,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dci
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(type);
         ANT_CHECK_POINTER(dcid);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         char name[LIB_NAME_SIZE];
         if (direction == 1) {
             int16_t found = 0;
@@ -144,7 +144,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetDescriptor(const char *group, int32_t
                                              AntNextEntry *entry) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(entry);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         return db_GetDescriptor(group, kind, entry);
     });
 }
@@ -153,7 +153,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaByRinexName(const char *rinexN
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(rinexName);
         ANT_CHECK_POINTER(name);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         return db_NameByRinexName(rinexName, name);
     });
 }
@@ -162,7 +162,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(rinexName);
         ANT_CHECK_POINTER(code);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         char name[LIB_NAME_SIZE];
         if (db_NameByRinexName(rinexName, name) != 0) return -5;
         char value[3];

@@ -6,6 +6,7 @@
 #include "corrections/methods.h"
 #include "database/attribute_write.h"
 #include "database/attributes.h"
+#include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/group_edit.h"
 #include "database/group_entry.h"
@@ -212,7 +213,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_CreateMethod(const char *antenna, const 
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_CreateMethod(antenna, method);
+        return edit_Run([&] { return edit_CreateMethod(antenna, method); });
     });
 }
 
@@ -226,7 +227,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaMethod(const char *antenna, in
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_SetAntennaMethod(antenna, number, method);
+        return edit_Run([&] { return edit_SetAntennaMethod(antenna, number, method); });
     });
 }
 
@@ -238,14 +239,14 @@ extern "C" GNSSANT_API int ANT_CALL ant_DeleteMethod(const char *antenna, int16_
             return -2;
         }
         ANT_CHECK_READY();
-        return edit_DeleteMethod(antenna, number);
+        return edit_Run([&] { return edit_DeleteMethod(antenna, number); });
     });
 }
 
 extern "C" GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number) {
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_READY();
+        ANT_CHECK_READY_FRESH();
         return edit_CheckMethod(antenna, number);
     });
 }

@@ -12,6 +12,16 @@
 #include "antex/atx_error.h"
 #include "frame/library.h"
 #include "frame/trace.h"
+#include "profile/profile.h"
+
+// One exported call: within it, each database file is compared with the disk
+// once, at its first use.
+struct ant_CallScope {
+    ant_CallScope() { prof_BeginCall(); }
+    ~ant_CallScope() { prof_EndCall(); }
+    ant_CallScope(const ant_CallScope &) = delete;
+    ant_CallScope &operator=(const ant_CallScope &) = delete;
+};
 
 // The name of the function that calls ant_Guard, where the compiler tells it.
 #if defined(__GNUC__) || defined(__clang__) || (defined(_MSC_VER) && _MSC_VER >= 1927)
@@ -23,6 +33,7 @@
 // `function` names the exported function: the caller's own name by default.
 template <class Body>
 int ant_Guard(int onFailure, Body &&body, const char *function = ANT_CALLER_NAME) noexcept {
+    ant_CallScope call;
     try {
         if (g_frameAttachPending) frame_RunPendingAttach();
         return body();
@@ -57,4 +68,11 @@ void ant_GuardVoid(Body &&body, const char *function = ANT_CALLER_NAME) noexcept
 #define ANT_CHECK_READY()                       \
     do {                                        \
         if (g_lib.state != LIB_READY) return -1; \
+    } while (0)
+
+// Library not ready: -1; otherwise the databases are compared with the disk
+// (and the indexes built again when one has changed) before the call goes on.
+#define ANT_CHECK_READY_FRESH()                                        \
+    do {                                                               \
+        if (g_lib.state != LIB_READY || frame_Refresh(false) != 0) return -1; \
     } while (0)

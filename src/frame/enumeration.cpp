@@ -151,7 +151,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetNextAntennaGroup(uint16_t *cursor, ch
     return ant_Guard(-1, [&]() -> int {
         ANT_CHECK_POINTER(cursor);
         ANT_CHECK_POINTER(groupName);
-        if (g_lib.state == LIB_NOT_INITIALISED) return -1;
+        if (g_lib.state == LIB_NOT_INITIALISED || frame_Refresh(false) != 0) return -1;
         return enum_NextGroup(cursor, groupName);
     });
 }
@@ -162,7 +162,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetNextAntennaEntry(const char *group, u
         ANT_CHECK_POINTER(cursor);
         ANT_CHECK_POINTER(entry);
         db_ClearEntry(entry);
-        if (g_lib.state == LIB_NOT_INITIALISED) return -1;
+        if (g_lib.state == LIB_NOT_INITIALISED || frame_Refresh(false) != 0) return -1;
         return enum_NextEntry(group, cursor, entry);
     });
 }

@@ -5,17 +5,42 @@
 
 #include "platform/platform.h"
 
+// A node and its copies of the data and the text key share one heap block:
+// the node, its release routine (only when it has one), the data, the key.
 struct KeyedNode {
-    char *textKey;        // owned copy (text tables)
-    int32_t integerKey;   // integer tables
-    void *data;           // owned copy, or null
-    uint32_t size;
-    KeyedFree release;
     KeyedNode *next;
+    uint32_t size;        // bytes of data (0: none); the top bit: a release routine follows
+    int32_t integerKey;   // integer tables
 };
+
+const uint32_t kHasRelease = 0x80000000u;
+const size_t kHeader = (sizeof(KeyedNode) + 7) & ~size_t(7);
+
+size_t DataOffset(const KeyedNode *node) {
+    return kHeader + ((node->size & kHasRelease) ? sizeof(KeyedFree) : 0);
+}
+
+uint32_t DataSize(const KeyedNode *node) { return node->size & ~kHasRelease; }
+
+void *DataOf(KeyedNode *node) {
+    return DataSize(node) > 0 ? reinterpret_cast<char *>(node) + DataOffset(node) : nullptr;
+}
+
+KeyedFree ReleaseOf(const KeyedNode *node) {
+    if (!(node->size & kHasRelease)) return nullptr;
+    KeyedFree release;
+    memcpy(&release, reinterpret_cast<const char *>(node) + kHeader, sizeof release);
+    return release;
+}
+
+// The key copy of a text table's node, after the data.
+const char *TextKeyOf(const KeyedNode *node) {
+    return reinterpret_cast<const char *>(node) + DataOffset(node) + DataSize(node);
+}
 
 struct KeyedTable {
     uint32_t bucketCount;
+    uint32_t createdCount;   // the bucket count the table was created with
     int16_t kind;
     KeyedNode **buckets;
     uint32_t count;       // entries in the table
@@ -35,7 +60,18 @@ bool SameText(const char *a, const char *b) {
     return *a == *b;
 }
 
+// A table that has grown spreads its keys over all its buckets with a mixing
+// hash; the bytewise one leaves most buckets of a large array empty (small
+// integer keys reach only the first few thousand).
+bool Grown(const KeyedTable *table) { return table->bucketCount != table->createdCount; }
+
 uint32_t BucketOf(const KeyedTable *table, const char *key) {
+    if (Grown(table)) {
+        uint32_t hash = 2166136261u;
+        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
+            hash = (hash ^ LowerByte(*p)) * 16777619u;
+        return hash % table->bucketCount;
+    }
     uint32_t h = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
         h = (h * 32u + LowerByte(*p)) % table->bucketCount;
@@ -43,6 +79,7 @@ uint32_t BucketOf(const KeyedTable *table, const char *key) {
 }
 
 uint32_t BucketOf(const KeyedTable *table, int32_t key) {
+    if (Grown(table)) return (static_cast<uint32_t>(key) * 2654435761u) % table->bucketCount;
     uint32_t h = 0;
     uint32_t rest = static_cast<uint32_t>(key);
     while (rest != 0) {
@@ -53,26 +90,26 @@ uint32_t BucketOf(const KeyedTable *table, int32_t key) {
 }
 
 void ReleaseNode(KeyedNode *node) {
-    plat_Free(node->textKey);
-    if (node->data != nullptr && node->release != nullptr) node->release(node->data);
-    plat_Free(node->data);
+    KeyedFree release = ReleaseOf(node);
+    if (DataSize(node) > 0 && release != nullptr) release(DataOf(node));
     plat_Free(node);
 }
 
-// A new node holding a copy of the data, or null when memory runs out.
-KeyedNode *NewNode(const void *data, uint32_t size, KeyedFree release) {
-    KeyedNode *node = static_cast<KeyedNode *>(plat_Calloc(1, sizeof(KeyedNode)));
-    if (node == nullptr) return nullptr;
-    if (data != nullptr && size > 0) {
-        node->data = plat_Alloc(size);
-        if (node->data == nullptr) {
-            plat_Free(node);
-            return nullptr;
-        }
-        memcpy(node->data, data, size);
-        node->size = size;
-    }
-    node->release = release;
+// A new node holding a copy of the data and of the text key (may be null),
+// or null when memory runs out.
+KeyedNode *NewNode(const void *data, uint32_t size, KeyedFree release, const char *textKey) {
+    size_t dataSize = data != nullptr && size > 0 ? (size & ~kHasRelease) : 0;
+    size_t keySize = textKey != nullptr ? strlen(textKey) + 1 : 0;
+    size_t releaseSize = release != nullptr ? sizeof release : 0;
+    auto *block = static_cast<char *>(plat_Alloc(kHeader + releaseSize + dataSize + keySize));
+    if (block == nullptr) return nullptr;
+    KeyedNode *node = reinterpret_cast<KeyedNode *>(block);
+    *node = KeyedNode{};
+    node->size = static_cast<uint32_t>(dataSize) | (release != nullptr ? kHasRelease : 0u);
+    if (release != nullptr) memcpy(block + kHeader, &release, sizeof release);
+    char *rest = block + DataOffset(node);
+    if (dataSize > 0) memcpy(rest, data, dataSize);
+    if (textKey != nullptr) memcpy(rest + dataSize, textKey, keySize);
     return node;
 }
 
@@ -83,8 +120,8 @@ void Append(KeyedTable *table, uint32_t bucket, KeyedNode *node) {
 }
 
 KeyedNode *Found(KeyedNode *node, void *out) {
-    if (node != nullptr && node->data != nullptr && out != nullptr)
-        memcpy(out, node->data, node->size);
+    if (node != nullptr && DataSize(node) > 0 && out != nullptr)
+        memcpy(out, DataOf(node), DataSize(node));
     return node;
 }
 
@@ -128,7 +165,7 @@ void Grow(KeyedTable *table) {
         while (node != nullptr) {
             KeyedNode *next = node->next;
             node->next = nullptr;
-            uint32_t bucket = table->kind == KTAB_TEXT ? BucketOf(&grown, node->textKey)
+            uint32_t bucket = table->kind == KTAB_TEXT ? BucketOf(&grown, TextKeyOf(node))
                                                        : BucketOf(&grown, node->integerKey);
             Append(&grown, bucket, node);
             node = next;
@@ -151,6 +188,7 @@ KeyedTable *ktab_Create(uint32_t buckets, int16_t kind) {
         return nullptr;
     }
     table->bucketCount = buckets;
+    table->createdCount = buckets;
     table->kind = kind;
     return table;
 }
@@ -172,16 +210,8 @@ void ktab_Destroy(KeyedTable *table) {
 int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t size,
                 KeyedFree release) {
     if (table == nullptr || key == nullptr || table->kind != KTAB_TEXT) return -1;
-    KeyedNode *node = NewNode(data, size, release);
+    KeyedNode *node = NewNode(data, size, release, key);
     if (node == nullptr) return -1;
-    size_t length = strlen(key);
-    node->textKey = static_cast<char *>(plat_Alloc(length + 1));
-    if (node->textKey == nullptr) {
-        plat_Free(node->data);
-        plat_Free(node);
-        return -1;
-    }
-    memcpy(node->textKey, key, length + 1);
     Append(table, BucketOf(table, key), node);
     ++table->count;
     Grow(table);
@@ -191,7 +221,7 @@ int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t s
 int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
                 KeyedFree release) {
     if (table == nullptr || table->kind != KTAB_INTEGER) return -1;
-    KeyedNode *node = NewNode(data, size, release);
+    KeyedNode *node = NewNode(data, size, release, nullptr);
     if (node == nullptr) return -1;
     node->integerKey = key;
     Append(table, BucketOf(table, key), node);
@@ -203,7 +233,7 @@ int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
 KeyedNode *ktab_Lookup(KeyedTable *table, const char *key, void *out) {
     if (table == nullptr || key == nullptr || table->kind != KTAB_TEXT) return nullptr;
     KeyedNode *node = table->buckets[BucketOf(table, key)];
-    while (node != nullptr && !SameText(node->textKey, key)) node = node->next;
+    while (node != nullptr && !SameText(TextKeyOf(node), key)) node = node->next;
     return Found(node, out);
 }
 
@@ -225,6 +255,6 @@ int ktab_Remove(KeyedTable *table, int32_t key, KeyedNode *node) {
     return Unlink(table, BucketOf(table, key), node);
 }
 
-void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? node->data : nullptr; }
+void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? DataOf(node) : nullptr; }
 
-uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? node->size : 0; }
+uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? DataSize(node) : 0; }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct KeyedTable;
 
 enum LibraryStateValue : int32_t {
@@ -40,6 +42,10 @@ struct LibraryState {
     int32_t activeSetFound = 0;
     int32_t setCount = 0;
     PhaseCorrSet sets[LIB_MAX_SETS] = {};
+
+    // What the indexes describe: the identity of each database file as the
+    // scan read it or the library's own last save left it.
+    plat_FileIdentity scanned[2] = {};
 };
 
 extern LibraryState g_lib;
@@ -47,6 +53,18 @@ extern LibraryState g_lib;
 // Makes the database that holds the antenna current. The database index (0 or 1),
 // or -1 when the library is not ready (the current database is then unchanged).
 int SelectAntennaDatabase(const char *antenna);
+
+// Compares the databases with the disk (once per exported call; `again`: once
+// more) and, when one of them is not the file the indexes were built from,
+// builds the indexes again (the phase table cache goes with them). 0, or -1
+// when the indexes could not be built (the library is then not initialised).
+int frame_Refresh(bool again);
+// Builds the indexes again from the databases as the store holds them. The
+// active set stays. 0, or -1 (traced; the library is then not initialised).
+int frame_Rescan();
+// Records the identities of the databases as the store now holds them: what
+// the library saved itself is what its indexes describe.
+void frame_NoteSaved();
 
 // Process attach and detach: the shared object's constructor and destructor call
 // these; tests that link the internals statically call them themselves.

@@ -10,6 +10,7 @@
 #include "frame/strings.h"
 #include "gnssant.h"
 #include "platform/platform.h"
+#include "profile/profile.h"
 #include "util/path.h"
 
 LibraryState g_lib;
@@ -55,6 +56,16 @@ void DestroyTable(KeyedTable *&table) {
     table = nullptr;
 }
 
+void DestroyTables() {
+    DestroyTable(g_lib.typeIndex);
+    DestroyTable(g_lib.codeIndex);
+    DestroyTable(g_lib.rinexIndex);
+    DestroyTable(g_lib.dcidIndex);
+    DestroyTable(g_lib.phaseCache);
+    DestroyTable(g_lib.antennaOrigin);
+    DestroyTable(g_lib.groupOrigin);
+}
+
 bool CreateTables() {
     g_lib.codeIndex = ktab_Create(kBuckets, KTAB_TEXT);
     g_lib.rinexIndex = ktab_Create(kBuckets, KTAB_TEXT);
@@ -82,18 +93,22 @@ void FindCustomDatabase() {
 }
 
 void Uninitialize() {
-    DestroyTable(g_lib.typeIndex);
-    DestroyTable(g_lib.codeIndex);
-    DestroyTable(g_lib.rinexIndex);
-    DestroyTable(g_lib.dcidIndex);
-    DestroyTable(g_lib.phaseCache);
-    DestroyTable(g_lib.antennaOrigin);
-    DestroyTable(g_lib.groupOrigin);
+    DestroyTables();
     memset(g_lib.activeSetName, 0, sizeof g_lib.activeSetName);
     g_lib.setCount = 0;
     g_lib.activeSetFound = 0;
     g_lib.databaseCount = 1;
     g_lib.state = LIB_NOT_INITIALISED;
+}
+
+// Creates the tables and fills them from the databases (state 1 meanwhile).
+// False when a table or an insertion ran out of memory.
+bool BuildIndexes() {
+    g_lib.state = LIB_INITIALISING;
+    if (!CreateTables() || frame_ScanDatabases() != 0) return false;
+    frame_NoteSaved();
+    g_lib.state = LIB_READY;
+    return true;
 }
 
 int Initialize(const char *folder) {
@@ -106,27 +121,49 @@ int Initialize(const char *folder) {
 
     if (g_lib.customEnabled) FindCustomDatabase();
 
-    if (!CreateTables()) {
+    if (!BuildIndexes()) {
         Uninitialize();
         UT_TRACE();
         return -1;
     }
-
-    if (frame_ScanDatabases() != 0) {
-        Uninitialize();
-        UT_TRACE();
-        return -1;
-    }
-
-    g_lib.state = LIB_READY;
     MakeCurrent(0);
     return 0;
 }
 
 }  // namespace
 
+int frame_Rescan() {
+    char current[LIB_PATH_SIZE];
+    snprintf(current, sizeof current, "%s", g_lib.currentDatabase);
+    // The active set is the one chosen at initialisation or since.
+    char activeSet[sizeof g_lib.activeSetName];
+    memcpy(activeSet, g_lib.activeSetName, sizeof activeSet);
+    int32_t activeFound = g_lib.activeSetFound;
+    DestroyTables();
+    g_lib.setCount = 0;
+    g_lib.activeSetFound = 0;
+    if (!BuildIndexes()) {
+        Uninitialize();
+        UT_TRACE();
+        return -1;
+    }
+    memcpy(g_lib.activeSetName, activeSet, sizeof activeSet);
+    g_lib.activeSetFound = activeFound;
+    snprintf(g_lib.currentDatabase, LIB_PATH_SIZE, "%s", current);
+    return 0;
+}
+
+void frame_NoteSaved() {
+    for (int index = 0; index < 2; ++index) {
+        g_lib.scanned[index] = index < g_lib.databaseCount
+                                   ? prof_HeldIdentity(g_lib.databasePath[index])
+                                   : plat_FileIdentity{};
+    }
+}
+
 int SelectAntennaDatabase(const char *antenna) {
     if (g_lib.state != LIB_READY) return -1;
+    if (frame_Refresh(false) != 0) return -1;
     int32_t index = 0;
     if (antenna == nullptr) {
         UT_TRACE();

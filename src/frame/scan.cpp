@@ -34,7 +34,9 @@ template <class Key>
 bool EnterName(KeyedTable *table, Key key, const char *antenna) {
     if (ktab_Lookup(table, key, nullptr) != nullptr) return true;
     StoredName data(antenna);
-    return ktab_Insert(table, key, data.text, sizeof data.text, nullptr) == 0;
+    // The name and its terminator: readers copy at most 41 bytes and terminate.
+    uint32_t size = static_cast<uint32_t>(std::strlen(data.text) + 1);
+    return ktab_Insert(table, key, data.text, size, nullptr) == 0;
 }
 
 bool EnterIndex(KeyedTable *table, const char *key, int32_t database) {

@@ -138,3 +138,20 @@ int plat_AtUnload(void (*routine)());
 
 // The environment: the value of a variable, or null when it is not set.
 const char *plat_GetEnv(const char *name);
+
+// ---- Watching files for changes ----
+
+// A cheap test of whether files may have changed, for callers that would
+// otherwise compare a file's identity at every use. A change of a watched file
+// (written, replaced by a rename, moved, removed, created) is reported by the
+// next plat_TakeChanges. A file the platform cannot watch reliably (a link, a
+// file on a network file system, no watch left) is refused: the caller then
+// compares it every time.
+// 0 watched; -1 not watched.
+int plat_WatchFile(const char *path);
+// Stops watching the file.
+void plat_UnwatchFile(const char *path);
+// Reports through `changed` each watched file that may have changed since the
+// last call. 0, or -1 when changes may have been lost (every watched file may
+// have changed, and none is watched any more).
+int plat_TakeChanges(void (*changed)(const char *path, void *context), void *context);

@@ -1,8 +1,13 @@
-// The Profile store: the library's own reader and writer of INI-style files,
-// holding exactly one parsed file in memory at a time.
+// The Profile store: the library's own reader and writer of INI-style files.
+// It holds every file it has read (up to eight, the least recently used one
+// released first), each parsed once and compared with the disk at the start
+// of every call, and it saves the files an editing operation changed once, at
+// the operation's end, under a lock shared with other processes.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/platform.h"
 
 struct ProfileItem;
 
@@ -14,7 +19,7 @@ struct ProfileKeyEnum {
     char *key = nullptr;             // in: the pattern (prof_FindFirstKey); out: the key found
     int32_t keySize = 0;             // 0: do not write the found key back
     ProfileItem *cursor = nullptr;   // next item to examine; null when ended
-    uint64_t generation = 0;         // which load of the cache the cursor belongs to
+    uint64_t generation = 0;         // which load of the file the cursor belongs to
 };
 
 // 1 when the section exists, else 0.
@@ -28,10 +33,51 @@ int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue,
 int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize);
 int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize);
 
-// key null: delete the section; value null: delete the key. 1 done and saved, 0 failed.
+// key null: delete the section; value null: delete the key. 1 done (and saved,
+// outside an edit), 0 failed.
 int prof_WriteString(const char *section, const char *key, const char *value, const char *file);
-// Adds a further line for the key. 1 done and saved, 0 failed.
+// Adds a further line for the key. 1 done (and saved, outside an edit), 0 failed.
 int prof_AppendString(const char *section, const char *key, const char *value, const char *file);
 
-// Frees the cache (also registered to run at unload).
+// ---- Calls ----
+
+// An exported call begins and ends (calls may nest). Within one call each held
+// file is compared with the disk at most once; outside calls at every access.
+void prof_BeginCall();
+void prof_EndCall();
+// The serial of the running outermost call; 0 outside calls.
+uint64_t prof_CallSerial();
+
+// Makes sure the store holds the file as it is on disk (compared once per
+// call; `force`: compared again) and gives the identity of what it holds
+// (all zero for a missing or unnamed file). 0, or -1 when the load failed.
+int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity);
+
+// ---- Editing operations ----
+
+// Starts an editing operation: every write until prof_CommitEdit changes the
+// cache only. Takes the lock of each named file (waiting a few seconds at
+// most) and then compares it with the disk, so that the operation works on the
+// newest content. 0; -1 when a lock could not be had (the operation can still
+// read, its commit fails when it has changed a file).
+int prof_BeginEdit(const char *const *files, int count);
+// Saves each file the operation changed, once, and releases the locks. 0, or
+// -1 (traced) when a write or a save failed: then nothing of the operation
+// is kept (the files it changed are read again from disk, unchanged).
+int prof_CommitEdit();
+// Ends the operation without saving: the files it changed are released, the
+// file on disk stays as it was.
+void prof_AbortEdit();
+// True while an editing operation runs.
+bool prof_InEdit();
+
+// ---- Looking at the store ----
+
+// Frees every held file (also registered to run at unload).
 void prof_ReleaseCache();
+// How many times the process has loaded a file.
+uint32_t prof_LoadCount();
+// True when the store holds the file (compared with nothing).
+bool prof_IsHeld(const char *file);
+// The identity of the held content of the file; all zero when not held.
+plat_FileIdentity prof_HeldIdentity(const char *file);

@@ -1,72 +1,175 @@
-// The profile cache's sections and items, and the index of its sections.
+// The sections and items of a held file, the index of its sections by name and
+// the index of the keys of each large section.
 #include "profile/profile_cache.h"
 
 #include <cstring>
 
 #include "frame/trace.h"
-#include "platform/platform.h"
 #include "util/text.h"
-
-ProfileFile g_profile = {};
 
 namespace {
 
 const uint32_t kFirstBucketCount = 64;
+const uint32_t kSmallSection = 16;      // sections of more items get a key index
+const uint32_t kFirstSlotCount = 64;
 
-uint32_t HashName(const char *name) {
+uint32_t HashName(const char *name, size_t length) {
     uint32_t hash = 2166136261u;   // FNV-1a over the lower-cased bytes
-    for (const char *p = name; *p != '\0'; ++p) {
-        hash ^= static_cast<uint32_t>(ut_ToLower(*p));
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint32_t>(ut_ToLower(static_cast<unsigned char>(name[i])));
         hash *= 16777619u;
     }
     return hash;
 }
 
-void ReleaseItem(ProfileItem *item) {
-    if (item->valueSeparate) plat_Free(item->value);
-    plat_Free(item);
-    ++g_profile.releaseSerial;
-}
+uint32_t HashText(const char *text) { return HashName(text, std::strlen(text)); }
 
-void ReleaseSection(ProfileSection *section) {
-    ProfileItem *item = section->first;
-    while (item != nullptr) {
-        ProfileItem *next = item->next;
-        ReleaseItem(item);
-        item = next;
+// Every blank line of every file: a blank line is always the last item of its
+// section (the next item added takes its place), so one shared item serves.
+ProfileItem s_blankLine = {nullptr, nullptr, PROF_NO_KEY, 0, 0, 0};
+
+void ReleaseItem(ProfileFile *file, ProfileItem *item) {
+    if (item == &s_blankLine) {
+        ++file->releaseSerial;
+        return;
     }
-    plat_Free(section);
-    ++g_profile.releaseSerial;
+    if (item->ownBlock) plat_Free(item->text);
+    item->text = nullptr;
+    ++file->releaseSerial;
 }
 
-bool IsBlankLine(const ProfileItem *item) { return item->key == nullptr && item->value == nullptr; }
+// ---- The key index of a large section ----
+
+ProfileKeySlot *FindSlot(const ProfileKeyIndex *index, const char *key, uint32_t hash) {
+    uint32_t mask = index->slotCount - 1;
+    for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
+        ProfileKeySlot *slot = &index->slots[i];
+        if (slot->item == nullptr) return slot;
+        if (slot->hash == hash && ut_CompareNoCase(prof_ItemKey(slot->item), key) == 0)
+            return slot;
+    }
+}
+
+void PlaceSlot(ProfileKeyIndex *index, ProfileItem *item, uint32_t hash) {
+    ProfileKeySlot *slot = FindSlot(index, prof_ItemKey(item), hash);
+    if (slot->item != nullptr) return;   // an earlier item of the key answers
+    slot->item = item;
+    slot->hash = hash;
+    ++index->used;
+}
+
+void FreeKeyIndex(ProfileSection *section) {
+    if (section->keys == nullptr) return;
+    plat_Free(section->keys->slots);
+    plat_Free(section->keys);
+    section->keys = nullptr;
+}
+
+// (Re)builds the key index with room for the section's items. A section whose
+// index cannot be had is searched item by item: slower, never wrong.
+void BuildKeyIndex(ProfileSection *section) {
+    uint32_t count = kFirstSlotCount;
+    uint32_t items = section->itemCount;
+    while (count < items * 2 + 2) count *= 2;
+    auto *slots = static_cast<ProfileKeySlot *>(plat_Calloc(count, sizeof(ProfileKeySlot)));
+    if (slots == nullptr) {
+        FreeKeyIndex(section);
+        return;
+    }
+    if (section->keys == nullptr) {
+        section->keys = static_cast<ProfileKeyIndex *>(plat_Alloc(sizeof(ProfileKeyIndex)));
+        if (section->keys == nullptr) {
+            plat_Free(slots);
+            return;
+        }
+    } else {
+        plat_Free(section->keys->slots);
+    }
+    ProfileKeyIndex *index = section->keys;
+    index->slots = slots;
+    index->slotCount = count;
+    index->used = 0;
+    for (ProfileItem *item = section->first; item != nullptr; item = item->next) {
+        const char *key = prof_ItemKey(item);
+        if (key != nullptr) PlaceSlot(index, item, HashText(key));
+    }
+}
+
+void IndexNewKey(ProfileSection *section, ProfileItem *item) {
+    if (section->keys == nullptr) {
+        // Retried at each doubling when an earlier attempt ran out of memory.
+        uint32_t items = section->itemCount;
+        if (items > kSmallSection && (items == kSmallSection + 1 || (items & (items - 1)) == 0))
+            BuildKeyIndex(section);
+        return;
+    }
+    if (prof_ItemKey(item) == nullptr) return;
+    if ((section->keys->used + 1) * 2 > section->keys->slotCount) {
+        BuildKeyIndex(section);   // takes the new item in with the others
+        return;
+    }
+    PlaceSlot(section->keys, item, HashText(prof_ItemKey(item)));
+}
+
+// Removes a slot and moves the slots of its run back, so that no probe stops early.
+void RemoveSlot(ProfileKeyIndex *index, ProfileKeySlot *slot) {
+    uint32_t mask = index->slotCount - 1;
+    uint32_t hole = static_cast<uint32_t>(slot - index->slots);
+    index->slots[hole].item = nullptr;
+    --index->used;
+    for (uint32_t i = (hole + 1) & mask; index->slots[i].item != nullptr; i = (i + 1) & mask) {
+        uint32_t home = index->slots[i].hash & mask;
+        // The slot stays when its home lies cyclically in (hole, i].
+        bool stays = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (stays) continue;
+        index->slots[hole] = index->slots[i];
+        index->slots[i].item = nullptr;
+        hole = i;
+    }
+}
+
+// ---- The name index ----
+
+ProfileSection **Bucket(const ProfileFile *file, uint32_t hash) {
+    return &file->buckets[hash & (file->bucketCount - 1)];
+}
 
 // Doubles the index (or creates it). False when memory runs out.
-bool GrowIndex() {
-    uint32_t count = g_profile.bucketCount == 0 ? kFirstBucketCount : g_profile.bucketCount * 2;
-    auto **buckets = static_cast<ProfileSection **>(plat_Alloc(sizeof(ProfileSection *) * count));
+bool GrowIndex(ProfileFile *file) {
+    uint32_t count = file->bucketCount == 0 ? kFirstBucketCount : file->bucketCount * 2;
+    auto **buckets = static_cast<ProfileSection **>(plat_Calloc(count, sizeof(ProfileSection *)));
     if (buckets == nullptr) return false;
-    std::memset(buckets, 0, sizeof(ProfileSection *) * count);
-    for (ProfileSection *s = g_profile.first; s != nullptr; s = s->next) {
-        if (s->name == nullptr) continue;
+    for (ProfileSection *s = file->first; s != nullptr; s = s->next) {
+        if (!s->indexed) continue;
         ProfileSection **head = &buckets[s->hash & (count - 1)];
         s->hashNext = *head;
         *head = s;
     }
-    plat_Free(g_profile.buckets);
-    g_profile.buckets = buckets;
-    g_profile.bucketCount = count;
+    plat_Free(file->buckets);
+    file->buckets = buckets;
+    file->bucketCount = count;
     return true;
 }
 
-void Unindex(ProfileSection *section) {
-    if (section->name == nullptr || g_profile.bucketCount == 0) return;
-    ProfileSection **link = &g_profile.buckets[section->hash & (g_profile.bucketCount - 1)];
+void IndexSection(ProfileFile *file, ProfileSection *section) {
+    ProfileSection **head = Bucket(file, section->hash);
+    section->hashNext = *head;
+    *head = section;
+    section->indexed = 1;
+}
+
+void UnindexSection(ProfileFile *file, ProfileSection *section) {
+    ProfileSection **link = Bucket(file, section->hash);
     while (*link != nullptr && *link != section) link = &(*link)->hashNext;
-    if (*link != nullptr) {
-        *link = section->hashNext;
-        --g_profile.sectionCount;
-    }
+    if (*link != nullptr) *link = section->hashNext;
+    section->indexed = 0;
+}
+
+void ReleaseSectionItems(ProfileFile *file, ProfileSection *section) {
+    for (ProfileItem *item = section->first; item != nullptr; item = item->next)
+        ReleaseItem(file, item);
+    FreeKeyIndex(section);
+    ++file->releaseSerial;
 }
 
 // Recomputes `last` and `beforeLast` of a section from its first item.
@@ -81,129 +184,111 @@ void FindTail(ProfileSection *section) {
 
 }  // namespace
 
-void prof_ClearCache() {
-    ProfileSection *section = g_profile.first;
-    while (section != nullptr) {
-        ProfileSection *next = section->next;
-        ReleaseSection(section);
-        section = next;
+void prof_ClearFile(ProfileFile *file) {
+    for (ProfileSection *s = file->first; s != nullptr; s = s->next)
+        ReleaseSectionItems(file, s);
+    plat_Free(file->buckets);
+    prof_ArenaRelease(file);
+    delete file->text;
+    file->text = nullptr;
+    file->first = file->last = nullptr;
+    file->buckets = nullptr;
+    file->bucketCount = 0;
+    file->nameCount = 0;
+}
+
+uint64_t prof_Generation(const ProfileFile *file) {
+    return (static_cast<uint64_t>(file->loadSerial) << 32) | file->releaseSerial;
+}
+
+ProfileSection *prof_FindSection(const ProfileFile *file, const char *name) {
+    if (file == nullptr || name == nullptr || file->bucketCount == 0) return nullptr;
+    uint32_t hash = HashText(name);
+    for (ProfileSection *s = *Bucket(file, hash); s != nullptr; s = s->hashNext) {
+        if (s->hash == hash && ut_CompareNoCase(prof_SectionName(s), name) == 0) return s;
     }
-    plat_Free(g_profile.buckets);
-    uint32_t loadSerial = g_profile.loadSerial;
-    uint32_t releaseSerial = g_profile.releaseSerial;
-    g_profile = ProfileFile{};
-    g_profile.loadSerial = loadSerial;
-    g_profile.releaseSerial = releaseSerial;
+    return nullptr;
 }
 
-void prof_ReleaseCache() { prof_ClearCache(); }
-
-uint64_t prof_Generation() {
-    return (static_cast<uint64_t>(g_profile.loadSerial) << 32) | g_profile.releaseSerial;
-}
-
-ProfileSection *prof_FindSection(const char *name) {
-    if (name == nullptr || g_profile.bucketCount == 0) return nullptr;
-    uint32_t hash = HashName(name);
-    ProfileSection *found = nullptr;
-    // Several sections may share a name: the earliest in the file answers.
-    for (ProfileSection *s = g_profile.buckets[hash & (g_profile.bucketCount - 1)]; s != nullptr;
-         s = s->hashNext) {
-        if (s->hash == hash && (found == nullptr || s->order < found->order) &&
-            ut_CompareNoCase(s->name, name) == 0) {
-            found = s;
-        }
-    }
-    return found;
-}
-
-ProfileSection *prof_AppendSection(const char *name, size_t nameLength) {
-    if (name != nullptr && g_profile.sectionCount >= g_profile.bucketCount && !GrowIndex()) {
+ProfileSection *prof_AppendSection(ProfileFile *file, const char *name, size_t nameLength) {
+    if (name != nullptr && file->nameCount >= file->bucketCount && !GrowIndex(file)) {
         UT_TRACE();
         return nullptr;
     }
     size_t size = sizeof(ProfileSection) + (name != nullptr ? nameLength + 1 : 0);
-    auto *section = static_cast<ProfileSection *>(plat_Alloc(size));
+    auto *section = static_cast<ProfileSection *>(prof_ArenaAlloc(file, size));
     if (section == nullptr) {
         UT_TRACE();
         return nullptr;
     }
     *section = ProfileSection{};
-    section->order = g_profile.nextOrder++;
     if (name != nullptr) {
-        section->name = reinterpret_cast<char *>(section + 1);
-        std::memcpy(section->name, name, nameLength);
-        section->name[nameLength] = '\0';
-        section->hash = HashName(section->name);
-        ProfileSection **head = &g_profile.buckets[section->hash & (g_profile.bucketCount - 1)];
-        section->hashNext = *head;
-        *head = section;
-        ++g_profile.sectionCount;
+        char *copy = reinterpret_cast<char *>(section + 1);
+        std::memcpy(copy, name, nameLength);
+        copy[nameLength] = '\0';
+        section->named = 1;
+        section->hash = HashName(copy, nameLength);
+        // Only the first section of a name is indexed: the later ones are
+        // found when the one before them goes.
+        if (prof_FindSection(file, copy) == nullptr) {
+            IndexSection(file, section);
+            ++file->nameCount;
+        }
     }
-    if (g_profile.last != nullptr)
-        g_profile.last->next = section;
+    if (file->last != nullptr)
+        file->last->next = section;
     else
-        g_profile.first = section;
-    g_profile.last = section;
+        file->first = section;
+    file->last = section;
     return section;
 }
 
-void prof_DeleteSection(const char *name) {
-    ProfileSection *section = prof_FindSection(name);
+void prof_DeleteSection(ProfileFile *file, const char *name) {
+    ProfileSection *section = prof_FindSection(file, name);
     if (section == nullptr) return;
-    Unindex(section);
     ProfileSection *before = nullptr;
-    for (ProfileSection *s = g_profile.first; s != section; s = s->next) before = s;
+    for (ProfileSection *s = file->first; s != section; s = s->next) before = s;
+    UnindexSection(file, section);
+    // The next section of the same name takes its place in the index.
+    ProfileSection *successor = section->next;
+    while (successor != nullptr &&
+           (!successor->named || successor->hash != section->hash ||
+            ut_CompareNoCase(prof_SectionName(successor), prof_SectionName(section)) != 0))
+        successor = successor->next;
+    if (successor != nullptr)
+        IndexSection(file, successor);
+    else
+        --file->nameCount;
     if (before != nullptr)
         before->next = section->next;
     else
-        g_profile.first = section->next;
-    if (g_profile.last == section) g_profile.last = before;
-    ReleaseSection(section);
+        file->first = section->next;
+    if (file->last == section) file->last = before;
+    ReleaseSectionItems(file, section);
 }
 
 ProfileItem *prof_FindItem(const ProfileSection *section, const char *key) {
     if (section == nullptr || key == nullptr) return nullptr;
+    if (section->keys != nullptr) return FindSlot(section->keys, key, HashText(key))->item;
     for (ProfileItem *item = section->first; item != nullptr; item = item->next) {
-        if (item->key != nullptr && ut_CompareNoCase(item->key, key) == 0) return item;
+        const char *itemKey = prof_ItemKey(item);
+        if (itemKey != nullptr && ut_CompareNoCase(itemKey, key) == 0) return item;
     }
     return nullptr;
 }
 
-ProfileItem *prof_AddItem(ProfileSection *section, const char *key, size_t keyLength,
-                          const char *value, size_t valueLength) {
-    size_t size = sizeof(ProfileItem);
-    if (key != nullptr) size += keyLength + 1;
-    if (value != nullptr) size += valueLength + 1;
-    auto *item = static_cast<ProfileItem *>(plat_Alloc(size));
-    if (item == nullptr) {
-        UT_TRACE();
-        return nullptr;
-    }
-    *item = ProfileItem{};
-    char *text = reinterpret_cast<char *>(item + 1);
-    if (key != nullptr) {
-        item->key = text;
-        std::memcpy(text, key, keyLength);
-        text[keyLength] = '\0';
-        text += keyLength + 1;
-    }
-    if (value != nullptr) {
-        item->value = text;
-        std::memcpy(text, value, valueLength);
-        text[valueLength] = '\0';
-        item->valueCapacity = valueLength;
-    }
+namespace {
 
+// Puts a new item at the end of the section, in the place of a trailing blank line.
+void LinkItem(ProfileFile *file, ProfileSection *section, ProfileItem *item) {
     ProfileItem *last = section->last;
-    if (last != nullptr && IsBlankLine(last)) {
-        // The new item takes the place of the trailing blank line.
+    if (last != nullptr && prof_IsBlankLine(last)) {
         if (section->beforeLast != nullptr)
             section->beforeLast->next = item;
         else
             section->first = item;
         section->last = item;
-        ReleaseItem(last);
+        ReleaseItem(file, last);
     } else {
         if (last != nullptr)
             last->next = item;
@@ -211,43 +296,129 @@ ProfileItem *prof_AddItem(ProfileSection *section, const char *key, size_t keyLe
             section->first = item;
         section->beforeLast = last;
         section->last = item;
+        ++section->itemCount;
     }
+    IndexNewKey(section, item);
+}
+
+}  // namespace
+
+ProfileItem *prof_AddTextItem(ProfileFile *file, ProfileSection *section, char *key,
+                              size_t keyLength, char *value, size_t valueLength) {
+    size_t gap = key != nullptr ? static_cast<size_t>(value - (key + keyLength + 1)) : 0;
+    if ((key != nullptr && (value < key + keyLength + 1 || gap > 255)) ||
+        valueLength > PROF_LARGEST_CAPACITY)
+        return prof_AddItem(file, section, key, keyLength, value, valueLength);
+    auto *item = static_cast<ProfileItem *>(prof_ArenaAlloc(file, sizeof(ProfileItem)));
+    if (item == nullptr) {
+        UT_TRACE();
+        return nullptr;
+    }
+    *item = ProfileItem{};
+    item->keyLength = PROF_NO_KEY;
+    if (key != nullptr) {
+        item->text = key;
+        item->keyLength = static_cast<uint32_t>(keyLength);
+        item->gap = static_cast<uint32_t>(gap);
+        key[keyLength] = '\0';
+    } else {
+        item->text = value;
+    }
+    value[valueLength] = '\0';
+    item->capacity = static_cast<uint32_t>(valueLength);
+    LinkItem(file, section, item);
     return item;
 }
 
-int prof_SetValue(ProfileItem *item, const char *value) {
+ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char *key,
+                          size_t keyLength, const char *value, size_t valueLength) {
+    if (key == nullptr && value == nullptr) {
+        LinkItem(file, section, &s_blankLine);
+        return &s_blankLine;
+    }
+    size_t textLength = 0;
+    if (key != nullptr) textLength += keyLength + 1;
+    if (value != nullptr) textLength += valueLength + 1;
+    auto *item = static_cast<ProfileItem *>(prof_ArenaAlloc(file, sizeof(ProfileItem) + textLength));
+    if (item == nullptr) {
+        UT_TRACE();
+        return nullptr;
+    }
+    *item = ProfileItem{};
+    item->keyLength = PROF_NO_KEY;
+    char *text = reinterpret_cast<char *>(item + 1);
+    if (key != nullptr || value != nullptr) item->text = text;
+    if (key != nullptr) {
+        item->keyLength = static_cast<uint32_t>(keyLength);
+        std::memcpy(text, key, keyLength);
+        text[keyLength] = '\0';
+        text += keyLength + 1;
+    }
+    if (value != nullptr) {
+        std::memcpy(text, value, valueLength);
+        text[valueLength] = '\0';
+        item->capacity = static_cast<uint32_t>(
+            valueLength < PROF_LARGEST_CAPACITY ? valueLength : PROF_LARGEST_CAPACITY);
+    }
+    LinkItem(file, section, item);
+    return item;
+}
+
+int prof_SetValue(ProfileFile *file, ProfileItem *item, const char *value) {
+    (void)file;
     size_t length = std::strlen(value);
-    if (item->value != nullptr && length <= item->valueCapacity) {
-        std::memmove(item->value, value, length + 1);
+    char *storage = const_cast<char *>(prof_ItemValue(item));
+    if (storage != nullptr && length <= item->capacity) {
+        std::memmove(storage, value, length + 1);
         return 0;
     }
-    auto *storage = static_cast<char *>(plat_Alloc(length + 1));
-    if (storage == nullptr) {
+    size_t keyPart = item->keyLength == PROF_NO_KEY ? 0 : item->keyLength + 1;
+    auto *block = static_cast<char *>(plat_Alloc(keyPart + length + 1));
+    if (block == nullptr) {
         UT_TRACE();
         return -1;
     }
-    std::memcpy(storage, value, length + 1);
-    if (item->valueSeparate) plat_Free(item->value);
-    item->value = storage;
-    item->valueCapacity = length;
-    item->valueSeparate = true;
+    if (keyPart > 0) std::memcpy(block, item->text, keyPart);
+    std::memcpy(block + keyPart, value, length + 1);
+    if (item->ownBlock) plat_Free(item->text);
+    item->text = block;
+    item->ownBlock = 1;
+    item->gap = 0;
+    item->capacity =
+        static_cast<uint32_t>(length < PROF_LARGEST_CAPACITY ? length : PROF_LARGEST_CAPACITY);
     return 0;
 }
 
-void prof_DeleteItem(ProfileSection *section, const char *key) {
+void prof_DeleteItem(ProfileFile *file, ProfileSection *section, const char *key) {
     ProfileItem *before = nullptr;
     ProfileItem *item = section->first;
-    while (item != nullptr && (item->key == nullptr || ut_CompareNoCase(item->key, key) != 0)) {
+    while (item != nullptr &&
+           (prof_ItemKey(item) == nullptr || ut_CompareNoCase(prof_ItemKey(item), key) != 0)) {
         before = item;
         item = item->next;
     }
     if (item == nullptr) return;
+    if (section->keys != nullptr) {
+        uint32_t hash = HashText(key);
+        ProfileKeySlot *slot = FindSlot(section->keys, key, hash);
+        ProfileItem *successor = item->next;
+        while (successor != nullptr && (prof_ItemKey(successor) == nullptr ||
+                                        ut_CompareNoCase(prof_ItemKey(successor), key) != 0))
+            successor = successor->next;
+        if (successor != nullptr) {
+            slot->item = successor;
+        } else if (slot->item != nullptr) {
+            RemoveSlot(section->keys, slot);
+        }
+    }
     if (before != nullptr)
         before->next = item->next;
     else
         section->first = item->next;
-    ReleaseItem(item);
-    FindTail(section);
+    --section->itemCount;
+    bool tailMoves = item == section->last || item == section->beforeLast;
+    ReleaseItem(file, item);
+    if (tailMoves) FindTail(section);
 }
 
 bool prof_SectionHolds(const ProfileSection *section, const ProfileItem *item) {

@@ -17,20 +17,22 @@ bool ContextUsable(const ProfileKeyEnum *context) {
 }
 
 // Walks from `item` to the first key matching the pattern and delivers it.
-int Scan(ProfileKeyEnum *context, ProfileItem *item, char *value, int valueSize) {
+int Scan(const ProfileFile *file, ProfileKeyEnum *context, ProfileItem *item, char *value,
+         int valueSize) {
     for (; item != nullptr; item = item->next) {
         // An empty key (a line "=value") is never delivered, whatever the pattern.
-        if (item->key == nullptr || item->key[0] == '\0') continue;
-        if (ut_MatchKey(item->key, s_pattern) != 0) continue;
-        if (context->keySize > 0) ut_CopyText(context->key, context->keySize, item->key);
+        const char *key = prof_ItemKey(item);
+        if (key == nullptr || key[0] == '\0') continue;
+        if (ut_MatchKey(key, s_pattern) != 0) continue;
+        if (context->keySize > 0) ut_CopyText(context->key, context->keySize, key);
         if (value != nullptr && valueSize >= 1) {
             const char *start;
             size_t length;
-            prof_Unquoted(item->value, &start, &length);
+            prof_Unquoted(prof_ItemValue(item), &start, &length);
             prof_Deliver(value, valueSize, start, length);
         }
         context->cursor = item->next;
-        context->generation = prof_Generation();
+        context->generation = prof_Generation(file);
         return 0;
     }
     context->cursor = nullptr;
@@ -50,13 +52,14 @@ int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize) {
     }
     ut_CopyText(s_pattern, sizeof s_pattern, context->key);
     context->cursor = nullptr;
-    ProfileAccess access = prof_Acquire(context->file);
+    ProfileFile *file = nullptr;
+    ProfileAccess access = prof_Acquire(context->file, &file);
     if (access == PROF_FAILED) return -1;
     if (access == PROF_NO_FILE) return 1;
-    context->generation = prof_Generation();
-    ProfileSection *section = prof_FindSection(context->section);
+    context->generation = prof_Generation(file);
+    ProfileSection *section = prof_FindSection(file, context->section);
     if (section == nullptr) return 1;
-    return Scan(context, section->first, value, valueSize);
+    return Scan(file, context, section->first, value, valueSize);
 }
 
 int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize) {
@@ -64,17 +67,20 @@ int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize) {
         UT_TRACE();
         return -1;
     }
-    char path[PROF_PATH_SIZE];
-    if (prof_ResolveName(context->file, path) != 0) {
+    // The cursor belongs to one load of one file; after another (the file
+    // changed on disk, or was released and read again) it is not followed.
+    ProfileFile *file = nullptr;
+    ProfileAccess access = prof_Acquire(context->file, &file);
+    if (access == PROF_NO_FILE) {
         context->cursor = nullptr;   // a name that denotes no file holds no keys
         return 1;
     }
-    // The cursor belongs to one load of one file; after another it is not followed.
-    if (!prof_HoldsCurrent(path) || (context->generation >> 32) != g_profile.loadSerial) {
+    if (access == PROF_FAILED || (context->generation >> 32) != file->loadSerial) {
         UT_TRACE();
+        context->cursor = nullptr;
         return -1;
     }
-    ProfileSection *section = prof_FindSection(context->section);
+    ProfileSection *section = prof_FindSection(file, context->section);
     if (section == nullptr) {
         context->cursor = nullptr;
         return 1;
@@ -82,11 +88,11 @@ int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize) {
     if (context->cursor == nullptr) return 1;
     // Items were released since the last step: follow the cursor only while
     // the section still holds it.
-    if (context->generation != prof_Generation() &&
+    if (context->generation != prof_Generation(file) &&
         !prof_SectionHolds(section, context->cursor)) {
         UT_TRACE();
         context->cursor = nullptr;
         return -1;
     }
-    return Scan(context, context->cursor, value, valueSize);
+    return Scan(file, context, context->cursor, value, valueSize);
 }

@@ -1,74 +1,238 @@
-// Keeping the one cached file: loading it, and deciding when it must be loaded again.
+// The held files: loading them, comparing them with the disk, and releasing
+// the least recently used one when the store is full.
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "frame/trace.h"
-#include "platform/platform.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "util/text.h"
 
 namespace {
 
+ProfileFile *s_files[PROF_MAX_FILES];
+int s_fileCount = 0;
 bool s_releaseRegistered = false;
+uint32_t s_loads = 0;
+uint64_t s_useClock = 0;
 
-// A copy taken when the file was missing is out of date once the file exists.
-bool OutOfDate() {
-    if (g_profile.modified != 0) return false;
-    int64_t modified = 0;
-    return plat_Stat(g_profile.path, &modified) == 0 && modified > 0;
+// Calls: the serial of the running outermost call, 0 outside calls.
+int s_callDepth = 0;
+uint64_t s_callSerial = 0;
+uint64_t s_lastCall = 0;
+uint64_t s_changesTaken = 0;   // the call whose reported changes have been taken
+
+void MarkChanged(const char *path, void *) {
+    ProfileFile *file = prof_HeldFile(path);
+    if (file != nullptr) file->mayHaveChanged = true;
 }
 
-bool Load(const char *path) {
-    prof_ClearCache();
+// The changes reported since the last look, taken once per call: each held
+// file that may have changed is marked for a comparison.
+void TakeChanges() {
+    if (s_callSerial != 0 && s_changesTaken == s_callSerial) return;
+    s_changesTaken = s_callSerial;
+    if (plat_TakeChanges(MarkChanged, nullptr) == 0) return;
+    for (int i = 0; i < s_fileCount; ++i) {
+        s_files[i]->mayHaveChanged = true;
+        s_files[i]->watched = false;
+    }
+}
+
+void Forget(ProfileFile *file) {
+    for (int i = 0; i < s_fileCount; ++i) {
+        if (s_files[i] == file) {
+            s_files[i] = s_files[--s_fileCount];
+            s_files[s_fileCount] = nullptr;
+            return;
+        }
+    }
+}
+
+// Room for one more file: the least recently used file that no editing
+// operation has changed goes. False when every held file is changed.
+bool MakeRoom() {
+    if (s_fileCount < PROF_MAX_FILES) return true;
+    ProfileFile *oldest = nullptr;
+    for (int i = 0; i < s_fileCount; ++i) {
+        if (!s_files[i]->dirty && (oldest == nullptr || s_files[i]->lastUse < oldest->lastUse))
+            oldest = s_files[i];
+    }
+    if (oldest == nullptr) return false;
+    prof_ReleaseFile(oldest);
+    return true;
+}
+
+ProfileFile *Load(const char *path) {
     if (!s_releaseRegistered) {
         if (plat_AtUnload(prof_ReleaseCache) != 0) {
             UT_TRACE();
-            return false;
+            return nullptr;
         }
         s_releaseRegistered = true;
     }
-    ut_CopyText(g_profile.path, sizeof g_profile.path, path);
-    g_profile.loaded = true;
-    ++g_profile.loadSerial;
-    int64_t modified = 0;
-    bool exists = plat_Stat(path, &modified) == 0;
-    g_profile.modified = exists ? modified : 0;
-
+    if (!MakeRoom()) {
+        UT_TRACE();
+        return nullptr;
+    }
+    ProfileFile *file = prof_NewFile(path);
+    if (file == nullptr) {
+        UT_TRACE();
+        return nullptr;
+    }
+    file->loadSerial = ++s_loads;
+    // Watched first: a change from here on is reported, whatever is read below.
+    file->watched = plat_WatchFile(path) == 0;
+    // The identity is taken before the text: a file replaced in between is
+    // found changed at the next comparison, never the other way round.
+    bool exists = plat_GetFileIdentity(path, &file->identity) == 0;
     try {
         std::string text;
+        // Room for the whole file at once: no larger copies left behind on the heap.
+        if (exists) text.reserve(static_cast<size_t>(file->identity.size) + 1);
         if (plat_ReadTextFile(path, text) != 0) {
             // No file, or one that cannot be read: an empty profile. A file
             // that is there keeps its content: the cache is never saved over it.
-            g_profile.unreadable = exists;
-            return true;
-        }
-        if (prof_ParseText(text.data(), text.size()) != 0) {
+            file->unreadable = exists;
+        } else if (prof_ParseOwnText(file, std::move(text)) != 0) {
             UT_TRACE();
-            return false;
+            // Half a file is never served: a later write would save it without the rest.
+            prof_ClearFile(file);
+            plat_Free(file);
+            return nullptr;
         }
     } catch (const std::bad_alloc &) {
         UT_TRACE();
-        return false;
+        prof_ClearFile(file);
+        plat_Free(file);
+        return nullptr;
     }
-    return true;
+    s_files[s_fileCount++] = file;
+    return file;
+}
+
+// The held file compared with the disk: still the same, or loaded again.
+ProfileFile *Checked(ProfileFile *file, bool force) {
+    // The changes of a running edit are the newest content: the lock keeps
+    // other writers out until they are saved.
+    if (file->dirty) return file;
+    if (!force && s_callSerial != 0 && file->checkedCall == s_callSerial) return file;
+    file->checkedCall = s_callSerial;
+    TakeChanges();
+    if (!force && file->watched && !file->mayHaveChanged && !file->unreadable) return file;
+    file->mayHaveChanged = false;
+    if (!file->watched) file->watched = plat_WatchFile(file->path) == 0;
+    plat_FileIdentity now;
+    plat_GetFileIdentity(file->path, &now);
+    if (now == file->identity && !file->unreadable) return file;
+    char path[PROF_PATH_SIZE];
+    ut_CopyText(path, sizeof path, file->path);
+    prof_ReleaseFile(file);
+    ProfileFile *loaded = Load(path);
+    if (loaded != nullptr) loaded->checkedCall = s_callSerial;
+    return loaded;
+}
+
+ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
+    *held = nullptr;
+    char path[PROF_PATH_SIZE];
+    if (prof_ResolveName(name, path) != 0) return PROF_NO_FILE;
+    ProfileFile *file = prof_HeldFile(path);
+    if (file != nullptr) {
+        file = Checked(file, force);
+    } else {
+        file = Load(path);
+        if (file != nullptr) file->checkedCall = s_callSerial;
+    }
+    if (file == nullptr) return PROF_FAILED;
+    file->lastUse = ++s_useClock;
+    *held = file;
+    return PROF_LOADED;
 }
 
 }  // namespace
 
-bool prof_HoldsCurrent(const char *resolvedPath) {
-    return g_profile.loaded && std::strcmp(g_profile.path, resolvedPath) == 0 && !OutOfDate();
+ProfileFile *prof_NewFile(const char *resolvedPath) {
+    auto *file = static_cast<ProfileFile *>(plat_Alloc(sizeof(ProfileFile)));
+    if (file == nullptr) return nullptr;
+    std::memset(file, 0, sizeof *file);
+    ut_CopyText(file->path, sizeof file->path, resolvedPath);
+    return file;
 }
 
-ProfileAccess prof_Acquire(const char *file) {
-    char path[PROF_PATH_SIZE];
-    if (prof_ResolveName(file, path) != 0) return PROF_NO_FILE;
-    if (prof_HoldsCurrent(path)) return PROF_LOADED;
-    if (!Load(path)) {
-        // Half a file is never served: a later write would save it without the rest.
-        prof_ClearCache();
-        return PROF_FAILED;
+ProfileFile *prof_HeldFile(const char *resolvedPath) {
+    for (int i = 0; i < s_fileCount; ++i) {
+        if (std::strcmp(s_files[i]->path, resolvedPath) == 0) return s_files[i];
     }
-    return PROF_LOADED;
+    return nullptr;
+}
+
+const ProfileFile *prof_MostRecentFile() {
+    const ProfileFile *newest = nullptr;
+    for (int i = 0; i < s_fileCount; ++i) {
+        if (newest == nullptr || s_files[i]->lastUse > newest->lastUse) newest = s_files[i];
+    }
+    return newest;
+}
+
+void prof_ReleaseFile(ProfileFile *file) {
+    Forget(file);
+    plat_UnwatchFile(file->path);
+    prof_ClearFile(file);
+    plat_Free(file);
+}
+
+void prof_ForEachFile(void (*visit)(ProfileFile *file, void *context), void *context) {
+    // A visit may release the file it is given.
+    ProfileFile *files[PROF_MAX_FILES];
+    int count = s_fileCount;
+    for (int i = 0; i < count; ++i) files[i] = s_files[i];
+    for (int i = 0; i < count; ++i) visit(files[i], context);
+}
+
+ProfileAccess prof_Acquire(const char *file, ProfileFile **held) {
+    return Acquire(file, held, false);
+}
+
+ProfileAccess prof_AcquireChecked(const char *file, ProfileFile **held) {
+    return Acquire(file, held, true);
+}
+
+void prof_BeginCall() {
+    if (s_callDepth++ == 0) s_callSerial = ++s_lastCall;
+}
+
+void prof_EndCall() {
+    if (s_callDepth > 0 && --s_callDepth == 0) s_callSerial = 0;
+}
+
+uint64_t prof_CallSerial() { return s_callSerial; }
+
+int prof_Refresh(const char *name, bool force, plat_FileIdentity *identity) {
+    *identity = plat_FileIdentity{};
+    ProfileFile *file = nullptr;
+    ProfileAccess access = Acquire(name, &file, force);
+    if (access == PROF_FAILED) return -1;
+    if (file != nullptr) *identity = file->identity;
+    return 0;
+}
+
+void prof_ReleaseCache() {
+    while (s_fileCount > 0) prof_ReleaseFile(s_files[s_fileCount - 1]);
+}
+
+uint32_t prof_LoadCount() { return s_loads; }
+
+bool prof_IsHeld(const char *name) {
+    char path[PROF_PATH_SIZE];
+    return name != nullptr && prof_ResolveName(name, path) == 0 && prof_HeldFile(path) != nullptr;
+}
+
+plat_FileIdentity prof_HeldIdentity(const char *name) {
+    char path[PROF_PATH_SIZE];
+    if (name == nullptr || prof_ResolveName(name, path) != 0) return plat_FileIdentity{};
+    const ProfileFile *file = prof_HeldFile(path);
+    return file != nullptr ? file->identity : plat_FileIdentity{};
 }

@@ -34,8 +34,9 @@ int prof_SectionExists(const char *section, const char *file) {
         UT_TRACE();
         return 0;
     }
-    if (prof_Acquire(file) != PROF_LOADED) return 0;
-    return prof_FindSection(section) != nullptr ? 1 : 0;
+    ProfileFile *held = nullptr;
+    if (prof_Acquire(file, &held) != PROF_LOADED) return 0;
+    return prof_FindSection(held, section) != nullptr ? 1 : 0;
 }
 
 int prof_GetString(const char *section, const char *key, const char *defaultText, char *out,
@@ -48,14 +49,15 @@ int prof_GetString(const char *section, const char *key, const char *defaultText
         UT_TRACE();
         return 0;
     }
-    ProfileAccess access = prof_Acquire(file);
+    ProfileFile *held = nullptr;
+    ProfileAccess access = prof_Acquire(file, &held);
     if (access == PROF_FAILED) return 0;   // the buffer stays as it was
     const ProfileItem *item =
-        access == PROF_LOADED ? prof_FindItem(prof_FindSection(section), key) : nullptr;
+        access == PROF_LOADED ? prof_FindItem(prof_FindSection(held, section), key) : nullptr;
     if (item == nullptr) return prof_Deliver(out, size, defaultText, std::strlen(defaultText));
     const char *start;
     size_t length;
-    prof_Unquoted(item->value, &start, &length);
+    prof_Unquoted(prof_ItemValue(item), &start, &length);
     return prof_Deliver(out, size, start, length);
 }
 
@@ -65,10 +67,11 @@ int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue,
         UT_TRACE();
         return 0;
     }
-    ProfileAccess access = prof_Acquire(file);
+    ProfileFile *held = nullptr;
+    ProfileAccess access = prof_Acquire(file, &held);
     if (access == PROF_FAILED) return 0;
     if (access == PROF_NO_FILE) return defaultValue;
-    const ProfileItem *item = prof_FindItem(prof_FindSection(section), key);
+    const ProfileItem *item = prof_FindItem(prof_FindSection(held, section), key);
     if (item == nullptr) return defaultValue;
-    return ParseNumber(item->value);
+    return ParseNumber(prof_ItemValue(item));
 }

@@ -7,51 +7,50 @@
 #include "platform/platform.h"
 #include "profile/profile_cache.h"
 
-void prof_BuildText(std::string &text) {
+void prof_BuildText(const ProfileFile *file, std::string &text) {
     text.clear();
+    if (file->byteOrderMark) text += "\xEF\xBB\xBF";
     const ProfileSection *previous = nullptr;
-    for (const ProfileSection *section = g_profile.first; section != nullptr;
+    for (const ProfileSection *section = file->first; section != nullptr;
          section = section->next) {
         // One blank line between sections, unless the previous one ends in one.
-        if (previous != nullptr &&
-            (previous->last == nullptr || previous->last->key != nullptr ||
-             previous->last->value != nullptr)) {
+        if (previous != nullptr && (previous->last == nullptr || !prof_IsBlankLine(previous->last)))
             text += '\n';
-        }
-        if (section->name != nullptr) {
+        if (section->named) {
             text += '[';
-            text += section->name;
+            text += prof_SectionName(section);
             text += "]\n";
         }
         for (const ProfileItem *item = section->first; item != nullptr; item = item->next) {
-            if (item->key != nullptr) {
-                text += item->key;
+            const char *key = prof_ItemKey(item);
+            if (key != nullptr) {
+                text.append(key, item->keyLength);
                 text += '=';
-                text += item->value;
-            } else if (item->value != nullptr) {
-                text += item->value;
             }
+            const char *value = prof_ItemValue(item);
+            if (value != nullptr) text += value;
             text += '\n';
         }
         previous = section;
     }
 }
 
-int prof_Save() {
+int prof_Save(ProfileFile *file) {
     // A file that does not count as writable, or whose content could not be
     // read, is refused before anything is written.
-    if (g_profile.unreadable) {
+    if (file->unreadable) {
         UT_TRACE();
         return -1;
     }
-    if (plat_Stat(g_profile.path, nullptr) == 0 && plat_IsWritable(g_profile.path) != 1) {
+    if (plat_Stat(file->path, nullptr) == 0 && plat_IsWritable(file->path) != 1) {
         UT_TRACE();
         return -1;
     }
     try {
         std::string text;
-        prof_BuildText(text);
-        if (plat_ReplaceFile(g_profile.path, text) != 0) {
+        text.reserve(static_cast<size_t>(file->identity.size) + 4096);
+        prof_BuildText(file, text);
+        if (plat_ReplaceFile(file->path, text) != 0) {
             UT_TRACE();
             return -1;
         }
@@ -59,7 +58,8 @@ int prof_Save() {
         UT_TRACE();
         return -1;
     }
-    int64_t modified = 0;
-    if (plat_Stat(g_profile.path, &modified) == 0) g_profile.modified = modified;
+    // The file now holds what the cache holds: its new identity is the
+    // cache's, so the save is not taken for another program's change.
+    plat_GetFileIdentity(file->path, &file->identity);
     return 0;
 }

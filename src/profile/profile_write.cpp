@@ -1,9 +1,11 @@
-// Writing values: each change is made in the cache and the whole file saved.
+// Writing values: each change is made in the cache; the file is saved at the
+// end of the editing operation, or at once for a write outside one.
 #include <cstring>
 
 #include "frame/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
+#include "profile/profile_edit.h"
 #include "util/text.h"
 
 namespace {
@@ -27,19 +29,62 @@ bool KeyWritable(const char *key) {
 bool ValueWritable(const char *value) { return !HasLineBreak(value); }
 
 // The section, appended at the end of the file when it is missing.
-ProfileSection *SectionForWriting(const char *name) {
-    ProfileSection *section = prof_FindSection(name);
+ProfileSection *SectionForWriting(ProfileFile *file, const char *name) {
+    ProfileSection *section = prof_FindSection(file, name);
     if (section != nullptr) return section;
-    return prof_AppendSection(name, std::strlen(name));
+    return prof_AppendSection(file, name, std::strlen(name));
 }
 
-bool LoadForWriting(const char *file) {
-    ProfileAccess access = prof_Acquire(file);
-    if (access != PROF_LOADED) {
-        UT_TRACE();
-        return false;
+// One change of the cache. 0, or -1 when memory ran out (traced).
+int Apply(ProfileFile *file, const char *section, const char *key, const char *value,
+          bool append) {
+    if (key == nullptr) {
+        prof_DeleteSection(file, section);
+        return 0;
     }
-    return true;
+    ProfileSection *target = SectionForWriting(file, section);
+    if (target == nullptr) return -1;
+    if (append) {
+        return prof_AddItem(file, target, key, std::strlen(key), value, std::strlen(value)) !=
+                       nullptr
+                   ? 0
+                   : -1;
+    }
+    ProfileItem *item = prof_FindItem(target, key);
+    if (value == nullptr) {
+        // A missing key is added (empty) before it is deleted, as for any
+        // write: the added item takes the place of a trailing blank line.
+        if (item == nullptr && prof_AddItem(file, target, key, std::strlen(key), "", 0) == nullptr)
+            return -1;
+        prof_DeleteItem(file, target, key);
+        return 0;
+    }
+    if (item == nullptr)
+        return prof_AddItem(file, target, key, std::strlen(key), value, std::strlen(value)) !=
+                       nullptr
+                   ? 0
+                   : -1;
+    return prof_SetValue(file, item, value);
+}
+
+// The write within the running editing operation, or as an operation of its
+// own (locked, compared with the disk, saved). 1 done, 0 failed.
+int Write(const char *section, const char *key, const char *value, const char *name,
+          bool append) {
+    bool ownEdit = !prof_InEdit();
+    if (ownEdit) prof_BeginEdit(&name, 1);
+    ProfileFile *file = nullptr;
+    bool done = prof_Acquire(name, &file) == PROF_LOADED;
+    if (!done) UT_TRACE();
+    if (done) {
+        // The cache is changed even when memory runs out half way: the
+        // operation then keeps nothing of it.
+        prof_NoteChange(file);
+        done = Apply(file, section, key, value, append) == 0;
+    }
+    if (!done) prof_NoteFailure();
+    if (ownEdit) return prof_CommitEdit() == 0 && done ? 1 : 0;
+    return done ? 1 : 0;
 }
 
 }  // namespace
@@ -56,29 +101,7 @@ int prof_WriteString(const char *section, const char *key, const char *value, co
         UT_TRACE();
         return 0;
     }
-    if (!LoadForWriting(file)) return 0;
-
-    if (key == nullptr) {
-        prof_DeleteSection(section);
-    } else {
-        ProfileSection *target = SectionForWriting(section);
-        if (target == nullptr) return 0;
-        ProfileItem *item = prof_FindItem(target, key);
-        if (value == nullptr) {
-            // A missing key is added (empty) before it is deleted, as for any
-            // write: the added item takes the place of a trailing blank line.
-            if (item == nullptr && prof_AddItem(target, key, std::strlen(key), "", 0) == nullptr)
-                return 0;
-            prof_DeleteItem(target, key);
-        } else if (item == nullptr) {
-            if (prof_AddItem(target, key, std::strlen(key), value, std::strlen(value)) == nullptr)
-                return 0;
-        } else if (prof_SetValue(item, value) != 0) {
-            return 0;
-        }
-    }
-    if (prof_Save() != 0) return 0;
-    return 1;
+    return Write(section, key, value, file, false);
 }
 
 int prof_AppendString(const char *section, const char *key, const char *value,
@@ -91,11 +114,5 @@ int prof_AppendString(const char *section, const char *key, const char *value,
         UT_TRACE();
         return 0;
     }
-    if (!LoadForWriting(file)) return 0;
-    ProfileSection *target = SectionForWriting(section);
-    if (target == nullptr) return 0;
-    if (prof_AddItem(target, key, std::strlen(key), value, std::strlen(value)) == nullptr)
-        return 0;
-    if (prof_Save() != 0) return 0;
-    return 1;
+    return Write(section, key, value, file, true);
 }

@@ -161,8 +161,8 @@ TEST_F(KeyedTableTest, ManyKeysShareChains) {
 TEST_F(KeyedTableTest, OutOfMemoryLeavesTheTableUnchanged) {
     int value = 11;
     ASSERT_EQ(ktab_Insert(text, "kept", &value, sizeof value, nullptr), 0);
-    // A text entry takes three allocations: node, data copy, key copy.
-    for (long failing = 1; failing <= 3; ++failing) {
+    // An entry takes one allocation: the node with its copies of data and key.
+    for (long failing = 1; failing <= 1; ++failing) {
         plat_FailAllocation(failing);
         EXPECT_EQ(ktab_Insert(text, "new", &value, sizeof value, nullptr), -1) << failing;
         plat_FailAllocation(0);
@@ -170,7 +170,7 @@ TEST_F(KeyedTableTest, OutOfMemoryLeavesTheTableUnchanged) {
         EXPECT_NE(ktab_Lookup(text, "kept", nullptr), nullptr) << failing;
     }
     EXPECT_EQ(ktab_Insert(text, "new", &value, sizeof value, nullptr), 0);
-    for (long failing = 1; failing <= 2; ++failing) {
+    for (long failing = 1; failing <= 1; ++failing) {
         plat_FailAllocation(failing);
         EXPECT_EQ(ktab_Insert(integer, 5, &value, sizeof value, nullptr), -1);
         plat_FailAllocation(0);

@@ -276,15 +276,15 @@ TEST(ScanLoads, EachDatabaseFileIsLoadedOnce) {
     TempFolder noCustom;
     ScopedEnv custom("GNSSANT_CUSTOM_DIR", noCustom.path().c_str());
     prof_ReleaseCache();
-    uint32_t before = g_profile.loadSerial;
+    uint32_t before = prof_LoadCount();
     ASSERT_EQ(ant_Initialize(CatalogueData("single").c_str()), 0);
-    EXPECT_EQ(g_profile.loadSerial - before, 1u);
+    EXPECT_EQ(prof_LoadCount() - before, 1u);
 
     ScopedEnv pair("GNSSANT_CUSTOM_DIR", CatalogueData("pair/custom").c_str());
     prof_ReleaseCache();
-    before = g_profile.loadSerial;
+    before = prof_LoadCount();
     ASSERT_EQ(ant_Initialize(CatalogueData("pair/main").c_str()), 0);
-    EXPECT_EQ(g_profile.loadSerial - before, 2u);
+    EXPECT_EQ(prof_LoadCount() - before, 2u);
     ant_Uninitialize();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -44,6 +45,32 @@ TEST_F(ReplaceFile, CreatesAMissingFile) {
     ASSERT_EQ(plat_ReplaceFile(file.c_str(), "x=1\n"), 0);
     EXPECT_EQ(ReadFile(file), "x=1\n");
     EXPECT_NE(ModeOf(file) & 0600, 0u);
+}
+
+// The new file's bits come from the creation mask, which the save reads but
+// leaves as it was (the host may rely on it in other threads).
+TEST_F(ReplaceFile, ANewFileFollowsTheCreationMaskAndLeavesItAlone) {
+    mode_t before = umask(027);
+    std::string file = folder / "masked.ini";
+    ASSERT_EQ(plat_ReplaceFile(file.c_str(), "x=1\n"), 0);
+    mode_t after = umask(before);
+    EXPECT_EQ(after, 027u);
+    EXPECT_EQ(ModeOf(file), 0640u);
+}
+
+// A save by a process that may set the owner keeps the file's owner and group.
+TEST_F(ReplaceFile, KeepsOwnerAndGroupWhereAllowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a file away";
+    std::string file = folder / "antenna.ini";
+    WriteFile(file, "[old]\n");
+    ASSERT_EQ(chown(file.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0660), 0);
+    ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
+    struct stat status;
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
+    EXPECT_EQ(status.st_mode & 07777, 0660u);
 }
 
 // A full disk at any point leaves the old file whole and no temporary behind.

@@ -30,8 +30,7 @@ TEST_F(ProfileAllocation, EachFailedAllocationFailsTheLoad) {
         plat_FailAllocation(0);
         if (result == 0 && std::strcmp(out, "untouched") == 0) {
             ++failures;
-            EXPECT_FALSE(g_profile.loaded) << "allocation " << n << ": no half file is kept";
-            EXPECT_EQ(g_profile.first, nullptr) << n;
+            EXPECT_FALSE(prof_IsHeld(file.c_str())) << "allocation " << n << ": no half file is kept";
             // The next read loads the file again, whole.
             EXPECT_EQ(Get(file, "rover one", "Type"), "-12") << n;
             EXPECT_EQ(Dump(), expected) << n;
@@ -41,7 +40,7 @@ TEST_F(ProfileAllocation, EachFailedAllocationFailsTheLoad) {
         EXPECT_EQ(Dump(), expected);
         break;
     }
-    EXPECT_GT(failures, 20) << "every section, item and the index allocate";
+    EXPECT_GE(failures, 3) << "the file's record, its arena and the section index allocate";
 }
 
 TEST_F(ProfileAllocation, AFailedLoadEndsTheEnumerationAndTheIntegerRead) {
@@ -94,7 +93,7 @@ TEST_F(ProfileAllocation, EachFailedAllocationFailsAWrite) {
     WriteUntilItSucceeds(file, original, [](const char *f) {
         return prof_WriteString("New", "Key", "value", f);
     }, &failures);
-    EXPECT_EQ(failures, 3) << "the index, the section and the item";
+    EXPECT_GE(failures, 1) << "the section index grows; sections and items come from the arena";
     EXPECT_EQ(Get(file, "New", "Key"), "value");
     EXPECT_EQ(Get(file, "S0", "Key"), "short");
 
@@ -105,15 +104,17 @@ TEST_F(ProfileAllocation, EachFailedAllocationFailsAWrite) {
     EXPECT_EQ(failures, 1) << "the longer value";
 
     original = ReadFile(file);
+    // An item larger than what is left of the arena takes a new block.
     WriteUntilItSucceeds(file, original, [](const char *f) {
-        return prof_AppendString("S2", "Key", "second", f);
+        return prof_AppendString("S2", "Key", ("second" + std::string(8000, 'x')).c_str(), f);
     }, &failures);
-    EXPECT_EQ(failures, 1) << "the item";
+    EXPECT_EQ(failures, 1) << "the arena's new block";
 
     prof_ReleaseCache();
     EXPECT_EQ(Get(file, "S1", "Key"), "a value longer than the one before");
     EXPECT_EQ(Get(file, "New", "Key"), "value");
-    EXPECT_NE(ReadFile(file).find("[S2]\nKey=short\nKey=second\n"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("[S2]\nKey=short\nKey=second" + std::string(8000, 'x') + "\n"),
+              std::string::npos);
 }
 
 }  // namespace

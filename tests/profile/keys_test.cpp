@@ -135,14 +135,23 @@ TEST_F(ProfileKeys, ACursorOfAnotherLoadIsNotFollowed) {
     char key[16] = "Set*";
     ProfileKeyEnum context = Context("PhaseCorrTables", key, sizeof key);
     ASSERT_EQ(prof_FindFirstKey(&context, nullptr, 0), 0);
-    Get(other, "A", "B");   // the store now holds another file
-    EXPECT_EQ(prof_FindNextKey(&context, nullptr, 0), -1);
+    Get(other, "A", "B");   // the store holds both files
+    EXPECT_EQ(prof_FindNextKey(&context, nullptr, 0), 0);
 
     ut_CopyText(key, sizeof key, "Set*");
     ASSERT_EQ(prof_FindFirstKey(&context, nullptr, 0), 0);
-    Get(other, "A", "B");
+    prof_ReleaseCache();
     Get(file_, "A", "B");   // the same file again, but loaded anew
     EXPECT_EQ(prof_FindNextKey(&context, nullptr, 0), -1);
+
+    // Changed on disk by another program: read again, and the cursor of the
+    // older load is not followed.
+    ut_CopyText(key, sizeof key, "Set*");
+    ASSERT_EQ(prof_FindFirstKey(&context, nullptr, 0), 0);
+    WriteFile(file_, ReadFile(file_) + "\n[Added]\nKey=1\n");
+    EXPECT_EQ(prof_FindNextKey(&context, nullptr, 0), -1);
+    ut_CopyText(key, sizeof key, "Set*");
+    EXPECT_EQ(prof_FindFirstKey(&context, nullptr, 0), 0) << "a new enumeration runs";
 
     ProfileKeyEnum fresh = Context("PhaseCorrTables", key, sizeof key);
     EXPECT_EQ(prof_FindNextKey(&fresh, nullptr, 0), -1) << "never started";

@@ -19,7 +19,7 @@ TEST_P(ParserBaseline, CacheAndSavedTextMatchTheBaselines) {
     Load(Fixture(name + ".ini"));
     EXPECT_EQ(Dump(), ReadFile(Fixture(name + ".dump")));
     std::string saved;
-    prof_BuildText(saved);
+    prof_BuildText(prof_MostRecentFile(), saved);
     EXPECT_EQ(saved, ReadFile(Fixture(name + ".saved")));
 }
 
@@ -27,7 +27,7 @@ TEST_P(ParserBaseline, SavedTextReadsBackToTheSameText) {
     std::string name = GetParam();
     Load(Fixture(name + ".saved"));
     std::string again;
-    prof_BuildText(again);
+    prof_BuildText(prof_MostRecentFile(), again);
     EXPECT_EQ(again, ReadFile(Fixture(name + ".saved")));
 }
 
@@ -61,6 +61,22 @@ TEST_F(ParserFiles, NoTrailingLineEndAndNulBytes) {
     WriteFile(path, std::string("[A]\nCut=abc\0def\nLast=end", 24));
     EXPECT_EQ(Get(path, "A", "Cut"), "abc");
     EXPECT_EQ(Get(path, "A", "Last"), "end");
+}
+
+// A byte-order mark, as some editors write it, is no part of the first line,
+// and a save keeps it; a file without one gets none.
+TEST_F(ParserFiles, AByteOrderMarkIsSkippedAndKept) {
+    std::string marked = Path("marked.ini");
+    WriteFile(marked, "\xEF\xBB\xBF[AntennaGroup]\nGroup1=Rovers\n");
+    EXPECT_EQ(prof_SectionExists("AntennaGroup", marked.c_str()), 1);
+    EXPECT_EQ(Get(marked, "AntennaGroup", "Group1"), "Rovers");
+    ASSERT_EQ(prof_WriteString("AntennaGroup", "Group2", "Bases", marked.c_str()), 1);
+    EXPECT_EQ(ReadFile(marked), "\xEF\xBB\xBF[AntennaGroup]\nGroup1=Rovers\nGroup2=Bases\n");
+
+    std::string plain = Path("plain.ini");
+    WriteFile(plain, "[A]\nKey=1\n");
+    ASSERT_EQ(prof_WriteString("A", "Key", "2", plain.c_str()), 1);
+    EXPECT_EQ(ReadFile(plain), "[A]\nKey=2\n");
 }
 
 TEST_F(ParserFiles, ANoSaveRewritesAFileInTheStoreLayout) {

@@ -36,16 +36,20 @@ inline std::string Escaped(const char *text) {
     return out;
 }
 
-// Every section and item of the cache, one line each.
+// Every section and item of the file the store used last, one line each.
 inline std::string Dump() {
     std::string out;
-    for (const ProfileSection *s = g_profile.first; s != nullptr; s = s->next) {
-        out += s->name != nullptr ? "section \"" + Escaped(s->name) + "\"\n" : "section (unnamed)\n";
+    const ProfileFile *file = prof_MostRecentFile();
+    if (file == nullptr) return out;
+    for (const ProfileSection *s = file->first; s != nullptr; s = s->next) {
+        const char *name = prof_SectionName(s);
+        out += name != nullptr ? "section \"" + Escaped(name) + "\"\n" : "section (unnamed)\n";
         for (const ProfileItem *i = s->first; i != nullptr; i = i->next) {
-            if (i->key != nullptr)
-                out += "  key \"" + Escaped(i->key) + "\" = \"" + Escaped(i->value) + "\"\n";
-            else if (i->value != nullptr)
-                out += "  comment \"" + Escaped(i->value) + "\"\n";
+            if (prof_ItemKey(i) != nullptr)
+                out += "  key \"" + Escaped(prof_ItemKey(i)) + "\" = \"" +
+                       Escaped(prof_ItemValue(i)) + "\"\n";
+            else if (prof_ItemValue(i) != nullptr)
+                out += "  comment \"" + Escaped(prof_ItemValue(i)) + "\"\n";
             else
                 out += "  blank\n";
         }

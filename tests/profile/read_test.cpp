@@ -102,15 +102,32 @@ TEST_F(ProfileReadFiles, AMissingFileIsLoadedOnceItExists) {
     EXPECT_EQ(Get(path, "A", "Key", "default"), "now");
 }
 
-TEST_F(ProfileReadFiles, ALoadedFileIsNotComparedAgainUntilAnotherIsRead) {
+TEST_F(ProfileReadFiles, AFileChangedOnDiskIsReadAgainAtTheNextCall) {
     std::string first = Path("first.ini"), second = Path("second.ini");
     WriteFile(first, "[A]\nKey=old\n");
     WriteFile(second, "[A]\nKey=second\n");
     EXPECT_EQ(Get(first, "A", "Key"), "old");
+    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    uint32_t loads = prof_LoadCount();
+    EXPECT_EQ(Get(first, "A", "Key"), "old") << "both files are held";
+    EXPECT_EQ(prof_LoadCount(), loads);
+
+    // Within one call a file is compared with the disk once, at its first use.
+    prof_BeginCall();
+    EXPECT_EQ(Get(first, "A", "Key"), "old");
     WriteFile(first, "[A]\nKey=changed by another program\n");
     EXPECT_EQ(Get(first, "A", "Key"), "old");
-    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    prof_EndCall();
+    prof_BeginCall();
     EXPECT_EQ(Get(first, "A", "Key"), "changed by another program");
+    prof_EndCall();
+    // Outside calls every read compares.
+    WriteFile(first, "[A]\nKey=again\n");
+    EXPECT_EQ(Get(first, "A", "Key"), "again");
+    EXPECT_EQ(Get(second, "A", "Key"), "second");
+    // A file that vanished reads as empty.
+    ASSERT_EQ(std::remove(first.c_str()), 0);
+    EXPECT_EQ(Get(first, "A", "Key"), "none");
 }
 
 TEST_F(ProfileReadFiles, PlainNamesLiveInTheSystemFolder) {
@@ -137,7 +154,7 @@ TEST_F(ProfileReadFiles, APathLongerThan259CharactersIsAMissingFile) {
     WriteFile(path, "[A]\nKey=kept\n");
     EXPECT_EQ(Get(path, "A", "Key"), "kept");
     Get(longPath, "A", "Key");
-    EXPECT_STREQ(g_profile.path, path.c_str());
+    EXPECT_TRUE(prof_IsHeld(path.c_str()));
     // Exactly 259 characters is a path like any other.
     std::string edge = folder_ + "/" + std::string(259 - folder_.size() - 1, 'e');
     ASSERT_EQ(edge.size(), 259u);
@@ -155,6 +172,65 @@ TEST_F(ProfileReadFiles, ManySectionsAreFoundThroughTheIndex) {
     for (int i : {0, 1, 17, 1499, 2999})
         EXPECT_EQ(Get(path, ("SECTION" + std::to_string(i)).c_str(), "Key"), std::to_string(i));
     EXPECT_EQ(Get(path, "Section3000", "Key"), "none");
+}
+
+// The keys of a large section are found through its index: the first of a
+// name in file order answers, and deletions and additions keep the index in
+// step with the section.
+TEST_F(ProfileReadFiles, KeysOfALargeSectionAreFoundThroughItsIndex) {
+    std::string text = "[Big]\n";
+    for (int i = 1; i <= 5000; ++i) text += "Ant" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    text += "ant17=second of the key\n[After]\nKey=after\n";
+    std::string path = Path("big.ini");
+    WriteFile(path, text);
+    for (int i : {1, 2, 17, 4096, 5000})
+        EXPECT_EQ(Get(path, "Big", ("ANT" + std::to_string(i)).c_str()), "v" + std::to_string(i));
+    EXPECT_EQ(Get(path, "Big", "Ant5001"), "none");
+    EXPECT_EQ(Get(path, "After", "Key"), "after");
+
+    prof_BeginEdit(nullptr, 0);   // one operation: the cache changes, saved once
+    const char *file = path.c_str();
+    ASSERT_EQ(prof_WriteString("Big", "Ant17", nullptr, file), 1);
+    EXPECT_EQ(Get(path, "Big", "Ant17"), "second of the key") << "the later key takes its place";
+    ASSERT_EQ(prof_WriteString("Big", "Ant17", nullptr, file), 1);
+    EXPECT_EQ(Get(path, "Big", "Ant17"), "none");
+    for (int i = 1; i <= 5000; i += 2)
+        ASSERT_EQ(prof_WriteString("Big", ("Ant" + std::to_string(i)).c_str(), nullptr, file), 1);
+    for (int i = 5001; i <= 9000; ++i)
+        ASSERT_EQ(prof_AppendString("Big", ("Ant" + std::to_string(i)).c_str(), "new", file), 1);
+    ASSERT_EQ(prof_WriteString("Big", "Ant4", "renamed", file), 1);
+    ASSERT_EQ(prof_CommitEdit(), 0);
+    for (int i : {1, 3, 4999})
+        EXPECT_EQ(Get(path, "Big", ("Ant" + std::to_string(i)).c_str()), "none") << i;
+    for (int i : {2, 18, 5000})
+        EXPECT_EQ(Get(path, "Big", ("Ant" + std::to_string(i)).c_str()), "v" + std::to_string(i));
+    EXPECT_EQ(Get(path, "Big", "Ant4"), "renamed");
+    EXPECT_EQ(Get(path, "Big", "Ant9000"), "new");
+    // What the index answers is what the file reads when parsed afresh.
+    std::string saved = ReadFile(path);
+    prof_ReleaseCache();
+    for (int i : {2, 4, 18, 5000, 5001, 9000})
+        EXPECT_NE(saved.find("\nAnt" + std::to_string(i) + "="), std::string::npos) << i;
+    for (int i : {1, 3, 17})
+        EXPECT_EQ(saved.find("\nAnt" + std::to_string(i) + "="), std::string::npos) << i;
+    EXPECT_EQ(Get(path, "Big", "Ant4"), "renamed");
+    EXPECT_EQ(Get(path, "Big", "Ant17"), "none");
+    EXPECT_EQ(Get(path, "Big", "Ant9000"), "new");
+}
+
+// Many sections of one name: the first answers, and when it goes the next.
+TEST_F(ProfileReadFiles, SectionsOfOneNameAnswerInFileOrder) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "[A]\nKey=" + std::to_string(i) + "\n";
+    std::string path = Path("same.ini");
+    WriteFile(path, text);
+    EXPECT_EQ(Get(path, "a", "Key"), "0");
+    prof_BeginEdit(nullptr, 0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(prof_WriteString("A", nullptr, nullptr, path.c_str()), 1);
+    ASSERT_EQ(prof_CommitEdit(), 0);
+    EXPECT_EQ(Get(path, "A", "Key"), "3");
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(path, "A", "Key"), "3");
 }
 
 }  // namespace

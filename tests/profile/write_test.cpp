@@ -30,6 +30,9 @@ protected:
     std::string original_;
 };
 
+// The database and the lock file beside it that saves take.
+const std::vector<std::string> kSavedFolder = {"edit.ini", "edit.ini.lock"};
+
 const char kEditedLayout[] =
     "; gnssant test database\n"
     "; keep these lines at the top\n"
@@ -185,15 +188,15 @@ TEST_F(ProfileWrite, AWriteLoadsTheFileItNames) {
 
 TEST_F(ProfileWrite, TheCacheIsCurrentAfterASave) {
     ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
-    struct stat status;
-    ASSERT_EQ(stat(file_.c_str(), &status), 0);
-    EXPECT_EQ(g_profile.modified, static_cast<int64_t>(status.st_mtime));
+    plat_FileIdentity onDisk;
+    ASSERT_EQ(plat_GetFileIdentity(file_.c_str(), &onDisk), 0);
+    EXPECT_TRUE(prof_HeldIdentity(file_.c_str()) == onDisk);
     // A file created by a write is not taken for one that appeared since.
     std::string path = Path("created.ini");
     ASSERT_EQ(prof_WriteString("A", "Key", "1", path.c_str()), 1);
-    uint32_t loads = g_profile.loadSerial;
+    uint32_t loads = prof_LoadCount();
     EXPECT_EQ(Get(path, "A", "Key"), "1");
-    EXPECT_EQ(g_profile.loadSerial, loads);
+    EXPECT_EQ(prof_LoadCount(), loads);
 }
 
 TEST_F(ProfileWrite, PermissionBitsAreKept) {
@@ -212,9 +215,9 @@ TEST_F(ProfileWrite, AReadOnlyFileIsRefusedUntouched) {
     ASSERT_EQ(chmod(file_.c_str(), 0444), 0);
     EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0);
     EXPECT_EQ(ReadFile(file_), original_) << "not a byte changed";
-    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"});
-    // The cache keeps the change.
-    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+    EXPECT_EQ(FolderEntries(folder_), kSavedFolder);
+    // Nothing of the refused write stays in the cache either.
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "13");
 }
 
 TEST_F(ProfileWrite, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
@@ -223,13 +226,13 @@ TEST_F(ProfileWrite, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
         EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0) << budget;
         plat_FailWritesAfter(-1);
         EXPECT_EQ(ReadFile(file_), original_) << budget;
-        EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"}) << "no temporary file left";
+        EXPECT_EQ(FolderEntries(folder_), kSavedFolder) << "no temporary file left";
+        EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "13") << "the cache is the file";
     }
-    // The cache holds the change, and the next save writes it.
-    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+    // The next write saves its own change only.
     ASSERT_EQ(Write("ROVER TWO", "Name", "Rover 2"), 1);
     prof_ReleaseCache();
-    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "13");
     EXPECT_EQ(Get(file_, "ROVER TWO", "Name"), "Rover 2");
 }
 
@@ -238,14 +241,13 @@ TEST_F(ProfileWrite, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
 TEST_F(ProfileWrite, AFileThatCouldNotBeReadIsNotOverwritten) {
     plat_FailReads(true);
     EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "none");
-    plat_FailReads(false);
     EXPECT_EQ(Write("ROVER TWO", "Type", "14"), 0);
     EXPECT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "X", file_.c_str()), 0);
     EXPECT_EQ(Write("ROVER ONE", nullptr, nullptr), 0);
+    plat_FailReads(false);
     EXPECT_EQ(ReadFile(file_), original_);
-    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"});
-    // Read afresh, the file takes writes again.
-    Get(Path("other.ini"), "A", "Key");
+    EXPECT_EQ(FolderEntries(folder_), kSavedFolder);
+    // Once it reads, the file is read again before the next write.
     ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
     std::string expected = kEditedLayout;
     expected.replace(expected.find("Type=13"), 7, "Type=14");

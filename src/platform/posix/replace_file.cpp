@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -38,11 +39,44 @@ int WriteAll(int descriptor, const char *data, size_t length) {
     return 0;
 }
 
+// The process's file creation mask, read without changing it (umask() can
+// only be read by setting it, which races with the host's other threads).
+mode_t CreationMask() {
+    FILE *status = fopen("/proc/self/status", "re");
+    mode_t mask = 022;
+    if (status == nullptr) return mask;
+    char line[128];
+    while (fgets(line, sizeof line, status) != nullptr) {
+        if (strncmp(line, "Umask:", 6) == 0) {
+            mask = static_cast<mode_t>(strtoul(line + 6, nullptr, 8)) & 0777;
+            break;
+        }
+    }
+    fclose(status);
+    return mask;
+}
+
 // The permission bits a newly created file gets.
-mode_t NewFileMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+mode_t NewFileMode() { return 0666 & ~CreationMask(); }
+
+// The replaced file keeps its owner and group where the process may set
+// them (a save by root must not hand another user's file to root).
+void KeepOwner(int descriptor, const struct stat &status) {
+    if (fchown(descriptor, status.st_uid, status.st_gid) == 0) return;
+    // Not allowed to give the file away: the group alone, when the process is
+    // one of its members; otherwise the file is the process's own.
+    int groupSet = fchown(descriptor, static_cast<uid_t>(-1), status.st_gid);
+    (void)groupSet;
+}
+
+// Syncs the folder that holds `path`, so that the rename survives a power loss.
+void SyncFolder(const std::string &path) {
+    std::string::size_type slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return;
+    fsync(descriptor);
+    close(descriptor);
 }
 
 }  // namespace
@@ -73,6 +107,7 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
     int descriptor = mkstemp(&temporary[0]);
     if (descriptor < 0) return -1;
 
+    if (exists) KeepOwner(descriptor, status);
     bool ok = fchmod(descriptor, mode) == 0 &&
               WriteAll(descriptor, content.data(), content.size()) == 0 &&
               fsync(descriptor) == 0;
@@ -82,5 +117,6 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
         unlink(temporary.c_str());
         return -1;
     }
+    SyncFolder(target);
     return 0;
 }

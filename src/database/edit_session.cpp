@@ -1,0 +1,61 @@
+// Editing operations as a whole.
+#include "database/edit_session.h"
+
+#include <cstring>
+
+#include "frame/library.h"
+#include "frame/trace.h"
+#include "profile/profile.h"
+#include "util/text.h"
+
+namespace {
+
+// What an operation that fails changes back besides the files and indexes.
+struct Restore {
+    int16_t highestType;
+    char currentDatabase[LIB_PATH_SIZE];
+};
+
+// Nothing of the operation stays: the files it changed are read again, and
+// the indexes are built from them.
+void Abandon(const Restore &restore) {
+    prof_AbortEdit();
+    if (frame_Rescan() != 0) return;
+    g_lib.highestType = restore.highestType;
+    ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, restore.currentDatabase);
+}
+
+}  // namespace
+
+int edit_Run(const std::function<int()> &body) {
+    const char *files[2] = {g_lib.databasePath[0], g_lib.databasePath[1]};
+    int count = g_lib.databaseCount < 2 ? 1 : 2;
+    // A lock that cannot be had lets the operation run; its save then fails.
+    prof_BeginEdit(files, count);
+    if (frame_Refresh(true) != 0) {
+        prof_AbortEdit();
+        return -1;
+    }
+    Restore restore;
+    restore.highestType = g_lib.highestType;
+    ut_CopyText(restore.currentDatabase, sizeof restore.currentDatabase, g_lib.currentDatabase);
+
+    int status;
+    try {
+        status = body();
+    } catch (...) {
+        Abandon(restore);
+        throw;
+    }
+    if (status == -1 || status == -9) {
+        Abandon(restore);
+        return status;
+    }
+    if (prof_CommitEdit() != 0) {
+        UT_TRACE();
+        Abandon(restore);
+        return -9;
+    }
+    frame_NoteSaved();
+    return status;
+}
