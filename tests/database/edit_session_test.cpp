@@ -1,8 +1,10 @@
 // Editing operations as a whole: all or nothing when they fail part way, and
 // several processes on one database seeing and keeping each other's saves.
+#if !defined(_WIN32)
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <functional>
@@ -204,6 +206,12 @@ TEST_F(EditSession, AnEnumerationDoesNotRunAcrossAReload) {
     EXPECT_EQ(std::string(value).substr(0, 5), "OTHER");
 }
 
+#if defined(_WIN32)
+// The tests below start other writers with fork. On Windows the lock and the
+// comparison at each call are covered by the tests above (another program's
+// save, a lock another holder keeps) and by the host test.
+const char *const kNeedsFork = "other writers are child processes made with fork: POSIX only";
+#else
 // Runs `body` in a child process and gives its exit status.
 int InChild(const std::function<int()> &body) {
     pid_t child = fork();
@@ -212,10 +220,14 @@ int InChild(const std::function<int()> &body) {
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+#endif
 
 // Another process saves a rename and a new group: the next call here reads
 // both, and an edit made here keeps them.
 TEST_F(EditSession, TwoProcessesSeeAndKeepEachOthersSaves) {
+#if defined(_WIN32)
+    GTEST_SKIP() << kNeedsFork;
+#else
     ASSERT_EQ(Reading().find("Someone"), std::string::npos);
     int child = InChild([] {
         if (ant_SetAntennaAttribute("BETA", ANT_ATTR_DISPLAY_NAME, "Renamed elsewhere") != 0) return 1;
@@ -244,11 +256,15 @@ TEST_F(EditSession, TwoProcessesSeeAndKeepEachOthersSaves) {
     EXPECT_NE(text.find("Group5=From the other"), std::string::npos);
     EXPECT_NE(text.find("[OTHERANT]"), std::string::npos);
     EXPECT_NE(text.find("Manufacturer=Made here"), std::string::npos);
+#endif
 }
 
 // Six processes create groups and set attributes at once: every call that
 // returned 0 is in the file, and the file reads whole.
 TEST_F(EditSession, ManyProcessesEditingAtOnceLoseNothing) {
+#if defined(_WIN32)
+    GTEST_SKIP() << kNeedsFork;
+#else
     const int kProcesses = 6, kEdits = 12;
     std::vector<pid_t> children;
     for (int p = 0; p < kProcesses; ++p) {
@@ -288,6 +304,7 @@ TEST_F(EditSession, ManyProcessesEditingAtOnceLoseNothing) {
     ant_Uninitialize();
     ASSERT_EQ(ant_Initialize(Folder().path().c_str()), 0);
     EXPECT_EQ(Reading(), reading);
+#endif
 }
 
 // A lock that another holder keeps: the edit waits a few seconds, then fails
@@ -306,6 +323,9 @@ TEST_F(EditSession, AnEditThatCannotGetTheLockFailsWithoutChange) {
 
 // A writer killed in the middle of a run of edits leaves no lock behind.
 TEST_F(EditSession, AKilledWriterLeavesNoLock) {
+#if defined(_WIN32)
+    GTEST_SKIP() << kNeedsFork;
+#else
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
@@ -332,6 +352,7 @@ TEST_F(EditSession, AKilledWriterLeavesNoLock) {
     // The lock is free: the next edit is saved (a held lock would end in -9).
     EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_PART_NUMBER, "after"), 0);
     EXPECT_NE(Text().find("PartNumber=after"), std::string::npos);
+#endif
 }
 
 }  // namespace

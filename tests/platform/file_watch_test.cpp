@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <set>
@@ -27,6 +29,9 @@ std::set<std::string> Changes() {
 class FileWatch : public ::testing::Test {
 protected:
     void SetUp() override {
+#if defined(_WIN32)
+        GTEST_SKIP() << "Windows watches no files (the store compares identities at each call)";
+#endif
         WriteFile(file_, "[A]\n");
         ASSERT_EQ(plat_WatchFile(file_.c_str()), 0);
         Changes();
@@ -55,16 +60,19 @@ TEST_F(FileWatch, ReportsWritesReplacementsAndRemovalOfTheFileOnly) {
 }
 
 TEST_F(FileWatch, LinksAndMissingFoldersAreRefused) {
+#if !defined(_WIN32)
     std::string link = folder_ / "link.ini";
     ASSERT_EQ(symlink(file_.c_str(), link.c_str()), 0);
     EXPECT_EQ(plat_WatchFile(link.c_str()), -1);
     EXPECT_EQ(plat_WatchFile((folder_ / "no/such.ini").c_str()), -1);
     EXPECT_EQ(plat_WatchFile("relative.ini"), -1);
+#endif
 }
 
 // A child process shares the watch's queue with its parent: it reads nothing
 // from it (its changes count as lost), and the parent still gets its own.
 TEST_F(FileWatch, AForkedChildLeavesTheParentsChanges) {
+#if !defined(_WIN32)
     WriteFile(file_, "[B]\n");
     pid_t child = fork();
     if (child == 0) {
@@ -76,6 +84,21 @@ TEST_F(FileWatch, AForkedChildLeavesTheParentsChanges) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(Changes(), std::set<std::string>{file_});
+#endif
 }
+
+#if defined(_WIN32)
+// Windows refuses every watch and reports no changes: callers fall back to
+// comparing each file's identity.
+TEST(FileWatchRefused, NothingIsWatchedNorReported) {
+    TempFolder folder;
+    std::string file = folder / "antenna.ini";
+    WriteFile(file, "[A]\n");
+    EXPECT_EQ(plat_WatchFile(file.c_str()), -1);
+    WriteFile(file, "[B]\n");
+    EXPECT_TRUE(Changes().empty());
+    plat_UnwatchFile(file.c_str());
+}
+#endif
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
 
+// windows.h names its own ReplaceFile (a macro for ReplaceFileA).
+#undef ReplaceFile
+
 namespace {
 
 mode_t ModeOf(const std::string &path) {
@@ -50,16 +53,25 @@ TEST_F(ReplaceFile, CreatesAMissingFile) {
 // The new file's bits come from the creation mask, which the save reads but
 // leaves as it was (the host may rely on it in other threads).
 TEST_F(ReplaceFile, ANewFileFollowsTheCreationMaskAndLeavesItAlone) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the creation mask and group/other bits are POSIX's; a new file on Windows "
+                    "gets the folder's access rules";
+#else
     mode_t before = umask(027);
     std::string file = folder / "masked.ini";
     ASSERT_EQ(plat_ReplaceFile(file.c_str(), "x=1\n"), 0);
     mode_t after = umask(before);
     EXPECT_EQ(after, 027u);
     EXPECT_EQ(ModeOf(file), 0640u);
+#endif
 }
 
 // A save by a process that may set the owner keeps the file's owner and group.
 TEST_F(ReplaceFile, KeepsOwnerAndGroupWhereAllowed) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "owner and group ids are POSIX's; a Windows file's owner is not a number "
+                    "the save sets";
+#else
     if (geteuid() != 0) GTEST_SKIP() << "only a privileged process can give a file away";
     std::string file = folder / "antenna.ini";
     WriteFile(file, "[old]\n");
@@ -71,6 +83,7 @@ TEST_F(ReplaceFile, KeepsOwnerAndGroupWhereAllowed) {
     EXPECT_EQ(status.st_uid, 4321u);
     EXPECT_EQ(status.st_gid, 4322u);
     EXPECT_EQ(status.st_mode & 07777, 0660u);
+#endif
 }
 
 // A full disk at any point leaves the old file whole and no temporary behind.
