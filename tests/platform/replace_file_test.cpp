@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -103,6 +104,27 @@ TEST_F(ReplaceFile, FailedWriteLeavesTheFileUnchanged) {
     EXPECT_EQ(plat_ReplaceFile(file.c_str(), content), 0);
     EXPECT_EQ(ReadFile(file), content);
 }
+
+#if defined(_WIN32)
+// Another process reading the file, or comparing its identity, holds it open
+// for a moment; a save in that moment waits for it rather than failing.
+TEST_F(ReplaceFile, AFileHeldOpenForAMomentIsStillReplaced) {
+    std::string file = folder / "antenna.ini";
+    WriteFile(file, "[old]\n");
+    HANDLE reader = CreateFileA(file.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::thread closer([reader] {
+        Sleep(100);
+        CloseHandle(reader);
+    });
+    EXPECT_EQ(plat_ReplaceFile(file.c_str(), "[new]\n"), 0);
+    closer.join();
+    EXPECT_EQ(ReadFile(file), "[new]\n");
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"antenna.ini"});
+}
+#endif
 
 TEST_F(ReplaceFile, MissingFolderFails) {
     EXPECT_EQ(plat_ReplaceFile((folder / "no/such.ini").c_str(), "x"), -1);

@@ -18,8 +18,9 @@ int plat_Lock(const char *lockPath, unsigned timeoutMs, plat_FileLock *lock) {
         CloseHandle(file);
         return -1;
     }
-    unsigned waited = 0;
-    const unsigned step = 5;
+    // The wait is measured on the clock: Sleep rounds up to the timer's tick
+    // (often 15.6 ms), so counting the steps would wait far longer than asked.
+    const DWORD start = GetTickCount();
     for (;;) {
         OVERLAPPED at = {};
         if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
@@ -27,9 +28,9 @@ int plat_Lock(const char *lockPath, unsigned timeoutMs, plat_FileLock *lock) {
             return 0;
         }
         DWORD error = GetLastError();
-        if ((error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) || waited >= timeoutMs) break;
-        Sleep(step);
-        waited += step;
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) break;
+        if (GetTickCount() - start >= timeoutMs) break;
+        Sleep(5);
     }
     CloseHandle(file);
     return -1;

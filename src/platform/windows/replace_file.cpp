@@ -54,6 +54,24 @@ std::string FolderOf(const std::string &path) {
     return cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
 }
 
+// Moves the temporary file over `path`. A file that another process holds
+// open (a reader, or a comparison of its identity) cannot be replaced until
+// that handle is closed: such refusals are tried again for a short while.
+bool MoveOver(const char *temporary, const char *path) {
+    const DWORD kRetryMs = 1000;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        DWORD error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
+            error != ERROR_LOCK_VIOLATION)
+            return false;
+        if (GetTickCount() - start >= kRetryMs) return false;
+        Sleep(10);
+    }
+}
+
 }  // namespace
 
 void plat_FailWritesAfter(long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
@@ -89,8 +107,7 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
     // The new file keeps the attributes of the old one (hidden, archive ...).
     if (ok && exists)
         SetFileAttributesA(temporary, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-    if (ok && !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        ok = false;
+    if (ok && !MoveOver(temporary, path)) ok = false;
     if (!ok) {
         DeleteFileA(temporary);
         return -1;
