@@ -21,9 +21,10 @@ Span Trimmed(Span span) {
     return span;
 }
 
-// One line, already trimmed. 0, or -1 when memory runs out.
-int ParseLine(Span line) {
+// One line as read, without its line end. 0, or -1 when memory runs out.
+int ParseLine(Span raw) {
     ProfileSection *section = g_profile.last;
+    const Span line = Trimmed(raw);
 
     if (line.size() == 0 || *line.begin == ';') {
         if (section == nullptr && (section = prof_AppendSection(nullptr, 0)) == nullptr) return -1;
@@ -43,6 +44,13 @@ int ParseLine(Span line) {
     if (section == nullptr) return 0;   // a key line before any section is dropped
     const void *equals = std::memchr(line.begin, '=', line.size());
     if (equals == nullptr) return 0;
+    if (*line.begin == kEndOfText) {
+        // Written back as a key line, it would start with Ctrl-Z and end the
+        // file there: the line stays as it stood, with its leading white
+        // space, and is no key.
+        Span kept{raw.begin, line.end};
+        return prof_AddItem(section, nullptr, 0, kept.begin, kept.size()) != nullptr ? 0 : -1;
+    }
     const char *split = static_cast<const char *>(equals);
     Span key = Trimmed(Span{line.begin, split});
     Span value = Trimmed(Span{split + 1, line.end});
@@ -63,7 +71,7 @@ int prof_ParseText(const char *text, size_t length) {
         // A line holds text up to its first NUL, as a C text would.
         const void *nul = std::memchr(position, '\0', static_cast<size_t>(lineEnd - position));
         if (nul != nullptr) lineEnd = static_cast<const char *>(nul);
-        if (ParseLine(Trimmed(Span{position, lineEnd})) != 0) return -1;
+        if (ParseLine(Span{position, lineEnd}) != 0) return -1;
         position = next;
     }
     return 0;

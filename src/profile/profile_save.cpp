@@ -22,6 +22,14 @@ void prof_BuildText(std::string &text) {
             text += '[';
             text += section->name;
             text += "]\n";
+        } else if (section->first != nullptr &&
+                   (section->first->key != nullptr ||
+                    (section->first->value != nullptr && section->first->value[0] != ';'))) {
+            // The leading section opens with a comment or a blank line. When a
+            // key line (or one kept as it stood) took the place of that blank
+            // line, the blank line is written again: without it the line would
+            // be dropped as one before any section.
+            text += '\n';
         }
         for (const ProfileItem *item = section->first; item != nullptr; item = item->next) {
             if (item->key != nullptr) {
