@@ -73,8 +73,8 @@ inline std::string Unquoted(const std::string &value) {
     return std::string(start, length);
 }
 
-// A folder of the process's own for the file under test.
-inline const std::string &Folder() {
+// A folder of the process's own for the file under test (the fuzz target's).
+inline const std::string &ProcessFolder() {
     static const std::string folder = [] {
         const char *shm = "/dev/shm";
         std::string pattern = std::string(access(shm, W_OK) == 0 ? shm : "/tmp") +
@@ -149,8 +149,9 @@ inline void CheckReads(const Snapshot &snapshot, const char *file) {
     }
 }
 
-inline void Exercise(const std::uint8_t *data, std::size_t size) {
-    const std::string path = Folder() + "/antenna.ini";
+// Runs one input as the file antenna.ini of `folder`.
+inline void Exercise(const std::uint8_t *data, std::size_t size, const std::string &folder) {
+    const std::string path = folder + "/antenna.ini";
     WriteBytes(path, data, size);
     prof_ReleaseCache();
     const char *file = path.c_str();

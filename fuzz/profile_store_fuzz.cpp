@@ -5,6 +5,6 @@
 #include "profile_store_exercise.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    store_fuzz::Exercise(data, size);
+    store_fuzz::Exercise(data, size, store_fuzz::ProcessFolder());
     return 0;
 }
