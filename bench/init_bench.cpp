@@ -71,6 +71,17 @@ std::string Catalogue(int antennas) {
     return text;
 }
 
+// One key "Ant1000009=A" in each of 1,000 groups (a 33 KB file): the entry
+// number of a hostile file must not size anything the scan builds.
+std::string HugeEntryNumbers() {
+    const int groups = 1000;
+    std::string text = "[AntennaGroup]\n";
+    for (int g = 1; g <= groups; ++g) text += "Group" + std::to_string(g) + "=G" + std::to_string(g) + "\n";
+    for (int g = 1; g <= groups; ++g) text += "\n[G" + std::to_string(g) + "]\nAnt1000009=A\n";
+    text += "\n[A]\nName=A\nType=1\n";
+    return text;
+}
+
 // The generated catalogues, one folder each, and an empty folder as the custom
 // database's, removed at exit.
 class Catalogues {
@@ -89,9 +100,19 @@ public:
         }
         return folder;
     }
+    // The folder of the catalogue of huge entry numbers.
+    const std::string &HugeNumbers() {
+        if (huge_.empty()) {
+            huge_ = root_.Folder("huge_numbers");
+            std::ofstream(huge_ + "/antenna.ini", std::ios::binary | std::ios::trunc)
+                << HugeEntryNumbers();
+        }
+        return huge_;
+    }
 
 private:
     BenchFolder root_{"gnssant_init_bench"};
+    std::string huge_;
     std::string noCustom_;
     std::map<int, std::string> made_;
 };
@@ -149,6 +170,25 @@ void BM_InitializeCached(benchmark::State &state) {
     PerAntenna(state, antennas);
 }
 BENCHMARK(BM_InitializeCached)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// ant_Initialize from the file of huge entry numbers: linear in the size of
+// the file, it costs about what a catalogue of 1,000 antennas costs (or less:
+// the file is smaller), never seconds.
+void BM_InitializeHugeEntryNumbers(benchmark::State &state) {
+    const std::string folder = TheCatalogues().HugeNumbers();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ant_Uninitialize();
+        prof_ReleaseCache();
+        state.ResumeTiming();
+        if (ant_Initialize(folder.c_str()) != 0) {
+            state.SkipWithError("ant_Initialize failed");
+            break;
+        }
+    }
+    ant_Uninitialize();
+}
+BENCHMARK(BM_InitializeHugeEntryNumbers)->Unit(benchmark::kMillisecond);
 
 // The Profile store's load and parse of the same file.
 void BM_ParseCatalogue(benchmark::State &state) {

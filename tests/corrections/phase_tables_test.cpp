@@ -2,6 +2,9 @@
 // resolution, the checks and the verifications.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +58,21 @@ TEST_F(PhaseTables, MissingKeyMissingSectionMissingFile) {
     EXPECT_TRUE(IsGarbage(table));
     EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
     EXPECT_TRUE(IsGarbage(table));
+}
+
+// A calibration file that is no regular file cannot be opened: a FIFO would
+// hold the read for ever, a link to /dev/zero would never end.
+TEST_F(PhaseTables, AFileThatIsNoRegularFileCannotBeOpened) {
+    TempFolder folder;
+    ScopedEnv calibrationFolder("GNSSANT_PCV_DIR", folder.path().c_str());
+    const std::string file = folder / "no_such_file.atx";
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    AntPhaseTable table = Garbage();
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("MISSINGFILE"), -8);
 }
 
 TEST_F(PhaseTables, FilesThatCannotBeLoadedLeaveAClearedRecord) {

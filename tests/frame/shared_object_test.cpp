@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -93,6 +94,15 @@ TEST_F(SharedObject, ConfigurationFolderTakesPrecedence) {
     EXPECT_EQ(library.IsInitialized(), 1);
     plat_DeleteFile((configFolder + "/antenna.ini").c_str());
     EXPECT_EQ(library.Initialize(nullptr), -1);
+}
+
+// The library initialises while it is loaded: a database that is a FIFO
+// must not hold the load (and with it the host) for ever.
+TEST_F(SharedObject, ADatabaseThatIsAFifoDoesNotHoldTheLoad) {
+    ASSERT_EQ(mkfifo((libraryFolder + "/antenna.ini").c_str(), 0644), 0);
+    LoadedLibrary library(libraryFolder);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    EXPECT_EQ(library.IsInitialized(), 1);   // an empty database
 }
 
 // A configuration folder without a database falls back to the library's folder.

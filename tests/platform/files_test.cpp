@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#include "support/as_nobody.h"
 
 namespace {
 
@@ -219,9 +220,17 @@ TEST(FileStatus, ReplacingNeedsAWritableFolder) {
     EXPECT_EQ(plat_CanReplace((folder / "missing.ini").c_str()), 0);
     EXPECT_EQ(plat_CanReplace(""), 0);
     EXPECT_EQ(plat_CanReplace(nullptr), 0);
-    if (geteuid() == 0) GTEST_SKIP() << "a super-user writes into any folder";
-    ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-    EXPECT_EQ(plat_CanReplace(file.c_str()), 0);
+    // As an ordinary user (a super-user writes into any folder), of a file
+    // that is not the user's own: a folder without write access, or a sticky
+    // folder of someone else, takes no rename over it.
+    for (mode_t mode : {mode_t(0777), mode_t(0555), mode_t(01777)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(folder.path().c_str(), mode), 0);
+        NobodyRun run = RunAsNobody([&] { return plat_CanReplace(file.c_str()); });
+        if (!run.ran) GTEST_SKIP() << run.reason;
+        if (geteuid() != 0 && mode == 01777) continue;   // the user owns both
+        EXPECT_EQ(run.result, mode == 0777 ? 1 : 0);
+    }
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
 }
 
