@@ -128,13 +128,10 @@ void PerAntenna(benchmark::State &state, int antennas) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// ant_Initialize from the file: the Profile store loads and parses it, then
-// the scan reads every group and antenna.
-void BM_InitializeFromFile(benchmark::State &state) {
-    int antennas = static_cast<int>(state.range(0));
-    const std::string folder = TheCatalogues().Of(antennas);
+// Runs ant_Initialize on the folder's database from the file, each run from
+// an uninitialised library and an empty store; the library stays initialised.
+void InitializeFromFileRuns(benchmark::State &state, const std::string &folder) {
     for (auto _ : state) {
-        // Each run starts from an uninitialised library and an empty store.
         state.PauseTiming();
         ant_Uninitialize();
         prof_ReleaseCache();
@@ -144,6 +141,13 @@ void BM_InitializeFromFile(benchmark::State &state) {
             break;
         }
     }
+}
+
+// ant_Initialize from the file: the Profile store loads and parses it, then
+// the scan reads every group and antenna.
+void BM_InitializeFromFile(benchmark::State &state) {
+    int antennas = static_cast<int>(state.range(0));
+    InitializeFromFileRuns(state, TheCatalogues().Of(antennas));
     char name[41];
     if (ant_GetNameByType(static_cast<int16_t>(antennas), name) != 0)
         state.SkipWithError("the last antenna was not indexed");
@@ -175,17 +179,7 @@ BENCHMARK(BM_InitializeCached)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 // the file, it costs about what a catalogue of 1,000 antennas costs (or less:
 // the file is smaller), never seconds.
 void BM_InitializeHugeEntryNumbers(benchmark::State &state) {
-    const std::string folder = TheCatalogues().HugeNumbers();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ant_Uninitialize();
-        prof_ReleaseCache();
-        state.ResumeTiming();
-        if (ant_Initialize(folder.c_str()) != 0) {
-            state.SkipWithError("ant_Initialize failed");
-            break;
-        }
-    }
+    InitializeFromFileRuns(state, TheCatalogues().HugeNumbers());
     ant_Uninitialize();
 }
 BENCHMARK(BM_InitializeHugeEntryNumbers)->Unit(benchmark::kMillisecond);
