@@ -419,9 +419,12 @@ inline void OneCall(Input &in, const Session &session, State &state) {
         named.push_back(antenna);
         status = ant_CreateAntenna(antenna.c_str());
         if (status > 0) {
+            // The section is named by the name cut to 40 characters.
+            const std::string section = antenna.substr(0, 40);
+            named.push_back(section);
             prof_ReleaseCache();
             int16_t type = 0;
-            Require(ant_GetAntennaAttribute(antenna.c_str(), ANT_ATTR_TYPE, &type) == 0);
+            Require(ant_GetAntennaAttribute(section.c_str(), ANT_ATTR_TYPE, &type) == 0);
             Require(type == status);
             status = 0;
         }
