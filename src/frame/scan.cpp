@@ -255,6 +255,10 @@ int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name,
 int frame_ScanDatabases() {
     for (int database = g_lib.databaseCount - 1; database >= 0; --database) {
         ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[database]);
+        // Every read of this database is served from one load: when that load
+        // runs out of memory the reads would give their defaults, and an index
+        // built from them would be empty without a word.
+        if (prof_Hold(g_lib.currentDatabase) != 0) return -1;
         if (!ScanGroups(database)) return -1;
         ReadActiveSet();
         ReadSets();

@@ -72,3 +72,5 @@ ProfileAccess prof_Acquire(const char *file) {
     }
     return PROF_LOADED;
 }
+
+int prof_Hold(const char *file) { return prof_Acquire(file) == PROF_FAILED ? -1 : 0; }

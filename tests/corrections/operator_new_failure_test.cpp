@@ -1,6 +1,6 @@
 // A calibration load when operator new fails at each of its calls in turn:
-// -8 (the calibration cannot be read or cached) or -1, a cleared record, and
-// the next load works; nothing leaks.
+// -8 (the calibration cannot be read or cached), a cleared record, and the
+// next load works; nothing leaks.
 #include <gtest/gtest.h>
 
 #include "corrections/calibration_fixture.h"
@@ -19,8 +19,8 @@ TEST_F(CalibrationWithoutMemory, EachFailingNewFailsTheLoadCleanly) {
             [] { ASSERT_EQ(ant_SetAntennaModel("IFE"), 0); },   // empties the cache
             [&] { return ant_ReadPhaseTable(antenna, &table); },
             [&](int status, long n) {
-                EXPECT_TRUE(status == -8 || status == -1) << n << ": " << status;
-                if (status == -8) EXPECT_TRUE(IsCleared(table)) << n;
+                EXPECT_EQ(status, -8) << n;
+                EXPECT_TRUE(IsCleared(table)) << n;
             },
             [&](int status) { EXPECT_EQ(status, 0); });
         EXPECT_GT(failures, 0);

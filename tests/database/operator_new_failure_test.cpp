@@ -58,8 +58,7 @@ TEST_F(EditingWithoutMemory, EachFailingNewFailsTheEditCleanly) {
             [&] { Open(Original()); },
             c.call,
             [&](int status, long n) {
-                EXPECT_TRUE(status == -1 || status == -9 || status == c.success)
-                    << n << ": " << status;
+                EXPECT_TRUE(status == -1 || status == -9) << n << ": " << status;
                 // The file holds a whole database: every antenna still reads.
                 prof_ReleaseCache();
                 int16_t type = 0;

@@ -1,6 +1,7 @@
 // Initialisation when operator new fails at each of its calls in turn: it
-// fails with -1 and leaves nothing initialised, or (where only a read of the
-// database lost its load) completes; nothing leaks either way.
+// fails with -1 and leaves nothing initialised (also when the call that fails
+// is the load of the database, whose reads would only give their defaults);
+// nothing leaks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,8 +25,8 @@ TEST(InitialisationWithoutMemory, EachFailingNewFailsCleanly) {
         },
         [&] { return ant_Initialize(folder.c_str()); },
         [&](int status, long n) {
-            EXPECT_TRUE(status == -1 || status == 0) << n << ": " << status;
-            EXPECT_EQ(ant_IsInitialized(), status == 0 ? 1 : 0) << n;
+            EXPECT_EQ(status, -1) << n;
+            EXPECT_EQ(ant_IsInitialized(), 0) << n;
         },
         [&](int status) {
             EXPECT_EQ(status, 0);
