@@ -82,6 +82,16 @@ std::string HugeEntryNumbers() {
     return text;
 }
 
+// One group listing `entries` antennas (the enumeration of a group reads its
+// entries one number after the other).
+std::string OneLargeGroup(int entries) {
+    std::string text = "[AntennaGroup]\nGroup1=All\n\n[All]\n";
+    for (int i = 1; i <= entries; ++i) text += "Ant" + std::to_string(i) + "=A" + std::to_string(i) + "\n";
+    for (int i = 1; i <= entries; ++i)
+        text += "\n[A" + std::to_string(i) + "]\nName=A\nType=" + std::to_string(i) + "\n";
+    return text;
+}
+
 // The generated catalogues, one folder each, and an empty folder as the custom
 // database's, removed at exit.
 class Catalogues {
@@ -100,6 +110,16 @@ public:
         }
         return folder;
     }
+    // The folder of a catalogue of one group of `entries` antennas.
+    const std::string &LargeGroup(int entries) {
+        std::string &folder = largeGroups_[entries];
+        if (folder.empty()) {
+            folder = root_.Folder("large_group" + std::to_string(entries));
+            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
+                << OneLargeGroup(entries);
+        }
+        return folder;
+    }
     // The folder of the catalogue of huge entry numbers.
     const std::string &HugeNumbers() {
         if (huge_.empty()) {
@@ -113,6 +133,7 @@ public:
 private:
     BenchFolder root_{"gnssant_init_bench"};
     std::string huge_;
+    std::map<int, std::string> largeGroups_;
     std::string noCustom_;
     std::map<int, std::string> made_;
 };
@@ -183,6 +204,37 @@ void BM_InitializeHugeEntryNumbers(benchmark::State &state) {
     ant_Uninitialize();
 }
 BENCHMARK(BM_InitializeHugeEntryNumbers)->Unit(benchmark::kMillisecond);
+
+// ant_Initialize on one group of 1,000 and 10,000 antennas: the scan walks a
+// group's keys once, so the time per antenna stays flat.
+void BM_InitializeLargeGroup(benchmark::State &state) {
+    const int entries = static_cast<int>(state.range(0));
+    InitializeFromFileRuns(state, TheCatalogues().LargeGroup(entries));
+    ant_Uninitialize();
+    PerAntenna(state, entries);
+}
+BENCHMARK(BM_InitializeLargeGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The enumeration of every entry of one group of 1,000 and 10,000 antennas
+// (the store holds the file). Each entry is read by its key: the time per
+// entry stays flat only when a key is found without walking the section.
+void BM_EnumerateLargeGroup(benchmark::State &state) {
+    const int entries = static_cast<int>(state.range(0));
+    if (ant_Initialize(TheCatalogues().LargeGroup(entries).c_str()) != 0) {
+        state.SkipWithError("ant_Initialize failed");
+        return;
+    }
+    for (auto _ : state) {
+        uint16_t cursor = 0;
+        AntNextEntry entry;
+        int count = 0;
+        while (ant_GetNextAntennaEntry("All", &cursor, &entry) == 0) ++count;
+        if (count != entries) state.SkipWithError("not every entry was delivered");
+    }
+    ant_Uninitialize();
+    PerAntenna(state, entries);
+}
+BENCHMARK(BM_EnumerateLargeGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The Profile store's load and parse of the same file.
 void BM_ParseCatalogue(benchmark::State &state) {
