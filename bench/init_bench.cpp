@@ -102,40 +102,30 @@ public:
     }
     // The folder of a catalogue of `antennas` antennas.
     const std::string &Of(int antennas) {
-        std::string &folder = made_[antennas];
-        if (folder.empty()) {
-            folder = root_.Folder("catalogue" + std::to_string(antennas));
-            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
-                << Catalogue(antennas);
-        }
-        return folder;
+        return Made("catalogue" + std::to_string(antennas), [=] { return Catalogue(antennas); });
     }
     // The folder of a catalogue of one group of `entries` antennas.
     const std::string &LargeGroup(int entries) {
-        std::string &folder = largeGroups_[entries];
+        return Made("large_group" + std::to_string(entries), [=] { return OneLargeGroup(entries); });
+    }
+    // The folder of the catalogue of huge entry numbers.
+    const std::string &HugeNumbers() { return Made("huge_numbers", HugeEntryNumbers); }
+
+private:
+    // The folder `name`, holding the database `text()` makes, written once.
+    template <class Text>
+    const std::string &Made(const std::string &name, Text text) {
+        std::string &folder = made_[name];
         if (folder.empty()) {
-            folder = root_.Folder("large_group" + std::to_string(entries));
-            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
-                << OneLargeGroup(entries);
+            folder = root_.Folder(name);
+            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc) << text();
         }
         return folder;
     }
-    // The folder of the catalogue of huge entry numbers.
-    const std::string &HugeNumbers() {
-        if (huge_.empty()) {
-            huge_ = root_.Folder("huge_numbers");
-            std::ofstream(huge_ + "/antenna.ini", std::ios::binary | std::ios::trunc)
-                << HugeEntryNumbers();
-        }
-        return huge_;
-    }
 
-private:
     BenchFolder root_{"gnssant_init_bench"};
-    std::string huge_;
-    std::map<int, std::string> largeGroups_;
     std::string noCustom_;
-    std::map<int, std::string> made_;
+    std::map<std::string, std::string> made_;
 };
 
 Catalogues &TheCatalogues() {
