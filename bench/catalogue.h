@@ -72,6 +72,27 @@ inline std::string Catalogue(int antennas, int groupSize = 100, const std::strin
     return text;
 }
 
+// One key "Ant1000009=A" in each of 1,000 groups (a 33 KB file): the entry
+// number of a hostile file must not size anything the scan builds.
+inline std::string HugeEntryNumbers() {
+    const int groups = 1000;
+    std::string text = "[AntennaGroup]\n";
+    for (int g = 1; g <= groups; ++g) text += "Group" + std::to_string(g) + "=G" + std::to_string(g) + "\n";
+    for (int g = 1; g <= groups; ++g) text += "\n[G" + std::to_string(g) + "]\nAnt1000009=A\n";
+    text += "\n[A]\nName=A\nType=1\n";
+    return text;
+}
+
+// One group listing `entries` antennas (the enumeration of a group reads its
+// entries one number after the other).
+inline std::string OneLargeGroup(int entries) {
+    std::string text = "[AntennaGroup]\nGroup1=All\n\n[All]\n";
+    for (int i = 1; i <= entries; ++i) text += "Ant" + std::to_string(i) + "=A" + std::to_string(i) + "\n";
+    for (int i = 1; i <= entries; ++i)
+        text += "\n[A" + std::to_string(i) + "]\nName=A\nType=" + std::to_string(i) + "\n";
+    return text;
+}
+
 // The generated catalogues, one folder each, and an empty folder as the custom
 // database's, removed at exit.
 class Catalogues {
@@ -91,6 +112,12 @@ public:
         }
         return folder;
     }
+    // The folder of a catalogue of one group of `entries` antennas.
+    const std::string &LargeGroup(int entries) {
+        return Written("large_group" + std::to_string(entries), [=] { return OneLargeGroup(entries); });
+    }
+    // The folder of the catalogue of huge entry numbers.
+    const std::string &HugeNumbers() { return Written("huge_numbers", HugeEntryNumbers); }
     // The next initialisation runs without a custom database, or with the one in `folder`.
     void UseNoCustom() const { setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1); }
     void UseCustom(const std::string &folder) const {
@@ -98,9 +125,21 @@ public:
     }
 
 private:
+    // The folder `name`, holding the database `text()` makes, written once.
+    template <class Text>
+    const std::string &Written(const std::string &name, Text text) {
+        std::string &folder = written_[name];
+        if (folder.empty()) {
+            folder = root_.Folder(name);
+            std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc) << text();
+        }
+        return folder;
+    }
+
     BenchFolder root_{"gnssant_bench_catalogues"};
     std::string noCustom_;
     std::map<std::tuple<int, int, std::string>, std::string> made_;
+    std::map<std::string, std::string> written_;
 };
 
 inline Catalogues &TheCatalogues() {

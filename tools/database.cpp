@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "executable_path.h"
 #include "report.h"
@@ -17,11 +18,10 @@ namespace {
 // Big enough for every attribute, the paths of 19 and 21 included.
 constexpr size_t kTextSize = 1024;
 
+// A regular file is there (an open of a FIFO would wait for a writer).
 bool file_exists(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "r");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool fits_int16(long value) { return value >= INT16_MIN && value <= INT16_MAX; }

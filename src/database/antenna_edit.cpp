@@ -12,6 +12,7 @@
 #include "database/edit_text.h"
 #include "database/group_edit.h"
 #include "database/index_edit.h"
+#include "database/own_sections.h"
 #include "database/write_key.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
@@ -76,6 +77,8 @@ int edit_CreateAntenna(const char *name) {
 
 int edit_DeleteAntenna(const char *name) {
     if (!db_SectionInCurrent(name)) return 0;
+    // The database's own sections are no antenna (the group list, the sets).
+    if (db_IsOwnSection(name)) return -10;
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
 

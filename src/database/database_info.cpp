@@ -7,6 +7,7 @@
 #include "frame/api_guard.h"
 #include "frame/library.h"
 #include "gnssant.h"
+#include "platform/platform.h"
 #include "profile/profile.h"
 #include "util/path.h"
 #include "util/text.h"
@@ -93,7 +94,10 @@ int db_GetFileAttribute(uint32_t attribute, void *value) {
 }
 
 int db_CurrentDatabaseReadOnly() {
-    return ut_CanWrite(g_lib.currentDatabase, 2) ? 0 : 1;
+    // A save writes a new file beside the database and renames it over the
+    // old one: a writable file in a folder that refuses this cannot be saved.
+    const char *file = g_lib.currentDatabase;
+    return ut_CanWrite(file, 2) && plat_CanReplace(file) == 1 ? 0 : 1;
 }
 
 extern "C" GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value) {

@@ -9,6 +9,7 @@
 #include "database/group_entry.h"
 #include "database/lookups.h"
 #include "database/numbered_list.h"
+#include "database/own_sections.h"
 #include "database/write_key.h"
 #include "frame/enumeration.h"
 #include "frame/api_guard.h"
@@ -127,6 +128,9 @@ int edit_CreateAntennaGroup(const char *group) {
 }
 
 int edit_DeleteAntennaGroup(const char *group) {
+    // The group list itself, or the sets, are no group: deleting them would
+    // lose every group or every set at once.
+    if (db_IsOwnSection(group)) return -10;
     if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);

@@ -2,6 +2,7 @@
 // that the first entry of a key wins and the custom database takes precedence.
 #include "frame/scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,12 +108,19 @@ int EntryNumber(const char *key) {
     return number;
 }
 
-// The Ant%d values of a group section of the current database, by number:
-// one walk over the section instead of a search for every number. The first
-// key of a number counts, as for a read of that key.
+// The Ant%d values of a group section of the current database, in number
+// order from Ant1 up to the first missing number (which reads as "none" and
+// ends the list): one walk over the section instead of a search for every
+// number. The first key of a number counts, as for a read of that key. The
+// work and memory follow the keys the section holds, never the numbers they
+// name.
 std::vector<std::string> GroupEntries(const char *group) {
-    std::vector<std::string> values;
-    values.reserve(128);
+    struct Entry {
+        int number;
+        size_t order;
+        std::string value;
+    };
+    std::vector<Entry> found;
     char key[GROUP_ENTRY_SIZE];
     ut_CopyText(key, sizeof key, "Ant*");
     ProfileKeyEnum enumeration;
@@ -120,24 +128,22 @@ std::vector<std::string> GroupEntries(const char *group) {
     enumeration.section = group;
     enumeration.key = key;
     enumeration.keySize = sizeof key;
-    std::vector<bool> seen;
     char value[GROUP_ENTRY_SIZE];
     for (int status = prof_FindFirstKey(&enumeration, value, sizeof value); status == 0;
          status = prof_FindNextKey(&enumeration, value, sizeof value)) {
         int number = EntryNumber(key);
-        if (number == 0) continue;
-        size_t index = static_cast<size_t>(number);
-        if (values.size() <= index) {
-            values.resize(index + 1);
-            seen.resize(index + 1, false);
-        }
-        if (seen[index]) continue;
-        seen[index] = true;
-        values[index] = value;
+        if (number != 0) found.push_back(Entry{number, found.size(), value});
     }
-    // A number without a key reads as "none" and ends the list.
-    for (size_t n = 1; n < values.size(); ++n) {
-        if (!seen[n]) values[n] = "none";
+    std::sort(found.begin(), found.end(), [](const Entry &a, const Entry &b) {
+        return a.number != b.number ? a.number < b.number : a.order < b.order;
+    });
+    std::vector<std::string> values;
+    int expected = 1;
+    for (Entry &entry : found) {
+        if (entry.number < expected) continue;   // a later key of a number already taken
+        if (entry.number > expected) break;      // a gap ends the list
+        values.push_back(std::move(entry.value));
+        ++expected;
     }
     return values;
 }
@@ -149,8 +155,9 @@ bool ScanGroups(int database) {
         if (!EnterIndex(g_lib.groupOrigin, group, database)) return false;
         // A group's scan ends at its first entry that cannot be read.
         std::vector<std::string> values = GroupEntries(group);
-        for (size_t n = 1; n < values.size() && values[n] != "none"; ++n) {
-            int status = ScanEntry(values[n].c_str(), database);
+        for (const std::string &value : values) {
+            if (value == "none") break;
+            int status = ScanEntry(value.c_str(), database);
             if (status < 0) return false;
             if (status > 0) break;
         }
@@ -250,6 +257,10 @@ int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name,
 int frame_ScanDatabases() {
     for (int database = g_lib.databaseCount - 1; database >= 0; --database) {
         ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[database]);
+        // Every read of this database is served from one load: when that load
+        // runs out of memory the reads would give their defaults, and an index
+        // built from them would be empty without a word.
+        if (prof_Hold(g_lib.currentDatabase) != 0) return -1;
         if (!ScanGroups(database)) return -1;
         ReadActiveSet();
         ReadSets();

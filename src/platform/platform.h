@@ -47,6 +47,10 @@ int plat_Access(const char *path, int mode);
 // 1 when the file counts as writable: the access test for writing succeeds and
 // its mode has at least one write bit (so mode 0444 is read-only also for root).
 int plat_IsWritable(const char *path);
+// 1 when the file at `path` is a regular file (links followed) that a safe
+// save can replace: its folder allows creating a file and renaming it over
+// the file. 0 otherwise, also when nothing is there.
+int plat_CanReplace(const char *path);
 // 0 when the bare drive exists (never on POSIX, which has no drives).
 int plat_DriveExists(const char *drive);
 int plat_Rename(const char *from, const char *to);     // 0 or -1

@@ -22,6 +22,11 @@ struct ProfileKeyEnum {
     uint64_t generation = 0;         // which load of the file the cursor belongs to
 };
 
+// Makes sure the store holds the file, loading it when needed: 0, or -1 when
+// the load failed (out of memory, traced). A file that does not exist or
+// cannot be opened is held as an empty profile.
+int prof_Hold(const char *file);
+
 // 1 when the section exists, else 0.
 int prof_SectionExists(const char *section, const char *file);
 // Characters placed in `out` (unquoted value, or the default), cut to size-1.

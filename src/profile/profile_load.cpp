@@ -236,3 +236,8 @@ plat_FileIdentity prof_HeldIdentity(const char *name) {
     const ProfileFile *file = prof_HeldFile(path);
     return file != nullptr ? file->identity : plat_FileIdentity{};
 }
+
+int prof_Hold(const char *file) {
+    ProfileFile *held = nullptr;
+    return prof_Acquire(file, &held) == PROF_FAILED ? -1 : 0;
+}

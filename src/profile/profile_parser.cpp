@@ -24,9 +24,10 @@ Span Trimmed(Span span) {
     return span;
 }
 
-// One line, already trimmed. 0, or -1 when memory runs out.
-int ParseLine(ProfileFile *file, Span line) {
+// One line as read, without its line end. 0, or -1 when memory runs out.
+int ParseLine(ProfileFile *file, Span raw) {
     ProfileSection *section = file->last;
+    const Span line = Trimmed(raw);
 
     if (line.size() == 0 || *line.begin == ';') {
         if (section == nullptr && (section = prof_AppendSection(file, nullptr, 0)) == nullptr) return -1;
@@ -47,6 +48,14 @@ int ParseLine(ProfileFile *file, Span line) {
     if (section == nullptr) return 0;   // a key line before any section is dropped
     const void *equals = std::memchr(line.begin, '=', line.size());
     if (equals == nullptr) return 0;
+    if (*line.begin == kEndOfText) {
+        // Written back as a key line, it would start with Ctrl-Z and end the
+        // file there: the line stays as it stood, with its leading white
+        // space, and is no key.
+        Span kept{raw.begin, line.end};
+        return prof_AddTextItem(file, section, nullptr, 0, kept.begin, kept.size()) != nullptr ? 0
+                                                                                           : -1;
+    }
     char *split = static_cast<char *>(const_cast<void *>(equals));
     Span key = Trimmed(Span{line.begin, split});
     Span value = Trimmed(Span{split + 1, line.end});
@@ -78,7 +87,7 @@ int prof_ParseOwnText(ProfileFile *file, std::string &&text) {
         // A line holds text up to its first NUL, as a C text would.
         void *nul = std::memchr(position, '\0', static_cast<size_t>(lineEnd - position));
         if (nul != nullptr) lineEnd = static_cast<char *>(nul);
-        if (ParseLine(file, Trimmed(Span{position, lineEnd})) != 0) return -1;
+        if (ParseLine(file, Span{position, lineEnd}) != 0) return -1;
         position = next;
     }
     return 0;

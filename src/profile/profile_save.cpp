@@ -20,6 +20,15 @@ void prof_BuildText(const ProfileFile *file, std::string &text) {
             text += '[';
             text += prof_SectionName(section);
             text += "]\n";
+        } else if (section->first != nullptr &&
+                   (prof_ItemKey(section->first) != nullptr ||
+                    (prof_ItemValue(section->first) != nullptr &&
+                     prof_ItemValue(section->first)[0] != ';'))) {
+            // The leading section opens with a comment or a blank line. When a
+            // key line (or one kept as it stood) took the place of that blank
+            // line, the blank line is written again: without it the line would
+            // be dropped as one before any section.
+            text += '\n';
         }
         for (const ProfileItem *item = section->first; item != nullptr; item = item->next) {
             const char *key = prof_ItemKey(item);

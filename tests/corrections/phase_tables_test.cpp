@@ -2,6 +2,9 @@
 // resolution, the checks and the verifications.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +76,25 @@ TEST_F(PhaseTables, AFailedLoadLeavesItsStepInTheTrace) {
               std::string::npos) << traced;
     EXPECT_NE(traced.find("calibration of MISSINGFILE: file: cannot be found or opened"), std::string::npos)
         << traced;
+}
+
+// A calibration file that is no regular file cannot be opened: a FIFO would
+// hold the read for ever, a link to /dev/zero would never end.
+TEST_F(PhaseTables, AFileThatIsNoRegularFileCannotBeOpened) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX's; device names on Windows: AttributeWriting.ACalibrationFileNameThatNamesNoRegularFileDoesNotOpen";
+#else
+    TempFolder folder;
+    ScopedEnv calibrationFolder("GNSSANT_PCV_DIR", folder.path().c_str());
+    const std::string file = folder / "no_such_file.atx";
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    AntPhaseTable table = Garbage();
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    ASSERT_EQ(unlink(file.c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("MISSINGFILE"), -8);
+#endif
 }
 
 TEST_F(PhaseTables, FilesThatCannotBeLoadedLeaveAClearedRecord) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -112,11 +113,18 @@ TEST_F(AttributeWriting, TheCalibrationFileIsWrittenAndMustOpen) {
     EXPECT_NE(Text().find("PhaseCorrTable=nowhere.tbl\n"), std::string::npos);
 }
 
-TEST_F(AttributeWriting, ACalibrationFileNameThatNamesAFolderDoesNotOpen) {
-    // An empty name resolves to the database folder itself; a folder opens as
-    // a stream on POSIX but holds no calibration to read.
+TEST_F(AttributeWriting, ACalibrationFileNameThatNamesNoRegularFileDoesNotOpen) {
+    // An empty name resolves to the database folder itself; a FIFO would
+    // hold the open for ever, /dev/zero never ends; on Windows the device
+    // names are no disk files, in any folder.
     ASSERT_EQ(mkdir((Folder() / "tables").c_str(), 0755), 0);
-    for (const char *name : {"", "tables", "."}) {
+#if defined(_WIN32)
+    for (const char *name : {"", "tables", ".", "NUL", "CON", "nul.tbl"}) {
+#else
+    ASSERT_EQ(mkfifo((Folder() / "fifo.tbl").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (Folder() / "zero.tbl").c_str()), 0);
+    for (const char *name : {"", "tables", ".", "fifo.tbl", "zero.tbl"}) {
+#endif
         EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, name), -8) << '"' << name << '"';
         EXPECT_NE(Text().find(std::string("PhaseCorrTable=") + name + "\n"), std::string::npos);
     }

@@ -9,6 +9,8 @@
 
 #include "support/native_path.h"
 #include "database/catalogue_fixture.h"
+#include "profile/profile.h"
+#include "support/as_nobody.h"
 #include "gnssant.h"
 
 namespace {
@@ -110,6 +112,46 @@ TEST(ReadOnly, FollowsTheWriteBitsOfTheCurrentDatabase) {
     EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // a file that is not there cannot be written
     ant_Uninitialize();
     EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // not initialised
+}
+
+// Every edit saves through a new file in the database's folder: a writable
+// file in a folder that does not take a new file cannot be edited.
+TEST(ReadOnly, AFolderThatTakesNoNewFileMakesTheDatabaseReadOnly) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "folder permissions and a user without rights are POSIX's";
+#else
+    TempFolder top, noCustom;
+    const std::string folder = MakeFolder(top / "db");
+    WriteFile(folder + "/antenna.ini", ReadFile(CatalogueData("single") + "/antenna.ini"));
+    const std::string file = folder + "/antenna.ini";
+    uid_t user = geteuid();
+    gid_t group = getegid();
+    if (geteuid() == 0 && !NobodyIds(&user, &group)) GTEST_SKIP() << "no user nobody";
+    ASSERT_EQ(chown(folder.c_str(), user, group), 0);
+    ASSERT_EQ(chown(file.c_str(), user, group), 0);
+    ASSERT_EQ(chmod(top.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(noCustom.path().c_str(), 0755), 0);
+    ScopedEnv custom("GNSSANT_CUSTOM_DIR", noCustom.path().c_str());
+    // 0 or 1 as ant_DatabaseReadOnly answers; then whether an edit was saved.
+    std::string added;
+    auto readOnlyAndEdit = [&]() {
+        if (ant_Initialize(folder.c_str()) != 0) return 100;
+        int readOnly = ant_DatabaseReadOnly();
+        int edited = ant_CreateAntennaGroup(added.c_str()) == 0 ? 1 : 0;
+        ant_Uninitialize();
+        return readOnly * 10 + edited;
+    };
+    for (mode_t mode : {mode_t(0755), mode_t(0555)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(folder.c_str(), mode), 0);
+        added = "Added" + std::to_string(mode);
+        prof_ReleaseCache();
+        NobodyRun run = RunAsNobody(readOnlyAndEdit);
+        if (!run.ran) GTEST_SKIP() << run.reason;
+        EXPECT_EQ(run.result, mode == 0555 ? 10 : 1) << "read-only answer, then the edit saved";
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+#endif
 }
 
 TEST(ReadOnly, TheCurrentDatabaseIsTheOneLastSelected) {

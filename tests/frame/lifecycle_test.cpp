@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "gnssant.h"
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#include "profile/profile.h"
 #include "support/native_path.h"
 
 namespace {
@@ -74,6 +78,30 @@ TEST_F(Lifecycle, FolderWithoutADatabaseFails) {
     // The failed folder is now the main database: null does not bring back the old one.
     EXPECT_EQ(ant_Initialize(nullptr), -1);
     EXPECT_EQ(ant_Initialize((folder / "does/not/exist").c_str()), -1);
+}
+
+// A database that is no regular file is there, but reads as an empty
+// database, at once: a FIFO would hold the open for ever, a link to /dev/zero
+// would read without end.
+TEST_F(Lifecycle, ADatabaseThatIsNoRegularFileReadsEmpty) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX's; on Windows the store's reads open disk files only (ProfileDevices)";
+#else
+    const std::string path = emptyFolder + "/antenna.ini";
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        prof_ReleaseCache();
+        ASSERT_EQ(fifo ? mkfifo(path.c_str(), 0644) : symlink("/dev/zero", path.c_str()), 0);
+        ASSERT_EQ(ant_Initialize(emptyFolder.c_str()), 0);
+        uint16_t cursor = 0;
+        char group[41];
+        EXPECT_EQ(ant_GetNextAntennaGroup(&cursor, group), -3);   // no group list, as in an empty file
+        EXPECT_EQ(ant_DatabaseReadOnly(), 1);
+        EXPECT_EQ(ant_CreateAntennaGroup("Added"), -9);
+        ant_Uninitialize();
+        ASSERT_EQ(unlink(path.c_str()), 0);
+    }
+#endif
 }
 
 // A relative folder is taken against the current folder at the call, and

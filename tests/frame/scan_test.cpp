@@ -288,6 +288,20 @@ TEST(ScanLoads, EachDatabaseFileIsLoadedOnce) {
     ant_Uninitialize();
 }
 
+// The entries of a group run from Ant1 to the first missing number, whatever
+// numbers the keys name: a key far beyond them is never reached (and sizes
+// nothing), the first key of a number counts.
+TEST(ScanOneDatabase, EntryNumbersBeyondTheEntriesAreNotReached) {
+    CatalogueSession session(CatalogueData("entry_numbers"));
+    ASSERT_EQ(session.status(), 0);
+    EXPECT_EQ(ByType(1), "-");
+    EXPECT_EQ(ByType(2), "SECOND");
+    EXPECT_EQ(ByType(3), "-");
+    EXPECT_EQ(ByType(4), "FOURTH");
+    EXPECT_EQ(ByType(5), "FIFTH");
+    EXPECT_EQ(ByType(6), "SIXTH");
+}
+
 TEST(ScanMemory, AFailedInsertionLeavesNothingBuilt) {
     // With the database already in the Profile store's cache, the only
     // allocations of ant_Initialize are those of the keyed tables: the seven

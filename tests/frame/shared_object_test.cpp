@@ -6,6 +6,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
 #endif
 
 #include <string>
@@ -119,6 +120,19 @@ TEST_F(SharedObject, ConfigurationFolderTakesPrecedence) {
     EXPECT_EQ(library.IsInitialized(), 1);
     plat_DeleteFile((configFolder + "/antenna.ini").c_str());
     EXPECT_EQ(library.Initialize(nullptr), -1);
+}
+
+// The library initialises while it is loaded: a database that is a FIFO
+// must not hold the load (and with it the host) for ever.
+TEST_F(SharedObject, ADatabaseThatIsAFifoDoesNotHoldTheLoad) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "FIFOs are POSIX's; Windows opens disk files only";
+#else
+    ASSERT_EQ(mkfifo((libraryFolder + "/antenna.ini").c_str(), 0644), 0);
+    LoadedLibrary library(libraryFolder);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    EXPECT_EQ(library.IsInitialized(), 1);   // an empty database
+#endif
 }
 
 // A configuration folder without a database falls back to the library's folder.

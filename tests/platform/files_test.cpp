@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+#if !defined(_WIN32)
+#include <sys/socket.h>
+#include <sys/un.h>
+#endif
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/temp_folder.h"
+#if !defined(_WIN32)
+#include "support/as_nobody.h"
+#endif
 
 namespace {
 
@@ -149,6 +159,103 @@ TEST(TextWriting, PlainLineFeedsAndCommit) {
     fclose(out);
     EXPECT_EQ(ReadFile(file), "one\ntwo\nthree\n");
     EXPECT_EQ(plat_CommitFile(nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+#if !defined(_WIN32)
+// A listening Unix socket at `path`; the descriptor, or -1.
+int MakeSocket(const std::string &path) {
+    int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (descriptor < 0) return -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return close(descriptor), -1;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        return close(descriptor), -1;
+    return descriptor;
+}
+
+// What is not a regular file reads as a file that cannot be opened, at once:
+// a FIFO without a writer (whose open would wait for ever), a device whose
+// content never ends, a socket, a folder; links are followed.
+TEST(TextReading, OnlyRegularFilesAreRead) {
+    TempFolder folder;
+    const std::string fifo = folder / "fifo.ini", socketPath = folder / "socket.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (folder / "zero.ini").c_str()), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), (folder / "fifo_link.ini").c_str()), 0);
+    int socketDescriptor = MakeSocket(socketPath);
+    ASSERT_GE(socketDescriptor, 0);
+    MakeFolder(folder / "folder.ini");
+    for (const char *name : {"fifo.ini", "zero.ini", "fifo_link.ini", "socket.ini", "folder.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder / name;
+        std::string text = "stale";
+        EXPECT_EQ(plat_ReadTextFile(path.c_str(), text), -1);
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(plat_OpenText(path.c_str(), "r"), nullptr);
+        EXPECT_EQ(plat_OpenText(path.c_str(), "rt"), nullptr);
+        EXPECT_EQ(plat_CanReplace(path.c_str()), 0);
+    }
+    // A FIFO without a reader is not waited for when it is opened for writing.
+    EXPECT_EQ(plat_OpenText(fifo.c_str(), "w"), nullptr);
+    close(socketDescriptor);
+
+    // A link to a regular file is the file.
+    WriteFile(folder / "real.ini", "[A]\n");
+    ASSERT_EQ(symlink((folder / "real.ini").c_str(), (folder / "link.ini").c_str()), 0);
+    std::string text;
+    EXPECT_EQ(plat_ReadTextFile((folder / "link.ini").c_str(), text), 0);
+    EXPECT_EQ(text, "[A]\n");
+    FILE *stream = plat_OpenText((folder / "link.ini").c_str(), "r");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(std::fgetc(stream), '[');
+    std::fclose(stream);
+    EXPECT_EQ(plat_CanReplace((folder / "link.ini").c_str()), 1);
+}
+#endif  // !_WIN32
+
+// A device still takes writes (the log on /dev/full).
+TEST(TextWriting, DevicesTakeWrites) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows opens disk files only, for writing too (WindowsFiles.DeviceNamesAreNoFiles)";
+#else
+    FILE *stream = plat_OpenText("/dev/null", "w");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_GT(std::fputs("x", stream), -1);
+    std::fclose(stream);
+#endif
+}
+
+// The safe save creates a file in the folder and renames it over the file:
+// a folder that refuses that makes the file one that cannot be replaced.
+TEST(FileStatus, ReplacingNeedsAWritableFolder) {
+    TempFolder folder;
+    const std::string file = folder / "a.ini";
+    WriteFile(file, "x");
+    EXPECT_EQ(plat_CanReplace(file.c_str()), 1);
+    EXPECT_EQ(plat_CanReplace((folder / "missing.ini").c_str()), 0);
+    EXPECT_EQ(plat_CanReplace(""), 0);
+    EXPECT_EQ(plat_CanReplace(nullptr), 0);
+    EXPECT_EQ(plat_CanReplace(folder.path().c_str()), 0);
+#if !defined(_WIN32)
+    // As an ordinary user (a super-user writes into any folder), of a file
+    // that is not the user's own: a folder without write access, or a sticky
+    // folder of someone else, takes no rename over it.
+    for (mode_t mode : {mode_t(0777), mode_t(0555), mode_t(01777)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(folder.path().c_str(), mode), 0);
+        NobodyRun run = RunAsNobody([&] { return plat_CanReplace(file.c_str()); });
+        if (!run.ran) GTEST_SKIP() << run.reason;
+        if (geteuid() != 0 && mode == 01777) continue;   // the user owns both
+        EXPECT_EQ(run.result, mode == 0777 ? 1 : 0);
+    }
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+#endif
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ TEST(WindowsFiles, DeviceNamesAreNoFiles) {
         EXPECT_EQ(plat_OpenText(device, "r"), nullptr) << device;
         EXPECT_EQ(plat_ReadTextFile(device, text), -1) << device;
         EXPECT_EQ(plat_ReplaceFile(device, "x"), -1) << device;
+        EXPECT_EQ(plat_CanReplace(device), 0) << device;
     }
 }
 

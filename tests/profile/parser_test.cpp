@@ -34,7 +34,8 @@ TEST_P(ParserBaseline, SavedTextReadsBackToTheSameText) {
 INSTANTIATE_TEST_SUITE_P(Files, ParserBaseline,
                          ::testing::Values("basic", "leading_key", "leading_comment",
                                            "windows_line_ends", "long_line", "end_of_text",
-                                           "empty", "blank_runs"));
+                                           "empty", "blank_runs", "ctrl_z_key",
+                                           "leading_section_key"));
 
 class ParserFiles : public FreshFolderTest {};
 

@@ -233,4 +233,20 @@ TEST_F(ProfileReadFiles, SectionsOfOneNameAnswerInFileOrder) {
     EXPECT_EQ(Get(path, "A", "Key"), "3");
 }
 
+#if defined(_WIN32)
+// A database named by a device name (in any folder) is no disk file: it reads
+// as empty, at once, and takes no write.
+TEST_F(ProfileRead, DeviceNamesReadAsEmptyAndTakeNoWrite) {
+    TempFolder folder;
+    for (const std::string &device : {folder / "nul", folder / "NUL.ini", folder / "CON"}) {
+        SCOPED_TRACE(device);
+        prof_ReleaseCache();
+        EXPECT_EQ(prof_SectionExists("A", device.c_str()), 0);
+        EXPECT_EQ(Get(device, "A", "Key"), "none");
+        EXPECT_EQ(prof_WriteString("A", "Key", "1", device.c_str()), 0);
+    }
+    EXPECT_EQ(FolderEntries(folder.path()).size(), 0u);
+}
+#endif
+
 }  // namespace

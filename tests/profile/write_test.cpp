@@ -254,6 +254,21 @@ TEST_F(ProfileWrite, AFileThatCouldNotBeReadIsNotOverwritten) {
     EXPECT_EQ(ReadFile(file_), expected);
 }
 
+// A key line that starts with Ctrl-Z after its white space stays a line of
+// its own: saved as a key, it would end the file there and the next save
+// would drop every section after it.
+TEST_F(ProfileWrite, ACtrlZKeyLineKeepsTheRestOfTheFile) {
+    const std::string path = Path("ctrl_z.ini");
+    WriteFile(path, "[A]\n \x1a" "foo=1\n[B]\nKey=2\n");
+    ASSERT_EQ(prof_WriteString("A", "New", "1", path.c_str()), 1);
+    prof_ReleaseCache();
+    ASSERT_EQ(prof_WriteString("A", "New", "2", path.c_str()), 1);
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(path, "B", "Key"), "2");
+    EXPECT_EQ(Get(path, "A", "\x1a" "foo"), "none") << "the line is no key";
+    EXPECT_EQ(ReadFile(path), "[A]\n \x1a" "foo=1\nNew=2\n\n[B]\nKey=2\n");
+}
+
 TEST_F(ProfileWrite, AFileThatCannotBeCreated) {
     std::string path = Path("missing folder/new.ini");
     EXPECT_EQ(prof_WriteString("A", "Key", "1", path.c_str()), 0);

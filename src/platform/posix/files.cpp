@@ -1,4 +1,5 @@
 // File status, access, copy, move and delete; text-mode reading.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,41 @@
 
 namespace {
 bool g_failReads = false;   // reads fail after the open (tests)
+
+// Opens a file without waiting: the open of a FIFO without a peer would hold
+// the caller for ever. Only a regular file (links followed) is taken for
+// reading: a FIFO, a device or a socket is refused before a read could block
+// on it or never end (/dev/zero). A file opened for writing only may also be a
+// device (a log on /dev/full). The descriptor blocks again once it is taken.
+// The descriptor, or -1 when the file cannot be opened or is refused.
+int OpenFile(const char *path, int flags) {
+    int descriptor = open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor < 0) return -1;
+    struct stat status;
+    bool reading = (flags & O_ACCMODE) != O_WRONLY;
+    if (fstat(descriptor, &status) != 0 || (reading && !S_ISREG(status.st_mode))) {
+        close(descriptor);
+        return -1;
+    }
+    int current = fcntl(descriptor, F_GETFL);
+    if (current == -1 || fcntl(descriptor, F_SETFL, current & ~O_NONBLOCK) == -1) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
 }
+
+// The open flags of a stdio mode ("r", "w", "a", each with "+" and "b").
+int ModeFlags(const char *mode) {
+    bool plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+    case 'r': return plus ? O_RDWR : O_RDONLY;
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return -1;
+    }
+}
+}  // namespace
 
 void plat_FailReads(bool fail) { g_failReads = fail; }
 
@@ -38,6 +73,30 @@ int plat_IsWritable(const char *path) {
     return access(path, W_OK) == 0 ? 1 : 0;
 }
 
+int plat_CanReplace(const char *path) {
+    if (path == nullptr || path[0] == '\0') return 0;
+    struct stat file;
+    if (stat(path, &file) != 0 || !S_ISREG(file.st_mode)) return 0;
+    std::string folder(path);
+    size_t slash = folder.find_last_of('/');
+    if (slash == std::string::npos)
+        folder = ".";
+    else
+        folder.resize(slash == 0 ? 1 : slash);
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return 0;
+    // Creating the temporary file and renaming it need write and search
+    // access to the folder (the test also fails on a read-only file system).
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return 0;
+    // In a sticky folder only the owner of the folder or of the file may
+    // rename over the file.
+    uid_t user = geteuid();
+    if ((status.st_mode & S_ISVTX) != 0 && user != 0 && status.st_uid != user &&
+        file.st_uid != user)
+        return 0;
+    return 1;
+}
+
 int plat_DriveExists(const char *) { return -1; }
 
 int plat_Rename(const char *from, const char *to) {
@@ -47,9 +106,9 @@ int plat_Rename(const char *from, const char *to) {
 
 int plat_CopyFile(const char *from, const char *to) {
     if (from == nullptr || to == nullptr) return -1;
-    FILE *source = fopen(from, "rb");
+    FILE *source = plat_OpenText(from, "rb");
     if (source == nullptr) return -1;
-    FILE *target = fopen(to, "wb");
+    FILE *target = plat_OpenText(to, "wb");
     if (target == nullptr) {
         fclose(source);
         return -1;
@@ -77,15 +136,20 @@ int plat_DeleteFile(const char *path) {
 int plat_ReadTextFile(const char *path, std::string &text) {
     text.clear();
     if (path == nullptr || path[0] == '\0') return -1;
-    FILE *file = fopen(path, "rb");
-    if (file == nullptr) return -1;
+    int descriptor = OpenFile(path, O_RDONLY);
+    if (descriptor < 0) return -1;
     char block[65536];
-    size_t count;
-    while ((count = fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+    bool failed = false;
+    for (;;) {
+        ssize_t count = read(descriptor, block, sizeof block);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) failed = true;
+        if (count <= 0) break;
+        text.append(block, static_cast<size_t>(count));
+    }
+    close(descriptor);
     plat_DropCarriageReturns(text);
-    bool failed = ferror(file) != 0 || g_failReads;
-    fclose(file);
-    if (failed) {
+    if (failed || g_failReads) {
         text.clear();
         return -1;
     }
@@ -101,7 +165,13 @@ FILE *plat_OpenText(const char *path, const char *mode) {
     for (const char *m = mode; *m != '\0' && n + 1 < sizeof plain; ++m)
         if (*m != 't') plain[n++] = *m;
     plain[n] = '\0';
-    return fopen(path, plain);
+    int flags = ModeFlags(plain);
+    if (flags == -1) return nullptr;
+    int descriptor = OpenFile(path, flags);
+    if (descriptor < 0) return nullptr;
+    FILE *stream = fdopen(descriptor, plain);
+    if (stream == nullptr) close(descriptor);
+    return stream;
 }
 
 int plat_CommitFile(FILE *file) {

@@ -114,3 +114,23 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
     }
     return 0;
 }
+
+int plat_CanReplace(const char *path) {
+    if (path == nullptr || path[0] == '\0') return 0;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return 0;
+    HANDLE probe = plat_OpenDiskFile(path, 0, OPEN_EXISTING);
+    if (probe == INVALID_HANDLE_VALUE) return 0;
+    CloseHandle(probe);
+    // The save creates its temporary file in the folder: the same creation,
+    // undone at once, tells whether the folder takes one.
+    char temporary[MAX_PATH];
+    try {
+        if (GetTempFileNameA(FolderOf(path).c_str(), "gna", 0, temporary) == 0) return 0;
+    } catch (...) {
+        return 0;
+    }
+    DeleteFileA(temporary);
+    return 1;
+}

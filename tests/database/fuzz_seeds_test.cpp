@@ -1,0 +1,28 @@
+// Replays the edit-sequence fuzz target's seeds (and the sequences that once
+// broke a database) through the same checks, on a fresh folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "../../fuzz/edit_sequence_exercise.h"
+#include "platform/temp_folder.h"
+#include "support/fuzz_seeds.h"
+
+namespace {
+
+TEST(EditFuzzSeeds, RunCleanly) {
+    TempFolder folder, noCustom;
+    ASSERT_FALSE(folder.path().empty());
+    ScopedEnv custom("GNSSANT_CUSTOM_DIR", noCustom.path().c_str());
+    ScopedEnv noCalibrationFolder("GNSSANT_PCV_DIR", nullptr);
+    const edit_fuzz::Session session = edit_fuzz::MakeSession(folder.path());
+    const auto seeds = FuzzSeeds("edit_sequence");
+    for (const auto &seed : seeds) {
+        SCOPED_TRACE(seed.first);
+        edit_fuzz::Exercise(reinterpret_cast<const std::uint8_t *>(seed.second.data()),
+                            seed.second.size(), session);
+    }
+    EXPECT_GT(seeds.size(), 0u);
+}
+
+}  // namespace
