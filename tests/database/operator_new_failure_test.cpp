@@ -1,6 +1,6 @@
 // Each editing function when operator new fails at each of its calls in
 // turn: it fails with -1 (out of memory) or -9 (the store could not write),
-// and the database reads whole afterwards; nothing leaks.
+// the file stays byte for byte as it was and reads whole; nothing leaks.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +59,8 @@ TEST_F(EditingWithoutMemory, EachFailingNewFailsTheEditCleanly) {
             c.call,
             [&](int status, long n) {
                 EXPECT_TRUE(status == -1 || status == -9) << n << ": " << status;
+                // One save per operation, or none: a failed one wrote nothing.
+                EXPECT_EQ(Text(), Original()) << n;
                 // The file holds a whole database: every antenna still reads.
                 prof_ReleaseCache();
                 int16_t type = 0;

@@ -69,10 +69,14 @@ void KeepOwner(int descriptor, const struct stat &status) {
     (void)groupSet;
 }
 
-// Syncs the folder that holds `path`, so that the rename survives a power loss.
-void SyncFolder(const std::string &path) {
+// The folder that holds `path`.
+std::string FolderOf(const std::string &path) {
     std::string::size_type slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Syncs the folder, so that a rename in it survives a power loss.
+void SyncFolder(const std::string &folder) {
     int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return;
     fsync(descriptor);
@@ -103,6 +107,9 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
     }
     mode_t mode = exists ? (status.st_mode & 07777) : NewFileMode();
 
+    // Whatever needs memory comes before the rename: once the file is
+    // replaced, the save has happened and must not fail any more.
+    const std::string folder = FolderOf(target);
     std::string temporary = target + ".XXXXXX";
     int descriptor = mkstemp(&temporary[0]);
     if (descriptor < 0) return -1;
@@ -117,6 +124,6 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
         unlink(temporary.c_str());
         return -1;
     }
-    SyncFolder(target);
+    SyncFolder(folder);
     return 0;
 }
