@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "platform/platform.h"
 
@@ -81,17 +80,22 @@ int plat_WatchFile(const char *path) {
     struct stat status;
     if (lstat(path, &status) == 0 && S_ISLNK(status.st_mode)) return -1;
     const char *slash = std::strrchr(path, '/');
-    std::string folder(path, static_cast<size_t>(slash - path));
-    if (folder.empty()) folder = "/";
     size_t length = std::strlen(path);
-    if (length >= sizeof s_files[0].path || !LocalFileSystem(folder.c_str()) || !Open()) return -1;
+    if (length >= sizeof s_files[0].path) return -1;
+    // The folder in a buffer of its own: a watch asks no memory, so a load
+    // that sets one up cannot fail half way.
+    char folder[sizeof s_files[0].path];
+    size_t folderLength = slash == path ? 1 : static_cast<size_t>(slash - path);
+    std::memcpy(folder, path, folderLength);
+    folder[folderLength] = '\0';
+    if (!LocalFileSystem(folder) || !Open()) return -1;
     WatchedFile *free = nullptr;
     for (WatchedFile &file : s_files) {
         if (file.used && std::strcmp(file.path, path) == 0) return 0;
         if (!file.used && free == nullptr) free = &file;
     }
     if (free == nullptr) return -1;
-    int watch = inotify_add_watch(s_descriptor, folder.c_str(), kFolderEvents | IN_ONLYDIR);
+    int watch = inotify_add_watch(s_descriptor, folder, kFolderEvents | IN_ONLYDIR);
     if (watch < 0) return -1;
     std::memcpy(free->path, path, length + 1);
     free->nameAt = static_cast<size_t>(slash + 1 - path);
