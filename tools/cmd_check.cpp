@@ -13,13 +13,6 @@
 
 namespace {
 
-bool file_exists(const std::string &path) {
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
-}
-
 class Steps {
 public:
     explicit Steps(const std::string &antenna) : antenna_(antenna), listing_({"step", "result", "detail"}) {}
@@ -154,7 +147,7 @@ int walk_calibration(const std::string &antenna, Steps &steps) {
     std::string found, looked;
     for (const auto &place : places) {
         looked += (looked.empty() ? "" : ", ") + quoted(place);
-        if (found.empty() && file_exists(place)) found = place;
+        if (found.empty() && regular_file_exists(place)) found = place;
     }
     if (found.empty()) return steps.failed("file", "not found; looked for " + looked);
     steps.ok("file", "found: " + found);

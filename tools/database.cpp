@@ -18,15 +18,14 @@ namespace {
 // Big enough for every attribute, the paths of 19 and 21 included.
 constexpr size_t kTextSize = 1024;
 
-// A regular file is there (an open of a FIFO would wait for a writer).
-bool file_exists(const std::string &path) {
-    struct stat status;
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
 bool fits_int16(long value) { return value >= INT16_MIN && value <= INT16_MAX; }
 
 } // namespace
+
+bool regular_file_exists(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 std::string bundled_examples_folder() {
     std::vector<std::string> candidates;
@@ -37,7 +36,7 @@ std::string bundled_examples_folder() {
     candidates.push_back(GNSSANT_EXAMPLES_SOURCE_DIR);
     candidates.push_back(GNSSANT_EXAMPLES_INSTALL_DIR);
     for (const auto &folder : candidates)
-        if (file_exists(folder + "/antenna.ini")) return folder;
+        if (regular_file_exists(folder + "/antenna.ini")) return folder;
     return "";
 }
 

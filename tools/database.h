@@ -14,6 +14,10 @@
 // selects the phase-correction set of --model. Returns an exit status.
 int open_database(Context &context);
 
+// A regular file is at `path` (links followed). Nothing is opened: the open of
+// a FIFO would wait for a writer, and a device may never end.
+bool regular_file_exists(const std::string &path);
+
 // Where the bundled example database is, or "" when it is nowhere.
 std::string bundled_examples_folder();
 

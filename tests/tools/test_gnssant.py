@@ -976,6 +976,10 @@ class Check(GnssantCase):
              r"has no PhaseCorrTable key naming its calibration file"),
             ("missing file", lambda: self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=gone.atx"), [],
              "file", r"not found; looked for \".*/db/gone.atx\""),
+            # A FIFO is no calibration file: neither the check nor the load waits for a writer.
+            ("FIFO", lambda: (os.mkfifo(os.path.join(self.db, "fifo.atx")),
+                              self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=fifo.atx")), [],
+             "file", r"not found; looked for \".*/db/fifo.atx\""),
             ("relative file", lambda: self.antex_variant("relative.atx", header_pcv="R"), [], "PCV type",
              r"the file holds relative calibrations; the set takes absolute ones"),
             ("no entry", lambda: self.antex_variant("other.atx", entry="LEIAT504GG      NONE"), [], "lookup name",
