@@ -6,6 +6,7 @@ bool CalibrationStream::Fill() {
     if (file_ == nullptr) return false;
     position_ = 0;
     length_ = std::fread(block_, 1, sizeof block_, file_);
+    read_ += length_;
     return length_ > 0;
 }
 

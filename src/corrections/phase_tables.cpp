@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "corrections/antex_calibration.h"
+#include "corrections/antex_index.h"
 #include "corrections/calibration_file.h"
 #include "corrections/phase_cache.h"
 #include "corrections/phase_table.h"
@@ -14,6 +15,7 @@
 #include "database/lookups.h"
 #include "frame/api_guard.h"
 #include "frame/library.h"
+#include "platform/platform.h"
 #include "util/text.h"
 
 namespace {
@@ -26,11 +28,13 @@ struct FileCloser {
 };
 using CalibrationFile = std::unique_ptr<FILE, FileCloser>;
 
-// Reads the open file into the record: as ANTEX first, then from its start as
-// a phase table file. 0 or -8; on -8 the record is cleared and holds no grid.
-int ReadCalibration(FILE *file, const char *antenna, bool absolute, AntPhaseTable *table) {
+// Reads the file opened from `path` into the record: as ANTEX first (through
+// the file's antenna index), then from its start as a phase table file. 0 or
+// -8; on -8 the record is cleared and holds no grid.
+int ReadCalibration(FILE *file, const char *path, const char *antenna, bool absolute,
+                    AntPhaseTable *table) {
     try {
-        if (ScanAntexCalibration(file, table, antenna, absolute) == ANTEX_SCAN_LOADED) {
+        if (corr_LoadAntexCalibration(file, path, table, antenna, absolute) == ANTEX_SCAN_LOADED) {
             if (ReduceByRinexMethod(table, antenna) != 0) {
                 DiscardPhaseTable(table);
                 return -8;
@@ -76,7 +80,9 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
         return -3;
     }
 
-    CalibrationFile file(OpenCalibrationFile(fileName, "r"));
+    char path[LIB_PATH_SIZE];
+    if (ResolveCalibrationPath(fileName, path, sizeof path) != 0) return -8;
+    CalibrationFile file(plat_OpenText(path, "r"));
     if (!file) return -8;
 
     char model[21] = {};
@@ -86,7 +92,7 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
-    status = ReadCalibration(file.get(), antenna, absolute, table);
+    status = ReadCalibration(file.get(), path, antenna, absolute, table);
     if (status == 0 && CachePhaseTable(antenna, *table) != 0) {
         DiscardPhaseTable(table);
         status = -8;

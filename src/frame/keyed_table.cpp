@@ -19,6 +19,7 @@ struct KeyedTable {
     int16_t kind;
     KeyedNode **buckets;
     uint32_t count;       // entries in the table
+    uint64_t stamp;       // changes with every change of the entries
 };
 
 namespace {
@@ -35,12 +36,27 @@ bool SameText(const char *a, const char *b) {
     return *a == *b;
 }
 
+// The hash h = (h * 32 + lower(c)) mod buckets over the key's bytes. The
+// remainder is taken once every eight bytes: a product of the remainder by
+// 32^8 still fits 64 bits, and the remainder of the whole is the same.
 uint32_t BucketOf(const KeyedTable *table, const char *key) {
-    uint32_t h = 0;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
-        h = (h * 32u + LowerByte(*p)) % table->bucketCount;
-    return h;
+    const uint64_t buckets = table->bucketCount;
+    uint64_t h = 0;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(key);
+    for (;;) {
+        for (int k = 0; k < 8; ++k, ++p) {
+            if (*p == '\0') return static_cast<uint32_t>(h % buckets);
+            h = h * 32u + LowerByte(*p);
+        }
+        h %= buckets;
+    }
 }
+
+// Stamps are never given twice, so that a stamp tells one state of one table
+// from every state of any other table.
+uint64_t g_lastStamp = 0;
+
+void Touch(KeyedTable *table) { table->stamp = ++g_lastStamp; }
 
 uint32_t BucketOf(const KeyedTable *table, int32_t key) {
     uint32_t h = 0;
@@ -94,6 +110,7 @@ int Unlink(KeyedTable *table, uint32_t bucket, KeyedNode *node) {
             *link = node->next;
             ReleaseNode(node);
             --table->count;
+            Touch(table);
             return 0;
         }
     }
@@ -152,6 +169,7 @@ KeyedTable *ktab_Create(uint32_t buckets, int16_t kind) {
     }
     table->bucketCount = buckets;
     table->kind = kind;
+    Touch(table);
     return table;
 }
 
@@ -184,6 +202,7 @@ int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t s
     memcpy(node->textKey, key, length + 1);
     Append(table, BucketOf(table, key), node);
     ++table->count;
+    Touch(table);
     Grow(table);
     return 0;
 }
@@ -196,6 +215,7 @@ int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
     node->integerKey = key;
     Append(table, BucketOf(table, key), node);
     ++table->count;
+    Touch(table);
     Grow(table);
     return 0;
 }
@@ -226,5 +246,7 @@ int ktab_Remove(KeyedTable *table, int32_t key, KeyedNode *node) {
 }
 
 void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? node->data : nullptr; }
+
+uint64_t ktab_Stamp(const KeyedTable *table) { return table != nullptr ? table->stamp : 0; }
 
 uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? node->size : 0; }

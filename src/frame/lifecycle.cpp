@@ -2,6 +2,7 @@
 // attach and detach.
 #include <cstring>
 
+#include "corrections/antex_index.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -85,6 +86,7 @@ void Uninitialize() {
     DestroyTable(g_lib.rinexIndex);
     DestroyTable(g_lib.dcidIndex);
     DestroyTable(g_lib.phaseCache);
+    corr_DropAntexIndexes();
     DestroyTable(g_lib.antennaOrigin);
     DestroyTable(g_lib.groupOrigin);
     memset(g_lib.activeSetName, 0, sizeof g_lib.activeSetName);

@@ -28,8 +28,10 @@ void CheckBlockMark(const char *label) {
         unsigned freqNo;
     } cases[] = {
         {"   G01", true, 1, 1},  {"    01", true, 1, 1},  {"   R02", true, 2, 2},
-        {"   E05", true, 3, 5},  {"   C01", false, 0, 1}, {"   G 1", true, 1, 1},
+        {"   E05", true, 3, 5},  {"   C01", true, 4, 1},  {"   J02", true, 5, 2},
+        {"   S01", true, 6, 1},  {"   I05", true, 7, 5},  {"   G 1", true, 1, 1},
         {"   G  ", false, 0, 0}, {"   G-1", false, 0, 0}, {"   g01", false, 0, 1},
+        {"   M01", false, 0, 1}, {"   c01", false, 0, 1}, {"   X09", false, 0, 9},
     };
     for (const auto &c : cases) {
         Mark mark;
@@ -46,10 +48,25 @@ void CheckBlockMark(const char *label) {
     EXPECT_EQ(Written(glonass), Labelled("   R12", label));
     EXPECT_EQ(glonass.GetError(), atxNoError);
 
-    Mark badSystem;
-    badSystem.SetSystem(4);
-    EXPECT_FALSE(badSystem.Format());
-    EXPECT_EQ(std::string(badSystem.GetLine()), Labelled("     1", label));
+    // Every system letter is written back as it was read (the number
+    // right-aligned: 01 comes back as " 1").
+    for (const char *data : {"   G01", "   R02", "   E05", "   C07", "   J02", "   S01", "   I09"}) {
+        Mark read;
+        ASSERT_TRUE(Read(read, Labelled(data, label))) << data;
+        Mark again;
+        again.SetSystem(read.GetSystem());
+        again.SetFreqNo(read.GetFreqNo());
+        const std::string expected = std::string(data).replace(4, 1, " ");
+        EXPECT_EQ(Written(again), Labelled(expected.c_str(), label)) << data;
+        EXPECT_EQ(again.GetError(), atxNoError) << data;
+    }
+
+    for (int system : {0, 8, -1}) {
+        Mark badSystem;
+        badSystem.SetSystem(system);
+        EXPECT_FALSE(badSystem.Format()) << system;
+        EXPECT_EQ(std::string(badSystem.GetLine()), Labelled("     1", label)) << system;
+    }
 
     Mark wide;  // a frequency number above 99 does not fit
     wide.SetFreqNo(100);
