@@ -26,16 +26,40 @@ namespace {
 constexpr std::size_t kRowField = 8;  // columns of the azimuth and of each value
 constexpr char kNoAziMark[] = "   NOAZI";
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field of the plain shape (see ReadPlainFixed) read as the scan of "%8f"
+// reads it. A number that begins after blanks is scanned up to eight
+// characters from its first one, so the next field's first character must
+// not carry it on (a digit, an exponent). False, with nothing read, when the
+// general reading has to decide.
+bool ReadPlainField(const char *field, int precision, float &value) {
+    bool leadingBlanks = false;
+    float read = 0.0f;
+    if (!ReadPlainFixed(field, static_cast<int>(kRowField), precision, read, leadingBlanks))
+        return false;
+    const char next = field[kRowField];
+    if (leadingBlanks && (IsDigit(next) || next == 'e' || next == 'E')) return false;
+    value = read;
+    return true;
+}
+
 // Reads the values of a row, 8-column fields from column 9 on, up to the
 // first field that is not a number of the form F8.2 (the end of the data
 // among them). False when a field that passed the check scans nothing.
 bool ReadRowValues(const tAntexRecord &record, tAtxValueList &values) {
     const char *line = record.GetLine();
     const std::size_t length = record.GetLineLength();
+    values.Reserve(length / kRowField);
     for (std::size_t offset = kRowField; offset < length; offset += kRowField) {
+        float value = 0.0f;
+        // A whole field lies before the line's terminator.
+        if (offset + kRowField <= length && ReadPlainField(line + offset, 2, value)) {
+            values.Append(value);
+            continue;
+        }
         if (!MatchesNumberFormat(line + offset, "%8.2f")) break;
         tScanner scan(line + offset);
-        float value = 0.0f;
         if (!scan.Float(8, value)) return false;
         values.Append(value);
     }
@@ -201,7 +225,8 @@ void tAtxRecAzimuthRow::Transfer(int direction) {
         values_.Clear();
         tScanner scan(Column(1));
         float azimuth = 0.0f;
-        if (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth)) {
+        if (!ReadPlainField(Column(1), 1, azimuth) &&
+            (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth))) {
             SetError(atxBadField);
             return;
         }

@@ -34,6 +34,7 @@ public:
     // Changes, for the records that own the list.
     void Clear() { values_.clear(); }
     void Append(double value) { values_.push_back(value); }
+    void Reserve(std::size_t count) { values_.reserve(count); }
     void Assign(const double *values, std::size_t count);
 
 private:

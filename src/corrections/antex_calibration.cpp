@@ -69,8 +69,9 @@ public:
     // Reads from `start`, the byte position the file stands at, in the state
     // `state` (IN_HEADER from the start of the file, SEARCHING from the start
     // of an entry that an index found).
-    int Run(FILE *file, unsigned long long start, int state) {
+    int Run(FILE *file, unsigned long long start, int state, size_t expected) {
         CalibrationStream stream(file, start);
+        stream.LimitNextBlock(expected);
         state_ = state;
         char line[ANTEX_LINE_SIZE];
         int length;
@@ -288,7 +289,7 @@ private:
     void OnNoAziRow() {
         if (!InValueRows()) return;
         if (table_->azimuthStep > 0) return;   // the azimuth rows carry the values
-        tAtxRecIndElvCorr record;
+        tAtxRecIndElvCorr &record = noAziRow_;
         if (!record.SetLineFrom(ident_)) {
             stop_ = true;
             return;
@@ -315,7 +316,7 @@ private:
             stop_ = true;
             return;
         }
-        tAtxRecAzElvCorr record;
+        tAtxRecAzElvCorr &record = azimuthRow_;
         if (!record.SetLineFrom(ident_)) {
             stop_ = true;
             return;
@@ -378,6 +379,11 @@ private:
     const char *antenna_;
     bool absolute_;
     tAntexRecord ident_;
+    // The rows, the bulk of an entry, are read by one record of each kind,
+    // which keeps its buffers from row to row. A record that fails to read a
+    // row ends the scan, so none is used again after a failure.
+    tAtxRecIndElvCorr noAziRow_;
+    tAtxRecAzElvCorr azimuthRow_;
     int state_ = IN_HEADER;
     bool stop_ = false;
     int slot_ = -1;
@@ -399,11 +405,11 @@ namespace {
 // in the records) the record is left cleared with no grid and the exception
 // goes on.
 int RunScan(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute,
-            unsigned long long start, int state, unsigned long long *foundAt) {
+            unsigned long long start, int state, size_t expected, unsigned long long *foundAt) {
     ClearPhaseTable(table);
     try {
         AntexScan scan(table, antenna, absolute);
-        int result = scan.Run(file, start, state);
+        int result = scan.Run(file, start, state, expected);
         if (foundAt != nullptr) *foundAt = scan.FoundAt();
         return result;
     } catch (...) {
@@ -430,10 +436,10 @@ int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, 
         return ANTEX_SCAN_FAILED;
     }
     std::rewind(file);
-    return RunScan(file, table, antenna, absolute, 0, IN_HEADER, nullptr);
+    return RunScan(file, table, antenna, absolute, 0, IN_HEADER, 0, nullptr);
 }
 
-int ScanAntexEntry(FILE *file, unsigned long long offset, AntPhaseTable *table,
+int ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
                    const char *antenna, bool absolute, unsigned long long *foundAt) {
     if (foundAt != nullptr) *foundAt = kNowhere;
     if (file == nullptr || table == nullptr || antenna == nullptr) {
@@ -445,7 +451,7 @@ int ScanAntexEntry(FILE *file, unsigned long long offset, AntPhaseTable *table,
     if (offset > static_cast<unsigned long long>(LONG_MAX) ||
         std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
         return ANTEX_SCAN_FAILED;
-    return RunScan(file, table, antenna, absolute, offset, SEARCHING, foundAt);
+    return RunScan(file, table, antenna, absolute, offset, SEARCHING, expected, foundAt);
 }
 
 int ReduceByRinexMethod(AntPhaseTable *table, const char *antenna) {

@@ -40,12 +40,13 @@ enum AntexScanResult {
 int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute);
 
 // The scan of one entry that an index of the file found: reads from byte
-// `offset` (the start of the entry, or of its TYPE / SERIAL NO line) with the
-// file's PCV type taken as accepted, that is as the scan from the start reads
+// `offset` (the start of the entry, or of its TYPE / SERIAL NO line), at first
+// only the `expected` bytes of the entry (0: no guess), with the file's PCV
+// type taken as accepted, that is as the scan from the start reads
 // on from there while it looks for the antenna. `foundAt` receives the byte
 // position of the TYPE / SERIAL NO line whose entry was taken, or ~0 when none
 // was. The record is cleared first; results and exceptions as above.
-int ScanAntexEntry(FILE *file, unsigned long long offset, AntPhaseTable *table,
+int ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
                    const char *antenna, bool absolute, unsigned long long *foundAt);
 
 // Lowers both up offsets by the vertical offset of the antenna's RINEX method,

@@ -231,7 +231,7 @@ void Forget(const std::string &path) {
 // is none or the file has changed; null without an identity.
 FileIndex *IndexFor(FILE *file, const std::string &path) {
     plat_FileIdentity identity{};
-    if (plat_GetFileIdentity(path.c_str(), &identity) != 0) {
+    if (plat_GetOpenFileIdentity(file, &identity) != 0) {
         Forget(path);
         return nullptr;
     }
@@ -262,12 +262,17 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
     }
     Resolve(index);
     const SearchLine *taken = nullptr;
+    size_t expected = 0;   // up to the next entry
     auto found = index.linesOf.find(antenna);
     if (found != index.linesOf.end()) {
         for (unsigned i : found->second) {
             const SearchLine &line = index.lines[i];
             if (line.offset < end.searchFrom) continue;
-            if (line.offset < end.searchEnd) taken = &line;
+            if (line.offset < end.searchEnd) {
+                taken = &line;
+                if (i + 1 < index.lines.size())
+                    expected = static_cast<size_t>(index.lines[i + 1].entryStart - line.entryStart);
+            }
             break;
         }
     }
@@ -276,7 +281,8 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
         return ANTEX_SCAN_NOT_FOUND;
     }
     unsigned long long foundAt = kNowhere;
-    const int result = ScanAntexEntry(file, taken->entryStart, table, antenna, absolute, &foundAt);
+    const int result =
+        ScanAntexEntry(file, taken->entryStart, expected, table, antenna, absolute, &foundAt);
     if (foundAt != taken->offset) {
         DiscardPhaseTable(table);
         return -1;

@@ -33,6 +33,10 @@ public:
     // or -1 at the end of the file with nothing read.
     int ReadLine(char *buffer, size_t capacity);
 
+    // Reads at most `bytes` (at least one) with the next filling of the
+    // block, then whole blocks again: for a reader that knows it needs little.
+    void LimitNextBlock(size_t bytes) { nextBlock_ = bytes > 0 && bytes < sizeof block_ ? bytes : 0; }
+
     // The byte position of the next character to be read: the stream's start
     // plus what has been taken. A line read from a fresh stream begun at the
     // position of a line comes back the same as it did here.
@@ -54,5 +58,6 @@ private:
     unsigned long long read_ = 0;   // bytes taken from the file so far
     size_t position_ = 0;
     size_t length_ = 0;
+    size_t nextBlock_ = 0;   // 0: a whole block
     char block_[16384];
 };

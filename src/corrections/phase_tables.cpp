@@ -84,6 +84,8 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     if (ResolveCalibrationPath(fileName, path, sizeof path) != 0) return -8;
     CalibrationFile file(plat_OpenText(path, "r"));
     if (!file) return -8;
+    // The readers read in blocks of their own, and the ANTEX index seeks.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
     char model[21] = {};
     if (db_ActiveSetModel(model, sizeof model) != 0) {
