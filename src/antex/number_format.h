@@ -18,26 +18,43 @@ bool MatchesNumberFormat(const char *text, const char *format);
 // check and scan then decide.
 inline bool ReadPlainFixed(const char *field, int width, int precision, float &value,
                            bool &leadingBlanks) {
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (field == nullptr || width <= 0 || width > 8 || precision < 1 || precision > 2) return false;
-    int k = 0;
-    while (k < width && field[k] == ' ') ++k;
-    leadingBlanks = k > 0;
-    const bool negative = k < width && field[k] == '-';
-    if (negative) ++k;
-    long digits = 0;
-    int whole = 0;
-    for (; k < width && isDigit(field[k]); ++k, ++whole) digits = digits * 10 + (field[k] - '0');
-    if (whole == 0 || k >= width - 1 || field[k] != '.') return false;
-    int fraction = 0;
-    for (++k; k < width && isDigit(field[k]); ++k, ++fraction) digits = digits * 10 + (field[k] - '0');
-    if (k != width || fraction == 0 || fraction > precision) return false;
+    if (field == nullptr || width < 3 || width > 8 || precision < 1 || precision > 2) return false;
+    // The point stands before the last one or two columns.
+    int point;
+    if (precision == 2 && field[width - 3] == '.')
+        point = width - 3;
+    else if (field[width - 2] == '.')
+        point = width - 2;
+    else
+        return false;
+    unsigned fraction = 0;
+    for (int k = point + 1; k < width; ++k) {
+        const unsigned digit = static_cast<unsigned char>(field[k]) - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        fraction = fraction * 10 + digit;
+    }
+    // The whole part from the point leftwards: digits, a minus sign, blanks.
+    unsigned whole = 0, scale = 1;
+    int k = point - 1;
+    for (; k >= 0; --k) {
+        const unsigned digit = static_cast<unsigned char>(field[k]) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        whole += digit * scale;
+        scale *= 10;
+    }
+    if (scale == 1) return false;
+    const bool negative = k >= 0 && field[k] == '-';
+    if (negative) --k;
+    leadingBlanks = k >= 0;
+    for (; k >= 0; --k)
+        if (field[k] != ' ') return false;
+    const bool hundredths = point == width - 3;
+    const unsigned digits = whole * (hundredths ? 100u : 10u) + fraction;
     // At most seven digits, so n / 10 or n / 100 lies at least a tenth or a
     // fiftieth of a float spacing away from the midpoint of two floats; n
     // times 0.1 or 0.01 in double precision is off by far less than that, so
     // its float is the float nearest to the decimal.
-    const float result =
-        static_cast<float>(static_cast<double>(digits) * (fraction == 1 ? 0.1 : 0.01));
+    const float result = static_cast<float>(static_cast<double>(digits) * (hundredths ? 0.01 : 0.1));
     value = negative ? -result : result;
     return true;
 }

@@ -344,13 +344,12 @@ private:
 
     // ANTEX lists a row by zenith angle, that is by falling elevation; the grid
     // runs by rising elevation.
+    // The callers have checked that the row holds `rows_` values.
     void StoreColumn(const tAtxValueList &values, int column) {
-        float *grid = Grid();
-        for (int i = 0; i < rows_; ++i) {
-            double value = 0.0;
-            values.Get(static_cast<size_t>(rows_ - 1 - i), value);
-            grid[static_cast<size_t>(i) * columns_ + column] = NarrowToFloat(value);
-        }
+        float *cell = Grid() + column;
+        auto value = values.end();
+        for (int i = 0; i < rows_ && value != values.begin(); ++i, cell += columns_)
+            *cell = NarrowToFloat(*--value);
     }
 
     void OnEndOfFrequency() {
