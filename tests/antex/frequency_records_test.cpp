@@ -1,6 +1,8 @@
 // Block marks, offsets and rows of the frequency and RMS blocks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,54 @@ TEST(Rows, BlankFieldBeforeMoreData) {
     tAtxRecIndElvCorr row;
     EXPECT_TRUE(Read(row, "   NOAZI    1.00            2.00"));
     EXPECT_EQ(ValuesOf(row.GetValues()), AsRead({1.0f, 2.0f, 2.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of random fields read as the C library's scanf reads them: each
+// 8-column field from column 9 on that passes the F8.2 check is scanned
+// with "%8f" from its first column, up to the first field that does not.
+TEST(RowValues, AsScanfReadsThem) {
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const char alphabet[] = "     -.0123456789";
+    for (int line = 0; line < 4000; ++line) {
+        std::string row = "   120.0";
+        const int fields = 1 + static_cast<int>(next() % 22);
+        for (int k = 0; k < fields; ++k) {
+            char field[16];
+            if (next() % 3 != 0) {
+                // A value as files print it, at times wider than its field.
+                const double value = (static_cast<int>(next() % 200001) - 100000) /
+                                     (next() % 2 != 0 ? 100.0 : 10.0);
+                std::snprintf(field, sizeof field, next() % 2 != 0 ? "%8.2f" : "%8.1f", value);
+            } else {
+                for (int c = 0; c < 8; ++c) field[c] = alphabet[next() % (sizeof alphabet - 1)];
+                field[8] = '\0';
+            }
+            row += std::string(field).substr(0, 8);
+        }
+        std::vector<double> expected;
+        const std::string padded = row + std::string(row.size() < 80 ? 80 - row.size() : 0, ' ');
+        for (size_t offset = 8; offset < padded.size(); offset += 8) {
+            const char *text = padded.c_str() + offset;
+            if (!MatchesNumberFormat(text, "%8.2f")) break;
+            float value = 0.0f;
+            if (std::sscanf(text, "%8f", &value) != 1) break;
+            expected.push_back(value);
+        }
+        tAtxRecAzElvCorr record;
+        Read(record, row);
+        const std::vector<double> read = ValuesOf(record.GetValues());
+        ASSERT_EQ(read.size(), expected.size()) << row;
+        for (size_t k = 0; k < read.size(); ++k)
+            ASSERT_EQ(std::memcmp(&read[k], &expected[k], sizeof(double)), 0) << row << " field " << k;
+    }
 }
 
 }  // namespace
