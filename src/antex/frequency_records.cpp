@@ -29,7 +29,7 @@ constexpr char kNoAziMark[] = "   NOAZI";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A field of the plain shape (see ReadPlainFixed) read as the scan of "%8f"
-// reads it. A number that begins after blanks is scanned up to eight
+// reads it; `field` must have nine characters before any terminator. A number that begins after blanks is scanned up to eight
 // characters from its first one, so the next field's first character must
 // not carry it on (a digit, an exponent). False, with nothing read, when the
 // general reading has to decide.
@@ -225,7 +225,10 @@ void tAtxRecAzimuthRow::Transfer(int direction) {
         values_.Clear();
         tScanner scan(Column(1));
         float azimuth = 0.0f;
-        if (!ReadPlainField(Column(1), 1, azimuth) &&
+        // A record without a line reads an empty text: the plain reading
+        // needs the whole field and the column after it.
+        const bool whole = GetLineLength() > kRowField;
+        if (!(whole && ReadPlainField(Column(1), 1, azimuth)) &&
             (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth))) {
             SetError(atxBadField);
             return;

@@ -15,7 +15,8 @@ bool MatchesNumberFormat(const char *text, const char *format);
 // On true, `value` is the field's number as read in single precision (the
 // float nearest to the decimal), and `leadingBlanks` tells whether the number
 // starts after blanks. Fields of any other shape give false; the general
-// check and scan then decide.
+// check and scan then decide. The field must have `width` characters before
+// any terminator: the point is looked for at its end first.
 inline bool ReadPlainFixed(const char *field, int width, int precision, float &value,
                            bool &leadingBlanks) {
     if (field == nullptr || width < 3 || width > 8 || precision < 1 || precision > 2) return false;
