@@ -1,8 +1,8 @@
 // Loading every receiver antenna of an ANTEX file one after the other, each
 // from an empty cache state of the library (the first load of the file builds
-// its antenna index): for igs05.atx and for a file of about 40 MB made of
-// igs05.atx's receiver entries repeated under new antenna names, each against
-// a plain line-by-line read of the same file.
+// its antenna index): for igs05.atx (against BM_PlainLineReadOfIgs05) and for
+// a file of about 40 MB made of igs05.atx's receiver entries repeated under new
+// antenna names (against a plain line-by-line read of that file).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -155,9 +155,6 @@ void PlainRead(benchmark::State &state, AntexCatalogue &catalogue) {
 
 void BM_LoadEveryReceiverAntennaOfIgs05(benchmark::State &state) { LoadEveryAntenna(state, Igs05()); }
 BENCHMARK(BM_LoadEveryReceiverAntennaOfIgs05)->Unit(benchmark::kMillisecond);
-
-void BM_PlainLineReadOfIgs05Receivers(benchmark::State &state) { PlainRead(state, Igs05()); }
-BENCHMARK(BM_PlainLineReadOfIgs05Receivers)->Unit(benchmark::kMillisecond);
 
 void BM_LoadEveryAntennaOf40MBFile(benchmark::State &state) { LoadEveryAntenna(state, Large()); }
 BENCHMARK(BM_LoadEveryAntennaOf40MBFile)->Unit(benchmark::kMillisecond);
