@@ -51,11 +51,10 @@ inline bool ReadPlainFixed(const char *field, int width, int precision, float &v
         if (field[k] != ' ') return false;
     const bool hundredths = point == width - 3;
     const unsigned digits = whole * (hundredths ? 100u : 10u) + fraction;
-    // At most seven digits, so n / 10 or n / 100 lies at least a tenth or a
-    // fiftieth of a float spacing away from the midpoint of two floats; n
-    // times 0.1 or 0.01 in double precision is off by far less than that, so
-    // its float is the float nearest to the decimal.
-    const float result = static_cast<float>(static_cast<double>(digits) * (hundredths ? 0.01 : 0.1));
+    // At most seven digits: n is exact as a float, and so are 10 and 100, and
+    // a float division gives the float nearest to the exact quotient, which
+    // is the float nearest to the decimal.
+    const float result = static_cast<float>(digits) / (hundredths ? 100.0f : 10.0f);
     value = negative ? -result : result;
     return true;
 }
