@@ -5,7 +5,9 @@
 bool CalibrationStream::Fill() {
     if (file_ == nullptr) return false;
     position_ = 0;
-    length_ = std::fread(block_, 1, sizeof block_, file_);
+    length_ = std::fread(block_, 1, nextBlock_ != 0 ? nextBlock_ : sizeof block_, file_);
+    nextBlock_ = 0;
+    read_ += length_;
     return length_ > 0;
 }
 
