@@ -73,10 +73,11 @@ public:
         CalibrationStream stream(file, start);
         stream.LimitNextBlock(expected);
         state_ = state;
-        char line[ANTEX_LINE_SIZE];
-        int length;
+        char buffer[ANTEX_LINE_SIZE];
+        int length = 0;
+        const char *line;
         unsigned long long at = stream.Position();
-        while (!stop_ && (length = stream.ReadLine(line, sizeof line)) >= 0) {
+        while (!stop_ && (line = stream.ReadLineView(buffer, sizeof buffer, length)) != nullptr) {
             const unsigned long long lineAt = at;
             at = stream.Position();
             // An empty line identifies as nothing and is passed over.

@@ -93,10 +93,11 @@ public:
     void Build(FILE *file) {
         std::rewind(file);
         CalibrationStream stream(file, 0);
-        char line[ANTEX_LINE_SIZE];
-        int length;
+        char buffer[ANTEX_LINE_SIZE];
+        int length = 0;
+        const char *line;
         unsigned long long at = stream.Position();
-        while ((length = stream.ReadLine(line, sizeof line)) >= 0) {
+        while ((line = stream.ReadLineView(buffer, sizeof buffer, length)) != nullptr) {
             const unsigned long long lineAt = at;
             at = stream.Position();
             if (length == 0) continue;

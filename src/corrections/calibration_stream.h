@@ -33,6 +33,13 @@ public:
     // or -1 at the end of the file with nothing read.
     int ReadLine(char *buffer, size_t capacity);
 
+    // The same piece as ReadLine would read, without a copy where it can: the
+    // result points into the stream's own block (valid until the next read)
+    // or, for a piece that ReadLine has to assemble, into `buffer`. `length`
+    // receives the number of characters; the piece is not terminated when it
+    // lies in the block. Null at the end of the file with nothing read.
+    const char *ReadLineView(char *buffer, size_t capacity, int &length);
+
     // Reads at most `bytes` (at least one) with the next filling of the
     // block, then whole blocks again: for a reader that knows it needs little.
     void LimitNextBlock(size_t bytes) { nextBlock_ = bytes > 0 && bytes < sizeof block_ ? bytes : 0; }
