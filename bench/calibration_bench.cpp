@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_folder.h"
+#include "plain_read.h"
 #include "corrections/phase_interpolation.h"
 #include "gnssant.h"
 
@@ -117,7 +118,7 @@ void BM_FirstLoadLastReceiverAntenna(benchmark::State &state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        ant_SetAntennaModel("IFE");   // empties the cache
+        Setup().Initialize();   // no cache, no antenna index
         state.ResumeTiming();
         AntPhaseTable table;
         if (ant_ReadPhaseTable("LAST", &table) != 0) {
@@ -136,18 +137,7 @@ void BM_PlainLineReadOfIgs05(benchmark::State &state) {
         state.SkipWithError("igs05.atx is not available");
         return;
     }
-    for (auto _ : state) {
-        FILE *file = std::fopen(Setup().Igs05().c_str(), "r");
-        if (file == nullptr) {
-            state.SkipWithError("igs05.atx cannot be opened");
-            break;
-        }
-        char line[1024];
-        long lines = 0;
-        while (std::fgets(line, sizeof line, file) != nullptr) ++lines;
-        std::fclose(file);
-        benchmark::DoNotOptimize(lines);
-    }
+    PlainLineRead(state, Setup().Igs05());
 }
 BENCHMARK(BM_PlainLineReadOfIgs05)->Unit(benchmark::kMillisecond);
 
@@ -162,13 +152,16 @@ const std::vector<std::pair<double, double>> &Directions() {
     return directions;
 }
 
-void BM_PhaseCorrectionByCode(benchmark::State &state) {
+// A correction asked again and again for the same antenna, by code, name or
+// type, from its cached table.
+template <class Ask>
+void PhaseCorrection(benchmark::State &state, Ask ask) {
     if (!Setup().Initialize()) {
         state.SkipWithError("ant_Initialize failed");
         return;
     }
     double correction = 0.0;
-    if (ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "GE", 1) != 0) {
+    if (ask(&correction, 45.0, 0.0) != 0) {
         state.SkipWithError("the generated table could not be loaded");
         return;
     }
@@ -176,12 +169,32 @@ void BM_PhaseCorrectionByCode(benchmark::State &state) {
     size_t k = 0;
     for (auto _ : state) {
         const auto &d = directions[k++ & 1023];
-        ant_GetPhaseCorrectionByCode(&correction, d.first, d.second, "GE", 1);
+        ask(&correction, d.first, d.second);
         benchmark::DoNotOptimize(correction);
     }
     ant_Uninitialize();
 }
+
+void BM_PhaseCorrectionByCode(benchmark::State &state) {
+    PhaseCorrection(state, [](double *c, double e, double a) {
+        return ant_GetPhaseCorrectionByCode(c, e, a, "GE", 1);
+    });
+}
 BENCHMARK(BM_PhaseCorrectionByCode);
+
+void BM_PhaseCorrectionByName(benchmark::State &state) {
+    PhaseCorrection(state, [](double *c, double e, double a) {
+        return ant_GetPhaseCorrectionByName(c, e, a, "GENERATED", 1);
+    });
+}
+BENCHMARK(BM_PhaseCorrectionByName);
+
+void BM_PhaseCorrectionByType(benchmark::State &state) {
+    PhaseCorrection(state, [](double *c, double e, double a) {
+        return ant_GetPhaseCorrectionByType(c, e, a, 2, 1);
+    });
+}
+BENCHMARK(BM_PhaseCorrectionByType);
 
 void BM_BareBilinearInterpolation(benchmark::State &state) {
     if (!Setup().Initialize()) {

@@ -20,14 +20,28 @@ bool satellite_type(const std::string &type) {
     return false;
 }
 
-// Follows one antenna entry through its lines.
+// Follows one antenna entry through its lines as the loader does: RMS blocks
+// are passed over whole, the first block numbered 1 and the first numbered 2
+// are taken (whatever their system) and every other block is passed over, and
+// once both are taken the loader reads no further.
 class EntryReader {
 public:
     explicit EntryReader(AntexEntry &entry) : entry_(entry) {}
 
     void line(const tAntexRecord &ident, int number) {
         const std::string where = "line " + std::to_string(number) + ": ";
-        switch (ident.GetType()) {
+        const int type = ident.GetType();
+        if (type == atxIdEndOfAntenna) entry_.ended = true;
+        if (inRms_) {
+            if (type == atxIdEndOfRms) inRms_ = false;
+            return;
+        }
+        if (type == atxIdStartOfRms) {
+            inRms_ = true;
+            return;
+        }
+        if (entry_.hasL1 && entry_.hasL2) return;
+        switch (type) {
         case atxIdAzInfo: entry_.hasAzimuthStep = read<tAtxRecAzInfo>(ident, where + "DAZI"); break;
         case atxIdElInfo: {
             tAtxRecElInfo record;
@@ -38,8 +52,10 @@ public:
         case atxIdFreqInfo: entry_.hasFrequencyCount = read<tAtxRecFreqInfo>(ident, where + "# OF FREQUENCIES"); break;
         case atxIdStartOfFrequency: {
             tAtxRecSOF record;
-            frequency_ = record.SetLineFrom(ident) ? static_cast<int>(record.GetFreqNo()) : 0;
-            if (!frequency_) entry_.problems.push_back(where + "START OF FREQUENCY cannot be read");
+            const int read = record.SetLineFrom(ident) ? static_cast<int>(record.GetFreqNo()) : 0;
+            if (!read) entry_.problems.push_back(where + "START OF FREQUENCY cannot be read");
+            // A block whose number is taken already, or neither 1 nor 2, is passed over.
+            frequency_ = (read == 1 && !entry_.hasL1) || (read == 2 && !entry_.hasL2) ? read : 0;
             rows_ = 0;
             break;
         }
@@ -51,7 +67,6 @@ public:
             if (rows_ > 0 && frequency_ == 2) entry_.hasL2 = true;
             frequency_ = 0;
             break;
-        case atxIdEndOfAntenna: entry_.ended = true; break;
         default: break;
         }
     }
@@ -66,8 +81,9 @@ private:
     }
 
     AntexEntry &entry_;
-    int frequency_ = 0;
+    int frequency_ = 0;   // the number of the block being taken; 0 outside one
     int rows_ = 0;
+    bool inRms_ = false;
 };
 
 } // namespace

@@ -26,16 +26,40 @@ namespace {
 constexpr std::size_t kRowField = 8;  // columns of the azimuth and of each value
 constexpr char kNoAziMark[] = "   NOAZI";
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A field of the plain shape (see ReadPlainFixed) read as the scan of "%8f"
+// reads it; `field` must have nine characters before any terminator. A number that begins after blanks is scanned up to eight
+// characters from its first one, so the next field's first character must
+// not carry it on (a digit, an exponent). False, with nothing read, when the
+// general reading has to decide.
+bool ReadPlainField(const char *field, int precision, float &value) {
+    bool leadingBlanks = false;
+    float read = 0.0f;
+    if (!ReadPlainFixed(field, static_cast<int>(kRowField), precision, read, leadingBlanks))
+        return false;
+    const char next = field[kRowField];
+    if (leadingBlanks && (IsDigit(next) || next == 'e' || next == 'E')) return false;
+    value = read;
+    return true;
+}
+
 // Reads the values of a row, 8-column fields from column 9 on, up to the
 // first field that is not a number of the form F8.2 (the end of the data
 // among them). False when a field that passed the check scans nothing.
 bool ReadRowValues(const tAntexRecord &record, tAtxValueList &values) {
     const char *line = record.GetLine();
     const std::size_t length = record.GetLineLength();
+    values.Reserve(length / kRowField);
     for (std::size_t offset = kRowField; offset < length; offset += kRowField) {
+        float value = 0.0f;
+        // A whole field lies before the line's terminator.
+        if (offset + kRowField <= length && ReadPlainField(line + offset, 2, value)) {
+            values.Append(value);
+            continue;
+        }
         if (!MatchesNumberFormat(line + offset, "%8.2f")) break;
         tScanner scan(line + offset);
-        float value = 0.0f;
         if (!scan.Float(8, value)) return false;
         values.Append(value);
     }
@@ -64,7 +88,9 @@ std::size_t RowLength(const tAtxValueList &values) {
 
 // ---- Block start and end ----
 
-constexpr char kBlockSystemLetters[] = "GRE";  // systems 1 to 3
+// Systems 1 to 7: GPS, GLONASS, Galileo, BeiDou, QZSS, SBAS, NavIC.
+constexpr char kBlockSystemLetters[] = "GRECJSI";
+constexpr std::int32_t kBlockSystems = 7;
 
 // System letter in column 4, frequency number in columns 5-6. False for a bad
 // field; the frequency number stays when only the letter is bad.
@@ -90,7 +116,7 @@ bool ReadBlockMark(const tAntexRecord &record, std::int32_t &system, std::uint32
 // False when the system was written as a blank or the frequency number as 0.
 bool FormatBlockMark(std::int32_t system, std::uint32_t freqNo, char *columns) {
     bool written = true;
-    if (system >= 1 && system <= 3) {
+    if (system >= 1 && system <= kBlockSystems) {
         columns[3] = kBlockSystemLetters[system - 1];
     } else {
         written = false;
@@ -148,77 +174,73 @@ void tAtxRecBlockMark::Transfer(int direction) {
 
 // ---- NORTH / EAST / UP ----
 
-// The offsets label is the same in frequency and RMS blocks; it identifies as
-// atxIdNorthEastUpLine, which both classes accept.
-#define ATX_OFFSETS_TRANSFER(Class)                                                           \
-    Class::Class() : tAntexRecord(kTypeId), north_(0.0), east_(0.0), up_(0.0) {}              \
-    bool Class::IsRecordType(int id) const { return id == kTypeId || id == atxIdNorthEastUpLine; } \
-    void Class::Transfer(int direction) {                                                     \
-        if (direction == kRead) {                                                             \
-            if (!ReadOffsets(*this, north_, east_, up_)) SetError(atxBadField);               \
-        } else if (direction == kWrite) {                                                     \
-            tColumns columns;                                                                 \
-            if (!FormatOffsets(north_, east_, up_, columns.text)) SetError(atxBadValue);      \
-            WriteLabelled(columns.text);                                                      \
-        }                                                                                     \
+tAtxRecOffsets::tAtxRecOffsets(int typeId)
+    : tAntexRecord(typeId), north_(0.0), east_(0.0), up_(0.0) {}
+
+bool tAtxRecOffsets::IsRecordType(int id) const {
+    return id == GetType() || id == atxIdNorthEastUpLine;
+}
+
+void tAtxRecOffsets::Transfer(int direction) {
+    if (direction == kRead) {
+        if (!ReadOffsets(*this, north_, east_, up_)) SetError(atxBadField);
+    } else if (direction == kWrite) {
+        tColumns columns;
+        if (!FormatOffsets(north_, east_, up_, columns.text)) SetError(atxBadValue);
+        WriteLabelled(columns.text);
     }
-
-ATX_OFFSETS_TRANSFER(tAtxRecNominalNEU)
-ATX_OFFSETS_TRANSFER(tAtxRecNominalRMS)
-
-#undef ATX_OFFSETS_TRANSFER
+}
 
 // ---- NOAZI rows ----
 
-#define ATX_NOAZI_TRANSFER(Class)                                                         \
-    Class::Class() : tAntexRecord(kTypeId), values_() {}                                  \
-    bool Class::IsRecordType(int id) const { return id == kTypeId || id == atxIdNoAziLine; } \
-    void Class::Transfer(int direction) {                                                 \
-        if (direction == kRead) {                                                         \
-            values_.Clear();                                                              \
-            if (std::strncmp(Column(1), kNoAziMark, kRowField) != 0 ||                   \
-                !ReadRowValues(*this, values_))                                           \
-                SetError(atxBadField);                                                    \
-        } else if (direction == kWrite) {                                                 \
-            char *line = NewLine(RowLength(values_));                                     \
-            std::memcpy(line, kNoAziMark, kRowField);                                     \
-            if (!WriteRowValues(line, values_)) SetError(atxBadValue);                    \
-        }                                                                                 \
+tAtxRecNoAziRow::tAtxRecNoAziRow(int typeId) : tAntexRecord(typeId), values_() {}
+
+bool tAtxRecNoAziRow::IsRecordType(int id) const {
+    return id == GetType() || id == atxIdNoAziLine;
+}
+
+void tAtxRecNoAziRow::Transfer(int direction) {
+    if (direction == kRead) {
+        values_.Clear();
+        if (std::strncmp(Column(1), kNoAziMark, kRowField) != 0 || !ReadRowValues(*this, values_))
+            SetError(atxBadField);
+    } else if (direction == kWrite) {
+        char *line = NewLine(RowLength(values_));
+        std::memcpy(line, kNoAziMark, kRowField);
+        if (!WriteRowValues(line, values_)) SetError(atxBadValue);
     }
-
-ATX_NOAZI_TRANSFER(tAtxRecIndElvCorr)
-ATX_NOAZI_TRANSFER(tAtxRecIndElvCorrRMS)
-
-#undef ATX_NOAZI_TRANSFER
+}
 
 // ---- Azimuth rows ----
 
-#define ATX_AZIMUTH_TRANSFER(Class)                                                          \
-    Class::Class() : tAntexRecord(kTypeId), azimuth_(0.0), values_() {}                      \
-    bool Class::IsRecordType(int id) const { return id == kTypeId || id == atxIdAzimuthLine; } \
-    void Class::Transfer(int direction) {                                                    \
-        if (direction == kRead) {                                                            \
-            azimuth_ = 0.0;                                                                  \
-            values_.Clear();                                                                 \
-            tScanner scan(Column(1));                                                        \
-            float azimuth = 0.0f;                                                            \
-            if (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth)) {       \
-                SetError(atxBadField);                                                       \
-                return;                                                                      \
-            }                                                                                \
-            azimuth_ = azimuth;                                                              \
-            if (!ReadRowValues(*this, values_)) SetError(atxBadField);                       \
-        } else if (direction == kWrite) {                                                    \
-            char *line = NewLine(RowLength(values_));                                        \
-            if (!atxio::PutFixed(line, kRowField, 1, azimuth_)) {                            \
-                atxio::PutFixed(line, kRowField, 1, 0.0);                                    \
-                SetError(atxBadValue);                                                       \
-            }                                                                                \
-            if (!WriteRowValues(line, values_)) SetError(atxBadValue);                       \
-        }                                                                                    \
+tAtxRecAzimuthRow::tAtxRecAzimuthRow(int typeId) : tAntexRecord(typeId), azimuth_(0.0), values_() {}
+
+bool tAtxRecAzimuthRow::IsRecordType(int id) const {
+    return id == GetType() || id == atxIdAzimuthLine;
+}
+
+void tAtxRecAzimuthRow::Transfer(int direction) {
+    if (direction == kRead) {
+        azimuth_ = 0.0;
+        values_.Clear();
+        tScanner scan(Column(1));
+        float azimuth = 0.0f;
+        // A record without a line reads an empty text: the plain reading
+        // needs the whole field and the column after it.
+        const bool whole = GetLineLength() > kRowField;
+        if (!(whole && ReadPlainField(Column(1), 1, azimuth)) &&
+            (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth))) {
+            SetError(atxBadField);
+            return;
+        }
+        azimuth_ = azimuth;
+        if (!ReadRowValues(*this, values_)) SetError(atxBadField);
+    } else if (direction == kWrite) {
+        char *line = NewLine(RowLength(values_));
+        if (!atxio::PutFixed(line, kRowField, 1, azimuth_)) {
+            atxio::PutFixed(line, kRowField, 1, 0.0);
+            SetError(atxBadValue);
+        }
+        if (!WriteRowValues(line, values_)) SetError(atxBadValue);
     }
-
-ATX_AZIMUTH_TRANSFER(tAtxRecAzElvCorr)
-ATX_AZIMUTH_TRANSFER(tAtxRecAzElvCorrRMS)
-
-#undef ATX_AZIMUTH_TRANSFER
+}

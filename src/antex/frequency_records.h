@@ -9,10 +9,15 @@
 
 #include "antex/record.h"
 
-// Systems of a block start or end: the letter in column 4.
+// Systems of a block start or end: the letter in column 4. A block mark is
+// written back with the letter of its system.
 constexpr std::int32_t kAtxSystemGps = 1;      // 'G' or blank
 constexpr std::int32_t kAtxSystemGlonass = 2;  // 'R'
 constexpr std::int32_t kAtxSystemGalileo = 3;  // 'E'
+constexpr std::int32_t kAtxSystemBeidou = 4;   // 'C'
+constexpr std::int32_t kAtxSystemQzss = 5;     // 'J'
+constexpr std::int32_t kAtxSystemSbas = 6;     // 'S'
+constexpr std::int32_t kAtxSystemNavic = 7;    // 'I'
 
 // The values of a row, in the order of the row and in the units of the file.
 // Read-only for callers: an index at or beyond the count is refused.
@@ -29,6 +34,7 @@ public:
     // Changes, for the records that own the list.
     void Clear() { values_.clear(); }
     void Append(double value) { values_.push_back(value); }
+    void Reserve(std::size_t count) { values_.reserve(count); }
     void Assign(const double *values, std::size_t count);
 
 private:
@@ -86,121 +92,114 @@ public:
     tAtxRecEOR() : tAtxRecBlockMark(kTypeId) {}
 };
 
+// "NORTH / EAST / UP   ": the nominal offsets of a frequency or an RMS block.
+// The label is the same in both; it identifies as atxIdNorthEastUpLine, which
+// both kinds accept.
+class tAtxRecOffsets : public tAntexRecord {
+public:
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    double GetNorth() const { return north_; }
+    double GetEast() const { return east_; }
+    double GetUp() const { return up_; }
+    void SetOffsets(double north, double east, double up) {
+        north_ = north;
+        east_ = east;
+        up_ = up;
+    }
+
+protected:
+    explicit tAtxRecOffsets(int typeId);
+
+private:
+    double north_;
+    double east_;
+    double up_;
+};
+
+// The NOAZI row of a frequency or an RMS block: values that do not depend on
+// azimuth. No label: it identifies as atxIdNoAziLine.
+class tAtxRecNoAziRow : public tAntexRecord {
+public:
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    const tAtxValueList &GetValues() const { return values_; }
+    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
+
+protected:
+    explicit tAtxRecNoAziRow(int typeId);
+
+private:
+    tAtxValueList values_;
+};
+
+// One azimuth row of a frequency or an RMS block: the azimuth in columns 1-8,
+// then the values along the zenith grid. No label: it identifies as
+// atxIdAzimuthLine.
+class tAtxRecAzimuthRow : public tAntexRecord {
+public:
+    bool IsRecordType(int id) const override;
+    void Transfer(int direction) override;
+
+    double GetAzimuth() const { return azimuth_; }
+    const tAtxValueList &GetValues() const { return values_; }
+    void SetAzimuth(double azimuth) { azimuth_ = azimuth; }
+    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
+
+protected:
+    explicit tAtxRecAzimuthRow(int typeId);
+
+private:
+    double azimuth_;
+    tAtxValueList values_;
+};
+
 // "NORTH / EAST / UP   " in a frequency block.
-class tAtxRecNominalNEU final : public tAntexRecord {
+class tAtxRecNominalNEU final : public tAtxRecOffsets {
 public:
     static constexpr int kTypeId = atxIdNominalNEU;
 
-    tAtxRecNominalNEU();
-    bool IsRecordType(int id) const override;
-    void Transfer(int direction) override;
-
-    double GetNorth() const { return north_; }
-    double GetEast() const { return east_; }
-    double GetUp() const { return up_; }
-    void SetOffsets(double north, double east, double up) {
-        north_ = north;
-        east_ = east;
-        up_ = up;
-    }
-
-private:
-    double north_;
-    double east_;
-    double up_;
+    tAtxRecNominalNEU() : tAtxRecOffsets(kTypeId) {}
 };
 
 // "NORTH / EAST / UP   " in an RMS block.
-class tAtxRecNominalRMS final : public tAntexRecord {
+class tAtxRecNominalRMS final : public tAtxRecOffsets {
 public:
     static constexpr int kTypeId = atxIdNominalRMS;
 
-    tAtxRecNominalRMS();
-    bool IsRecordType(int id) const override;
-    void Transfer(int direction) override;
-
-    double GetNorth() const { return north_; }
-    double GetEast() const { return east_; }
-    double GetUp() const { return up_; }
-    void SetOffsets(double north, double east, double up) {
-        north_ = north;
-        east_ = east;
-        up_ = up;
-    }
-
-private:
-    double north_;
-    double east_;
-    double up_;
+    tAtxRecNominalRMS() : tAtxRecOffsets(kTypeId) {}
 };
 
-// The NOAZI row of a frequency block: values that do not depend on azimuth.
-class tAtxRecIndElvCorr final : public tAntexRecord {
+// The NOAZI row of a frequency block.
+class tAtxRecIndElvCorr final : public tAtxRecNoAziRow {
 public:
     static constexpr int kTypeId = atxIdIndElvCorr;
 
-    tAtxRecIndElvCorr();
-    bool IsRecordType(int id) const override;
-    void Transfer(int direction) override;
-
-    const tAtxValueList &GetValues() const { return values_; }
-    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
-
-private:
-    tAtxValueList values_;
+    tAtxRecIndElvCorr() : tAtxRecNoAziRow(kTypeId) {}
 };
 
 // The NOAZI row of an RMS block.
-class tAtxRecIndElvCorrRMS final : public tAntexRecord {
+class tAtxRecIndElvCorrRMS final : public tAtxRecNoAziRow {
 public:
     static constexpr int kTypeId = atxIdIndElvCorrRMS;
 
-    tAtxRecIndElvCorrRMS();
-    bool IsRecordType(int id) const override;
-    void Transfer(int direction) override;
-
-    const tAtxValueList &GetValues() const { return values_; }
-    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
-
-private:
-    tAtxValueList values_;
+    tAtxRecIndElvCorrRMS() : tAtxRecNoAziRow(kTypeId) {}
 };
 
-// One azimuth row of a frequency block: the azimuth in columns 1-8, then the
-// values along the zenith grid.
-class tAtxRecAzElvCorr final : public tAntexRecord {
+// One azimuth row of a frequency block.
+class tAtxRecAzElvCorr final : public tAtxRecAzimuthRow {
 public:
     static constexpr int kTypeId = atxIdAzElvCorr;
 
-    tAtxRecAzElvCorr();
-    bool IsRecordType(int id) const override;
-    void Transfer(int direction) override;
-
-    double GetAzimuth() const { return azimuth_; }
-    const tAtxValueList &GetValues() const { return values_; }
-    void SetAzimuth(double azimuth) { azimuth_ = azimuth; }
-    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
-
-private:
-    double azimuth_;
-    tAtxValueList values_;
+    tAtxRecAzElvCorr() : tAtxRecAzimuthRow(kTypeId) {}
 };
 
 // One azimuth row of an RMS block.
-class tAtxRecAzElvCorrRMS final : public tAntexRecord {
+class tAtxRecAzElvCorrRMS final : public tAtxRecAzimuthRow {
 public:
     static constexpr int kTypeId = atxIdAzElvCorrRMS;
 
-    tAtxRecAzElvCorrRMS();
-    bool IsRecordType(int id) const override;
-    void Transfer(int direction) override;
-
-    double GetAzimuth() const { return azimuth_; }
-    const tAtxValueList &GetValues() const { return values_; }
-    void SetAzimuth(double azimuth) { azimuth_ = azimuth; }
-    void SetValues(const double *values, std::size_t count) { values_.Assign(values, count); }
-
-private:
-    double azimuth_;
-    tAtxValueList values_;
+    tAtxRecAzElvCorrRMS() : tAtxRecAzimuthRow(kTypeId) {}
 };

@@ -1,5 +1,7 @@
 #include "antex/number_format.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsWhiteSpace(char c) {
@@ -68,8 +70,23 @@ bool MatchesNumberFormat(const char *text, const char *format) {
     while (IsWhiteSpace(*p)) ++p;
     if (*p == '\0') return false;
 
+    // The records ask with a handful of literal formats: the last one read is
+    // kept (one per thread), and used again when the same text comes.
+    thread_local char lastFormat[16] = "";
+    thread_local NumberForm lastForm;
+    thread_local bool lastKept = false;
     NumberForm form;
-    if (!ParseForm(format, form)) return false;
+    if (lastKept && std::strcmp(format, lastFormat) == 0) {
+        form = lastForm;
+    } else {
+        if (!ParseForm(format, form)) return false;
+        const std::size_t length = std::strlen(format);
+        lastKept = length < sizeof lastFormat;
+        if (lastKept) {
+            std::memcpy(lastFormat, format, length + 1);
+            lastForm = form;
+        }
+    }
     long width = form.width;
     if (width < 0) {
         width = 0;

@@ -20,7 +20,8 @@ const char kEmptyLine[] = "";
 tAntexRecord::tAntexRecord() : tAntexRecord(atxIdNone) {}
 
 // No buffer is held until the first line: an absent line reads as empty.
-tAntexRecord::tAntexRecord(int type) : type_(type), line_(), lineLength_(0), error_(atxNoError) {}
+tAntexRecord::tAntexRecord(int type)
+    : type_(type), line_(), lineLength_(0), capacity_(0), error_(atxNoError) {}
 
 tAntexRecord::~tAntexRecord() = default;
 
@@ -45,30 +46,45 @@ int tAntexRecord::Identify(const char *line) {
     // with an unknown label and nothing in columns 1-8 an azimuth row.
     bool azimuthGiven = false;
     for (int i = 0; i < 8; ++i) azimuthGiven = azimuthGiven || line[i] != ' ';
-    if (azimuthGiven && MatchesNumberFormat(line, "%8.1f")) return atxIdAzimuthLine;
+    float azimuth = 0.0f;
+    bool leadingBlanks = false;
+    if (azimuthGiven && (ReadPlainFixed(line, 8, 1, azimuth, leadingBlanks) ||
+                         MatchesNumberFormat(line, "%8.1f")))
+        return atxIdAzimuthLine;
     return atxIdNone;
 }
 
 bool tAntexRecord::SetLine(const char *text, unsigned length) {
+    return SetLineIdentified(text, length, kIdentify);
+}
+
+bool tAntexRecord::SetLineIdentified(const char *text, unsigned length, int knownId) {
     if (text != nullptr && length != 0) {
         std::size_t size = length;
         while (size > 0 && text[size - 1] == '\n') --size;  // a carriage return stays
         const std::size_t columns = size > kMinColumns ? size : kMinColumns;
 
-        // The text may be this record's own line: copy before releasing it.
-        std::unique_ptr<char[]> copy(new (std::nothrow) char[columns + 1]);
-        if (!copy) {
-            line_.reset();
-            lineLength_ = 0;
-            throw atxOutOfMemory;
+        // A buffer that is large enough is used again. The text may be this
+        // record's own line: it is moved, or copied before the old buffer goes.
+        if (line_ && capacity_ >= columns + 1) {
+            std::memmove(line_.get(), text, size);
+        } else {
+            std::unique_ptr<char[]> copy(new (std::nothrow) char[columns + 1]);
+            if (!copy) {
+                line_.reset();
+                lineLength_ = 0;
+                capacity_ = 0;
+                throw atxOutOfMemory;
+            }
+            std::memcpy(copy.get(), text, size);
+            line_ = std::move(copy);
+            capacity_ = columns + 1;
         }
-        std::memcpy(copy.get(), text, size);
-        std::memset(copy.get() + size, ' ', columns - size);
-        copy[columns] = '\0';
-        line_ = std::move(copy);
+        std::memset(line_.get() + size, ' ', columns - size);
+        line_[columns] = '\0';
         lineLength_ = columns;
 
-        const int id = Identify(line_.get());
+        const int id = knownId != kIdentify ? knownId : Identify(line_.get());
         if (typeid(*this) == typeid(tAntexRecord))
             type_ = id;
         else if (!IsRecordType(id))
@@ -81,7 +97,11 @@ bool tAntexRecord::SetLine(const char *text, unsigned length) {
 bool tAntexRecord::SetLineFrom(const tAntexRecord &other) {
     std::size_t length = other.GetLineLength();
     if (length > std::numeric_limits<unsigned>::max()) length = std::numeric_limits<unsigned>::max();
-    return SetLine(other.GetLine(), static_cast<unsigned>(length));
+    // A plain record has identified its line already, and the copy of a
+    // line identifies as the line itself.
+    const bool identified = other.line_ && typeid(other) == typeid(tAntexRecord);
+    return SetLineIdentified(other.GetLine(), static_cast<unsigned>(length),
+                             identified ? other.type_ : kIdentify);
 }
 
 bool tAntexRecord::Format() {
@@ -92,11 +112,13 @@ bool tAntexRecord::Format() {
 char *tAntexRecord::NewLine(std::size_t length) {
     line_.reset();
     lineLength_ = 0;
+    capacity_ = 0;
     line_.reset(new (std::nothrow) char[length + 1]);
     if (!line_) throw atxOutOfMemory;
     std::memset(line_.get(), ' ', length);
     line_[length] = '\0';
     lineLength_ = length;
+    capacity_ = length + 1;
     return line_.get();
 }
 

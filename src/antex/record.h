@@ -75,10 +75,15 @@ protected:
     void WriteLabelled(const char *columns);
 
 private:
+    static constexpr int kIdentify = -1;
+
     static int Identify(const char *line);
+    // SetLine with the id of the line given (kIdentify: identify it).
+    bool SetLineIdentified(const char *text, unsigned length, int knownId);
 
     std::int32_t type_;
     std::unique_ptr<char[]> line_;
     std::size_t lineLength_;
+    std::size_t capacity_;   // characters the line buffer holds, terminator included
     std::int32_t error_;
 };

@@ -55,12 +55,16 @@ tAntexRecordMap::tAntexRecordMap() {
                      ? atxIdNorthEastUpLine
                      : entry.id;
         labelToId_.emplace(entry.label, id);
+        mayStartLabel_[static_cast<unsigned char>(entry.label[0])] = true;
     }
 }
 
 tAntexRecordMap::~tAntexRecordMap() = default;
 
 int tAntexRecordMap::LabelToId(std::string_view label) const {
+    // Most lines of a file are rows of values, whose label columns hold
+    // numbers: no label begins with their first character.
+    if (label.empty() || !mayStartLabel_[static_cast<unsigned char>(label[0])]) return atxIdNone;
     auto found = labelToId_.find(label);
     return found == labelToId_.end() ? atxIdNone : found->second;
 }

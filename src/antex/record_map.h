@@ -67,4 +67,5 @@ private:
 
     std::map<int, std::string> idToLabel_;
     std::map<std::string, int, std::less<>> labelToId_;
+    bool mayStartLabel_[256] = {};   // the first characters of the labels
 };

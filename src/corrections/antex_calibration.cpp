@@ -1,6 +1,7 @@
 #include "corrections/antex_calibration.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "corrections/phase_table.h"
 #include "database/attributes.h"
 #include "database/lookups.h"
+#include "database/rinex_names.h"
 #include "frame/library.h"
 #include "frame/trace.h"
 #include "platform/platform.h"
@@ -18,11 +20,6 @@
 #include "util/text.h"
 
 namespace {
-
-enum {
-    ANTEX_LINE_SIZE = 1024,   // room for 1023 characters a line
-    LOOKUP_NAME_SIZE = 48,
-};
 
 enum ScanState {
     IN_HEADER = 0,           // the PCV type has not been accepted
@@ -55,17 +52,13 @@ float NarrowToFloat(double value) {
     return static_cast<float>(value);
 }
 
-constexpr const char *kAntennaLabel = "TYPE / SERIAL NO    ";
-constexpr const char *kPcvTypeLabel = "PCV TYPE / REFANT   ";
+constexpr unsigned long long kNowhere = ~0ull;
 
-// Whether columns 61-80 of the line, blank-padded to 80 columns, hold `label`.
+constexpr const char *kAntennaLabel = kAntexAntennaLabel;
+constexpr const char *kPcvTypeLabel = kAntexPcvTypeLabel;
+
 bool HasLabel(const char *line, int length, const char *label) {
-    for (int k = 0; k < 20; ++k) {
-        int column = 60 + k;
-        char c = column < length ? line[column] : ' ';
-        if (c != label[k]) return false;
-    }
-    return true;
+    return AntexLineHasLabel(line, length, label);
 }
 
 class AntexScan {
@@ -73,11 +66,20 @@ public:
     AntexScan(AntPhaseTable *table, const char *antenna, bool absolute)
         : table_(table), antenna_(antenna), absolute_(absolute) {}
 
-    int Run(FILE *file) {
-        CalibrationStream stream(file);
-        char line[ANTEX_LINE_SIZE];
-        int length;
-        while (!stop_ && (length = stream.ReadLine(line, sizeof line)) >= 0) {
+    // Reads from `start`, the byte position the file stands at, in the state
+    // `state` (IN_HEADER from the start of the file, SEARCHING from the start
+    // of an entry that an index found).
+    int Run(FILE *file, unsigned long long start, int state, size_t expected) {
+        CalibrationStream stream(file, start);
+        stream.LimitNextBlock(expected);
+        state_ = state;
+        char buffer[ANTEX_LINE_SIZE];
+        int length = 0;
+        const char *line;
+        unsigned long long at = stream.Position();
+        while (!stop_ && (line = stream.ReadLineView(buffer, sizeof buffer, length)) != nullptr) {
+            const unsigned long long lineAt = at;
+            at = stream.Position();
             // An empty line identifies as nothing and is passed over.
             if (length == 0) continue;
             // While searching, every line but the antenna and PCV type lines is
@@ -87,13 +89,22 @@ public:
                 !HasLabel(line, length, kPcvTypeLabel))
                 continue;
             if (!ident_.SetLine(line, static_cast<unsigned>(length))) continue;
-            HandleLine(ident_.GetType());
+            const int type = ident_.GetType();
+            if (PassedOverAsRms(type)) continue;
+            HandleLine(type);
+            if (state_ == FOUND && foundAt_ == kNowhere) foundAt_ = lineAt;
+            // A complete calibration takes nothing more from the entry.
+            if (state_ == COMPLETE) stop_ = true;
         }
         if (l2Done_) table_->hasL2 = 1;
         if (state_ == COMPLETE) return ANTEX_SCAN_LOADED;
         DiscardPhaseTable(table_);
         return state_ == SEARCHING ? ANTEX_SCAN_NOT_FOUND : ANTEX_SCAN_FAILED;
     }
+
+    // Where the TYPE / SERIAL NO line of the entry that was taken starts;
+    // kNowhere when no entry was taken.
+    unsigned long long FoundAt() const { return foundAt_; }
 
 private:
     float *&Grid() { return slot_ == 0 ? table_->l1Grid : table_->l2Grid; }
@@ -110,6 +121,20 @@ private:
         if (grid != nullptr) plat_Free(grid);
         grid = AllocatePhaseGrid(cells);
         return grid != nullptr;
+    }
+
+    // RMS blocks of the entry are passed over whole: from START OF FREQ RMS
+    // to END OF FREQ RMS no line is a value and none ends the scan.
+    bool PassedOverAsRms(int type) {
+        if (inRms_) {
+            if (type == atxIdEndOfRms) inRms_ = false;
+            return true;
+        }
+        if (type == atxIdStartOfRms && state_ >= FOUND && state_ < COMPLETE) {
+            inRms_ = true;
+            return true;
+        }
+        return false;
     }
 
     void HandleLine(int type) {
@@ -165,9 +190,9 @@ private:
             stop_ = true;
             return;
         }
-        char lookup[LOOKUP_NAME_SIZE];
-        BuildAntexLookupName(record.GetAntennaType(), record.GetSerialNo(), lookup,
-                             sizeof lookup);
+        char lookup[RINEX_FORM_SIZE];
+        db_AntexLookupName(record.GetAntennaType(), record.GetSerialNo(), lookup,
+                           sizeof lookup);
         char name[LIB_NAME_SIZE] = {};
         if (db_NameByRinexName(lookup, name) == 0 && std::strcmp(name, antenna_) == 0)
             state_ = FOUND;
@@ -219,11 +244,18 @@ private:
             stop_ = true;
             return;
         }
-        // Blocks are taken by their frequency number alone, whatever the system.
-        switch (record.GetFreqNo()) {
-        case 1: slot_ = 0; state_ = L1_BLOCK; break;
-        case 2: slot_ = 1; state_ = L2_BLOCK; break;
-        default: slot_ = -1; state_ = SKIPPING_BLOCK; break;
+        // The first block numbered 1 and the first numbered 2 are taken,
+        // whatever their system; every other block is skipped.
+        const uint32_t number = record.GetFreqNo();
+        if (number == 1 && !l1Done_) {
+            slot_ = 0;
+            state_ = L1_BLOCK;
+        } else if (number == 2 && !l2Done_) {
+            slot_ = 1;
+            state_ = L2_BLOCK;
+        } else {
+            slot_ = -1;
+            state_ = SKIPPING_BLOCK;
         }
         rows_ = columns_ = columnCounter_ = 0;
     }
@@ -258,7 +290,7 @@ private:
     void OnNoAziRow() {
         if (!InValueRows()) return;
         if (table_->azimuthStep > 0) return;   // the azimuth rows carry the values
-        tAtxRecIndElvCorr record;
+        tAtxRecIndElvCorr &record = noAziRow_;
         if (!record.SetLineFrom(ident_)) {
             stop_ = true;
             return;
@@ -285,7 +317,7 @@ private:
             stop_ = true;
             return;
         }
-        tAtxRecAzElvCorr record;
+        tAtxRecAzElvCorr &record = azimuthRow_;
         if (!record.SetLineFrom(ident_)) {
             stop_ = true;
             return;
@@ -313,13 +345,12 @@ private:
 
     // ANTEX lists a row by zenith angle, that is by falling elevation; the grid
     // runs by rising elevation.
+    // The callers have checked that the row holds `rows_` values.
     void StoreColumn(const tAtxValueList &values, int column) {
-        float *grid = Grid();
-        for (int i = 0; i < rows_; ++i) {
-            double value = 0.0;
-            values.Get(static_cast<size_t>(rows_ - 1 - i), value);
-            grid[static_cast<size_t>(i) * columns_ + column] = NarrowToFloat(value);
-        }
+        float *cell = Grid() + column;
+        auto value = values.end();
+        for (int i = 0; i < rows_ && value != values.begin(); ++i, cell += columns_)
+            *cell = NarrowToFloat(*--value);
     }
 
     void OnEndOfFrequency() {
@@ -348,6 +379,11 @@ private:
     const char *antenna_;
     bool absolute_;
     tAntexRecord ident_;
+    // The rows, the bulk of an entry, are read by one record of each kind,
+    // which keeps its buffers from row to row. A record that fails to read a
+    // row ends the scan, so none is used again after a failure.
+    tAtxRecIndElvCorr noAziRow_;
+    tAtxRecAzElvCorr azimuthRow_;
     int state_ = IN_HEADER;
     bool stop_ = false;
     int slot_ = -1;
@@ -357,40 +393,40 @@ private:
     bool l1Done_ = false;
     bool l2Done_ = false;
     bool frequenciesDeclared_ = false;
+    bool inRms_ = false;
+    unsigned long long foundAt_ = kNowhere;
 };
 
 }  // namespace
 
-void BuildAntexLookupName(const char *antennaType, const char *serialNo, char *out,
-                          size_t size) {
-    if (out == nullptr || size == 0) return;
-    out[0] = '\0';
-    char text[LOOKUP_NAME_SIZE];
-    ut_CopyText(text, 21, antennaType != nullptr ? antennaType : "");
-    int n = static_cast<int>(std::strlen(text));
-    if (n == 20 && ut_CompareNoCase(text + 16, "NONE") == 0) std::memset(text + 16, ' ', 4);
-    // Underscores that pad the model field into the radome columns.
-    int s = 0;
-    for (int k = n - 5; k >= 0; --k) {
-        if (text[k] != '_') {
-            s = k;
-            break;
-        }
+namespace {
+
+// Runs a scan with the record cleared first; on an exception (a lack of memory
+// in the records) the record is left cleared with no grid and the exception
+// goes on.
+int RunScan(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute,
+            unsigned long long start, int state, size_t expected, unsigned long long *foundAt) {
+    ClearPhaseTable(table);
+    try {
+        AntexScan scan(table, antenna, absolute);
+        int result = scan.Run(file, start, state, expected);
+        if (foundAt != nullptr) *foundAt = scan.FoundAt();
+        return result;
+    } catch (...) {
+        DiscardPhaseTable(table);
+        throw;
     }
-    int u = 0;
-    for (int k = n - 1; k >= 1; --k) {
-        if (text[k] == '_') {
-            u = k;
-            break;
-        }
+}
+
+}  // namespace
+
+bool AntexLineHasLabel(const char *line, int length, const char *label) {
+    for (int k = 0; k < 20; ++k) {
+        int column = 60 + k;
+        char c = column < length ? line[column] : ' ';
+        if (c != label[k]) return false;
     }
-    for (int k = s + 1; k <= u; ++k) text[k] = ' ';
-    ut_Trim(text);
-    char serial[LOOKUP_NAME_SIZE];
-    ut_CopyText(serial, sizeof serial, serialNo != nullptr ? serialNo : "");
-    ut_Trim(serial);
-    ut_CopyText(out, size, text);
-    ut_AppendText(out, size, serial);
+    return true;
 }
 
 int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute) {
@@ -399,15 +435,23 @@ int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, 
         if (table != nullptr) ClearPhaseTable(table);
         return ANTEX_SCAN_FAILED;
     }
-    ClearPhaseTable(table);
     std::rewind(file);
-    try {
-        AntexScan scan(table, antenna, absolute);
-        return scan.Run(file);
-    } catch (...) {
-        DiscardPhaseTable(table);
-        throw;
+    return RunScan(file, table, antenna, absolute, 0, IN_HEADER, 0, nullptr);
+}
+
+int ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
+                   const char *antenna, bool absolute, unsigned long long *foundAt) {
+    if (foundAt != nullptr) *foundAt = kNowhere;
+    if (file == nullptr || table == nullptr || antenna == nullptr) {
+        UT_TRACE();
+        if (table != nullptr) ClearPhaseTable(table);
+        return ANTEX_SCAN_FAILED;
     }
+    ClearPhaseTable(table);
+    if (offset > static_cast<unsigned long long>(LONG_MAX) ||
+        std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+        return ANTEX_SCAN_FAILED;
+    return RunScan(file, table, antenna, absolute, offset, SEARCHING, expected, foundAt);
 }
 
 int ReduceByRinexMethod(AntPhaseTable *table, const char *antenna) {

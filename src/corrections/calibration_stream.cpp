@@ -5,7 +5,9 @@
 bool CalibrationStream::Fill() {
     if (file_ == nullptr) return false;
     position_ = 0;
-    length_ = std::fread(block_, 1, sizeof block_, file_);
+    length_ = std::fread(block_, 1, nextBlock_ != 0 ? nextBlock_ : sizeof block_, file_);
+    nextBlock_ = 0;
+    read_ += length_;
     return length_ > 0;
 }
 
@@ -50,4 +52,25 @@ int CalibrationStream::ReadLine(char *buffer, size_t capacity) {
     buffer[stored] = '\0';
     if (!any) return -1;
     return static_cast<int>(stored);
+}
+
+const char *CalibrationStream::ReadLineView(char *buffer, size_t capacity, int &length) {
+    if (buffer != nullptr && capacity >= 2 && (position_ < length_ || Fill())) {
+        // A line feed within what ReadLine would take at once, with no
+        // carriage return before it: the piece is that run of the block.
+        const char *start = block_ + position_;
+        size_t count = length_ - position_;
+        if (count > capacity - 1) count = capacity - 1;
+        const void *feed = std::memchr(start, '\n', count);
+        if (feed != nullptr) {
+            const size_t span = static_cast<size_t>(static_cast<const char *>(feed) - start);
+            if (span == 0 || start[span - 1] != '\r') {
+                position_ += span + 1;
+                length = static_cast<int>(span);
+                return start;
+            }
+        }
+    }
+    length = ReadLine(buffer, capacity);
+    return length >= 0 ? buffer : nullptr;
 }

@@ -1,7 +1,8 @@
 // Buffered character and line reading of a calibration file in text mode: a
 // carriage return directly before a line feed is dropped, a lone carriage
 // return stays. The stream reads the file from its current position on and
-// reads ahead, so the file's own position is undefined while it is in use.
+// reads ahead, so the file's own position is undefined while it is in use;
+// Position() tells where in the file the next character stands.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,9 @@
 
 class CalibrationStream {
 public:
-    explicit CalibrationStream(FILE *file) : file_(file) {}
+    // `start` is the file's position when the stream begins to read it.
+    explicit CalibrationStream(FILE *file, unsigned long long start = 0)
+        : file_(file), start_(start) {}
 
     CalibrationStream(const CalibrationStream &) = delete;
     CalibrationStream &operator=(const CalibrationStream &) = delete;
@@ -30,6 +33,22 @@ public:
     // or -1 at the end of the file with nothing read.
     int ReadLine(char *buffer, size_t capacity);
 
+    // The same piece as ReadLine would read, without a copy where it can: the
+    // result points into the stream's own block (valid until the next read)
+    // or, for a piece that ReadLine has to assemble, into `buffer`. `length`
+    // receives the number of characters; the piece is not terminated when it
+    // lies in the block. Null at the end of the file with nothing read.
+    const char *ReadLineView(char *buffer, size_t capacity, int &length);
+
+    // Reads at most `bytes` (at least one) with the next filling of the
+    // block, then whole blocks again: for a reader that knows it needs little.
+    void LimitNextBlock(size_t bytes) { nextBlock_ = bytes > 0 && bytes < sizeof block_ ? bytes : 0; }
+
+    // The byte position of the next character to be read: the stream's start
+    // plus what has been taken. A line read from a fresh stream begun at the
+    // position of a line comes back the same as it did here.
+    unsigned long long Position() const { return start_ + read_ - (length_ - position_); }
+
 private:
     int Next() {
         if (position_ == length_ && !Fill()) return EOF;
@@ -42,7 +61,10 @@ private:
     bool Fill();
 
     FILE *file_;
+    unsigned long long start_;
+    unsigned long long read_ = 0;   // bytes taken from the file so far
     size_t position_ = 0;
     size_t length_ = 0;
+    size_t nextBlock_ = 0;   // 0: a whole block
     char block_[16384];
 };

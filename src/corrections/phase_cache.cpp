@@ -1,5 +1,7 @@
 #include "corrections/phase_cache.h"
 
+#include <cstring>
+
 #include "corrections/phase_table.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -7,11 +9,36 @@
 
 namespace {
 constexpr uint32_t kCacheBuckets = 53;
-}
+
+// The last table found, under the name it was asked for (as given) and the
+// stamp of the cache then: while the cache keeps that stamp it holds the same
+// entries, grids included, so the same name finds the same table.
+struct LastFound {
+    uint64_t stamp = 0;
+    char antenna[LIB_NAME_SIZE] = {};
+    AntPhaseTable table{};
+};
+LastFound g_last;
+
+}  // namespace
 
 bool LookupCachedPhaseTable(const char *antenna, AntPhaseTable *out) {
     if (g_lib.phaseCache == nullptr || antenna == nullptr) return false;
-    return ktab_Lookup(g_lib.phaseCache, antenna, out) != nullptr;
+    const uint64_t stamp = ktab_Stamp(g_lib.phaseCache);
+    if (g_last.stamp == stamp && std::strcmp(g_last.antenna, antenna) == 0) {
+        if (out != nullptr) *out = g_last.table;
+        return true;
+    }
+    KeyedNode *node = ktab_Lookup(g_lib.phaseCache, antenna, out);
+    if (node == nullptr) return false;
+    const void *data = ktab_NodeData(node);
+    if (out != nullptr && data != nullptr && ktab_NodeSize(node) == sizeof(AntPhaseTable) &&
+        std::strlen(antenna) < sizeof g_last.antenna) {
+        std::memcpy(&g_last.table, data, sizeof g_last.table);
+        std::memcpy(g_last.antenna, antenna, std::strlen(antenna) + 1);
+        g_last.stamp = stamp;
+    }
+    return true;
 }
 
 int CachePhaseTable(const char *antenna, const AntPhaseTable &table) {

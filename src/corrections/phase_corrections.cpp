@@ -1,17 +1,40 @@
 // Nominal phase-centre offsets and phase-centre variations by antenna name,
 // type and code, in metres.
 #include <cmath>
+#include <cstring>
 
 #include "corrections/phase_interpolation.h"
 #include "corrections/phase_tables.h"
 #include "database/lookups.h"
 #include "frame/api_guard.h"
+#include "frame/keyed_table.h"
 #include "frame/library.h"
 #include "gnssant.h"
 
 namespace {
 
 bool ValidFrequency(int8_t frequency) { return frequency == 1 || frequency == 2; }
+
+// The antenna name of a character code, through the code index; the last code
+// asked for is remembered with the index's stamp, so that a loop over one
+// station's observations does not look it up each time. 0 or -5.
+int NameOfCode(const char *code, char *name) {
+    static uint64_t stamp = 0;
+    static char lastCode[8] = {};
+    static char lastName[LIB_NAME_SIZE] = {};
+    const uint64_t now = ktab_Stamp(g_lib.codeIndex);
+    if (stamp != 0 && stamp == now && std::strcmp(code, lastCode) == 0) {
+        std::memcpy(name, lastName, sizeof lastName);
+        return 0;
+    }
+    if (db_NameByCode(code, name) != 0) return -5;
+    if (std::strlen(code) < sizeof lastCode) {
+        std::memcpy(lastCode, code, std::strlen(code) + 1);
+        std::memcpy(lastName, name, sizeof lastName);
+        stamp = now;
+    }
+    return 0;
+}
 
 void ClearOffset(double *neu) { neu[0] = neu[1] = neu[2] = 0.0; }
 
@@ -118,7 +141,7 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correct
         *correction = 0.0;
         ANT_CHECK_READY();
         char name[LIB_NAME_SIZE];
-        if (db_NameByCode(code, name) != 0) return -5;
+        if (NameOfCode(code, name) != 0) return -5;
         return CorrectionByName(correction, elevation, azimuth, name, frequency);
     });
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "corrections/antex_calibration.h"
+#include "corrections/antex_index.h"
 #include "corrections/calibration_file.h"
 #include "corrections/phase_cache.h"
 #include "corrections/phase_table.h"
@@ -15,6 +16,7 @@
 #include "frame/api_guard.h"
 #include "frame/library.h"
 #include "frame/trace.h"
+#include "platform/platform.h"
 #include "util/text.h"
 
 namespace {
@@ -36,11 +38,13 @@ struct FileCloser {
 };
 using CalibrationFile = std::unique_ptr<FILE, FileCloser>;
 
-// Reads the open file into the record: as ANTEX first, then from its start as
-// a phase table file. 0 or -8; on -8 the record is cleared and holds no grid.
-int ReadCalibration(FILE *file, const char *antenna, bool absolute, AntPhaseTable *table) {
+// Reads the file opened from `path` into the record: as ANTEX first (through
+// the file's antenna index), then from its start as a phase table file. 0 or
+// -8; on -8 the record is cleared and holds no grid.
+int ReadCalibration(FILE *file, const char *path, const char *antenna, bool absolute,
+                    AntPhaseTable *table) {
     try {
-        const int scan = ScanAntexCalibration(file, table, antenna, absolute);
+        const int scan = corr_LoadAntexCalibration(file, path, table, antenna, absolute);
         if (scan == ANTEX_SCAN_LOADED) {
             if (ReduceByRinexMethod(table, antenna) != 0) {
                 CORR_TRACE_STEP(antenna, "RINEX method: none that can be read");
@@ -92,11 +96,16 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
         return -3;
     }
 
-    CalibrationFile file(OpenCalibrationFile(fileName, "r"));
+    char path[LIB_PATH_SIZE];
+    CalibrationFile file(ResolveCalibrationPath(fileName, path, sizeof path) == 0
+                             ? plat_OpenText(path, "r")
+                             : nullptr);
     if (!file) {
         CORR_TRACE_STEP(antenna, "file: cannot be found or opened");
         return -8;
     }
+    // The readers read in blocks of their own, and the ANTEX index seeks.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
 
     char model[21] = {};
     if (db_ActiveSetModel(model, sizeof model) != 0) {
@@ -106,7 +115,7 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
-    status = ReadCalibration(file.get(), antenna, absolute, table);
+    status = ReadCalibration(file.get(), path, antenna, absolute, table);
     if (status == 0 && CachePhaseTable(antenna, *table) != 0) {
         CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
         DiscardPhaseTable(table);

@@ -51,6 +51,38 @@ int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX
     return 2;
 }
 
+void db_AntexLookupName(const char *antennaType, const char *serialNo, char *out, size_t size) {
+    if (out == nullptr || size == 0) return;
+    out[0] = '\0';
+    char text[RINEX_NAME_LENGTH + 1];
+    ut_CopyText(text, sizeof text, antennaType != nullptr ? antennaType : "");
+    int n = static_cast<int>(std::strlen(text));
+    if (n == RINEX_NAME_LENGTH && ut_CompareNoCase(text + kModelField, "NONE") == 0)
+        std::memset(text + kModelField, ' ', kRadomeField);
+    // Underscores that pad the model field into the radome columns.
+    int s = 0;
+    for (int k = n - 5; k >= 0; --k) {
+        if (text[k] != '_') {
+            s = k;
+            break;
+        }
+    }
+    int u = 0;
+    for (int k = n - 1; k >= 1; --k) {
+        if (text[k] == '_') {
+            u = k;
+            break;
+        }
+    }
+    for (int k = s + 1; k <= u; ++k) text[k] = ' ';
+    ut_Trim(text);
+    char serial[RINEX_FORM_SIZE];
+    ut_CopyText(serial, sizeof serial, serialNo != nullptr ? serialNo : "");
+    ut_Trim(serial);
+    ut_CopyText(out, size, text);
+    ut_AppendText(out, size, serial);
+}
+
 RinexNameLines::RinexNameLines(const char *file, const char *antenna) {
     ut_CopyText(pattern_, sizeof pattern_, "RINEXName");
     context_.file = file;

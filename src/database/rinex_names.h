@@ -1,7 +1,10 @@
 // The forms under which an antenna's RINEX names are indexed, so that an antenna
-// is found by its RINEX antenna type with or without the "NONE" radome.
+// is found by its RINEX antenna type with or without the "NONE" radome; and,
+// beside them, the name under which an ANTEX entry is looked up in that index,
+// which has to meet one of those forms.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,13 @@ enum {
 // Each form is followed directly by `serial` when that is not empty (serial may
 // be null). Returns the number of forms written to `forms` (1 or 2).
 int db_RinexNameForms(const char *value, const char *serial, char forms[2][RINEX_FORM_SIZE]);
+
+// The name under which an ANTEX entry is looked up in the RINEX-name index,
+// from its TYPE / SERIAL NO fields: the antenna type (cut to 20 characters)
+// with a "NONE" radome (any case) and underscores reaching into the radome
+// columns blanked out, trimmed, followed directly by the trimmed serial
+// number. Cut to fit `out` (size bytes, room for RINEX_FORM_SIZE is enough).
+void db_AntexLookupName(const char *antennaType, const char *serialNo, char *out, size_t size);
 
 // The RINEXName lines of one antenna's section of `file`, in file order. First
 // and Next deliver the next line's value (cut to valueSize-1; value may be null

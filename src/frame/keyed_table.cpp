@@ -44,6 +44,7 @@ struct KeyedTable {
     int16_t kind;
     KeyedNode **buckets;
     uint32_t count;       // entries in the table
+    uint64_t stamp;       // changes with every change of the entries
 };
 
 namespace {
@@ -65,18 +66,32 @@ bool SameText(const char *a, const char *b) {
 // integer keys reach only the first few thousand).
 bool Grown(const KeyedTable *table) { return table->bucketCount != table->createdCount; }
 
+// The bytewise hash h = (h * 32 + lower(c)) mod buckets over the key's bytes.
+// The remainder is taken once every six bytes: a remainder below 2^32 times
+// 32^6 still fits 64 bits, and the remainder of the whole is the same.
 uint32_t BucketOf(const KeyedTable *table, const char *key) {
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(key);
     if (Grown(table)) {
         uint32_t hash = 2166136261u;
-        for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
-            hash = (hash ^ LowerByte(*p)) * 16777619u;
+        for (; *p != '\0'; ++p) hash = (hash ^ LowerByte(*p)) * 16777619u;
         return hash % table->bucketCount;
     }
-    uint32_t h = 0;
-    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p != '\0'; ++p)
-        h = (h * 32u + LowerByte(*p)) % table->bucketCount;
-    return h;
+    const uint64_t buckets = table->bucketCount;
+    uint64_t h = 0;
+    for (;;) {
+        for (int k = 0; k < 6; ++k, ++p) {
+            if (*p == '\0') return static_cast<uint32_t>(h % buckets);
+            h = h * 32u + LowerByte(*p);
+        }
+        h %= buckets;
+    }
 }
+
+// Stamps are never given twice, so that a stamp tells one state of one table
+// from every state of any other table.
+uint64_t g_lastStamp = 0;
+
+void Touch(KeyedTable *table) { table->stamp = ++g_lastStamp; }
 
 uint32_t BucketOf(const KeyedTable *table, int32_t key) {
     if (Grown(table)) return (static_cast<uint32_t>(key) * 2654435761u) % table->bucketCount;
@@ -131,6 +146,7 @@ int Unlink(KeyedTable *table, uint32_t bucket, KeyedNode *node) {
             *link = node->next;
             ReleaseNode(node);
             --table->count;
+            Touch(table);
             return 0;
         }
     }
@@ -190,6 +206,7 @@ KeyedTable *ktab_Create(uint32_t buckets, int16_t kind) {
     table->bucketCount = buckets;
     table->createdCount = buckets;
     table->kind = kind;
+    Touch(table);
     return table;
 }
 
@@ -214,6 +231,7 @@ int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t s
     if (node == nullptr) return -1;
     Append(table, BucketOf(table, key), node);
     ++table->count;
+    Touch(table);
     Grow(table);
     return 0;
 }
@@ -226,6 +244,7 @@ int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
     node->integerKey = key;
     Append(table, BucketOf(table, key), node);
     ++table->count;
+    Touch(table);
     Grow(table);
     return 0;
 }
@@ -256,5 +275,7 @@ int ktab_Remove(KeyedTable *table, int32_t key, KeyedNode *node) {
 }
 
 void *ktab_NodeData(KeyedNode *node) { return node != nullptr ? DataOf(node) : nullptr; }
+
+uint64_t ktab_Stamp(const KeyedTable *table) { return table != nullptr ? table->stamp : 0; }
 
 uint32_t ktab_NodeSize(const KeyedNode *node) { return node != nullptr ? DataSize(node) : 0; }

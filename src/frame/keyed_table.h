@@ -30,6 +30,11 @@ KeyedNode *ktab_Lookup(KeyedTable *table, int32_t key, void *out);
 int ktab_Remove(KeyedTable *table, const char *key, KeyedNode *node);
 int ktab_Remove(KeyedTable *table, int32_t key, KeyedNode *node);
 
+// A number that changes whenever an entry is inserted or removed, and that no
+// other table (nor a later table at the same address) ever has: equal stamps
+// mean the same, unchanged table. 0 for no table.
+uint64_t ktab_Stamp(const KeyedTable *table);
+
 // The stored data of a node (null when it has none) and its size.
 void *ktab_NodeData(KeyedNode *node);
 uint32_t ktab_NodeSize(const KeyedNode *node);

@@ -2,6 +2,7 @@
 // attach and detach.
 #include <cstring>
 
+#include "corrections/antex_index.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -62,6 +63,8 @@ void DestroyTables() {
     DestroyTable(g_lib.rinexIndex);
     DestroyTable(g_lib.dcidIndex);
     DestroyTable(g_lib.phaseCache);
+    // The antenna indexes of calibration files go with the phase table cache.
+    corr_DropAntexIndexes();
     DestroyTable(g_lib.antennaOrigin);
     DestroyTable(g_lib.groupOrigin);
 }

@@ -90,6 +90,8 @@ inline bool operator!=(const plat_FileIdentity &a, const plat_FileIdentity &b) {
 // Fills *identity for the file at `path` (links followed). 0, or -1 when there
 // is nothing there (the identity is then all zero).
 int plat_GetFileIdentity(const char *path, plat_FileIdentity *identity);
+// The same for an open file: the identity of the file it reads. 0, or -1.
+int plat_GetOpenFileIdentity(FILE *file, plat_FileIdentity *identity);
 
 // An exclusive lock between processes, held on a lock file (the file itself is
 // created when missing and left in place). A lock dies with the process that

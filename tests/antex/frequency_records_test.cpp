@@ -1,6 +1,8 @@
 // Block marks, offsets and rows of the frequency and RMS blocks.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@ void CheckBlockMark(const char *label) {
         unsigned freqNo;
     } cases[] = {
         {"   G01", true, 1, 1},  {"    01", true, 1, 1},  {"   R02", true, 2, 2},
-        {"   E05", true, 3, 5},  {"   C01", false, 0, 1}, {"   G 1", true, 1, 1},
+        {"   E05", true, 3, 5},  {"   C01", true, 4, 1},  {"   J02", true, 5, 2},
+        {"   S01", true, 6, 1},  {"   I05", true, 7, 5},  {"   G 1", true, 1, 1},
         {"   G  ", false, 0, 0}, {"   G-1", false, 0, 0}, {"   g01", false, 0, 1},
+        {"   M01", false, 0, 1}, {"   c01", false, 0, 1}, {"   X09", false, 0, 9},
     };
     for (const auto &c : cases) {
         Mark mark;
@@ -46,10 +50,25 @@ void CheckBlockMark(const char *label) {
     EXPECT_EQ(Written(glonass), Labelled("   R12", label));
     EXPECT_EQ(glonass.GetError(), atxNoError);
 
-    Mark badSystem;
-    badSystem.SetSystem(4);
-    EXPECT_FALSE(badSystem.Format());
-    EXPECT_EQ(std::string(badSystem.GetLine()), Labelled("     1", label));
+    // Every system letter is written back as it was read (the number
+    // right-aligned: 01 comes back as " 1").
+    for (const char *data : {"   G01", "   R02", "   E05", "   C07", "   J02", "   S01", "   I09"}) {
+        Mark read;
+        ASSERT_TRUE(Read(read, Labelled(data, label))) << data;
+        Mark again;
+        again.SetSystem(read.GetSystem());
+        again.SetFreqNo(read.GetFreqNo());
+        const std::string expected = std::string(data).replace(4, 1, " ");
+        EXPECT_EQ(Written(again), Labelled(expected.c_str(), label)) << data;
+        EXPECT_EQ(again.GetError(), atxNoError) << data;
+    }
+
+    for (int system : {0, 8, -1}) {
+        Mark badSystem;
+        badSystem.SetSystem(system);
+        EXPECT_FALSE(badSystem.Format()) << system;
+        EXPECT_EQ(std::string(badSystem.GetLine()), Labelled("     1", label)) << system;
+    }
 
     Mark wide;  // a frequency number above 99 does not fit
     wide.SetFreqNo(100);
@@ -205,6 +224,54 @@ TEST(Rows, BlankFieldBeforeMoreData) {
     tAtxRecIndElvCorr row;
     EXPECT_TRUE(Read(row, "   NOAZI    1.00            2.00"));
     EXPECT_EQ(ValuesOf(row.GetValues()), AsRead({1.0f, 2.0f, 2.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of random fields read as the C library's scanf reads them: each
+// 8-column field from column 9 on that passes the F8.2 check is scanned
+// with "%8f" from its first column, up to the first field that does not.
+TEST(RowValues, AsScanfReadsThem) {
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const char alphabet[] = "     -.0123456789";
+    for (int line = 0; line < 4000; ++line) {
+        std::string row = "   120.0";
+        const int fields = 1 + static_cast<int>(next() % 22);
+        for (int k = 0; k < fields; ++k) {
+            char field[16];
+            if (next() % 3 != 0) {
+                // A value as files print it, at times wider than its field.
+                const double value = (static_cast<int>(next() % 200001) - 100000) /
+                                     (next() % 2 != 0 ? 100.0 : 10.0);
+                std::snprintf(field, sizeof field, next() % 2 != 0 ? "%8.2f" : "%8.1f", value);
+            } else {
+                for (int c = 0; c < 8; ++c) field[c] = alphabet[next() % (sizeof alphabet - 1)];
+                field[8] = '\0';
+            }
+            row += std::string(field).substr(0, 8);
+        }
+        std::vector<double> expected;
+        const std::string padded = row + std::string(row.size() < 80 ? 80 - row.size() : 0, ' ');
+        for (size_t offset = 8; offset < padded.size(); offset += 8) {
+            const char *text = padded.c_str() + offset;
+            if (!MatchesNumberFormat(text, "%8.2f")) break;
+            float value = 0.0f;
+            if (std::sscanf(text, "%8f", &value) != 1) break;
+            expected.push_back(value);
+        }
+        tAtxRecAzElvCorr record;
+        Read(record, row);
+        const std::vector<double> read = ValuesOf(record.GetValues());
+        ASSERT_EQ(read.size(), expected.size()) << row;
+        for (size_t k = 0; k < read.size(); ++k)
+            ASSERT_EQ(std::memcmp(&read[k], &expected[k], sizeof(double)), 0) << row << " field " << k;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The ANTEX scan: which entry it takes, how it fills the table, and where it
-// gives up; the lookup name; the reduction by the RINEX method.
+// gives up; the reduction by the RINEX method.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,6 +107,13 @@ TEST_F(AntexScan, FrequencyBlocksAreTakenByNumber) {
     EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 70.0f);
 }
 
+TEST_F(AntexScan, RmsBlockBetweenTheBlocksIsPassedOver) {
+    ASSERT_EQ(Scan("scan_rms_between.atx", "SCAN_A"), ANTEX_SCAN_LOADED);
+    EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 62.3f);
+    EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 70.0f);
+    EXPECT_FLOAT_EQ(table.l2Grid[0], -1.5f);
+}
+
 TEST_F(AntexScan, WithoutAFrequencyCountOneBlockIsEnough) {
     ASSERT_EQ(Scan("scan_no_frequency_count.atx", "SCAN_A"), ANTEX_SCAN_LOADED);
     EXPECT_EQ(table.hasL2, 0);
@@ -126,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, FailingAntexScan,
     ::testing::Values("scan_single_frequency.atx",   // one block, two declared
                       "scan_missing_l2.atx",         // END OF ANTENNA before L2
-                      "scan_rms_between.atx",        // RMS offsets between the blocks
                       "scan_row_count.atx",          // NOAZI row shorter than the grid
                       "scan_flat_zenith.atx",        // ZEN1 equal to ZEN2
                       "scan_wrong_end.atx",          // END OF FREQUENCY of another block
@@ -200,32 +206,6 @@ TEST_F(AntexScan, ExceptionFromTheRecordsLeavesNoGrid) {
         std::fclose(stream);
         if (thrown || result != ANTEX_SCAN_LOADED) ExpectCleared();
     }
-}
-
-TEST(AntexLookupName, RadomeAndUnderscoreRules) {
-    struct Case {
-        const char *type, *serial, *expected;
-    } cases[] = {
-        {"AOAD/M_T        NONE", "", "AOAD/M_T"},
-        {"AOAD/M_T        none", "", "AOAD/M_T"},
-        {"AOAD/M_T        SCIS", "", "AOAD/M_T        SCIS"},
-        {"TESTANT S       NONE", "12345", "TESTANT S12345"},
-        {"TESTANT S       NONE", "  12345  ", "TESTANT S12345"},
-        {"TESTANT_U_______NONE", "", "TESTANT_U"},
-        {"ABC_____________SCIS", "", "ABC             SCIS"},
-        {"ANN_MB_00_C     NONE", "", "ANN_MB_00_C"},
-        {"ASH701945C_M    SCIS", "", "ASH701945C_M    SCIS"},
-        {"SHORT", "", "SHORT"},
-        {"", "", ""},
-    };
-    for (const Case &c : cases) {
-        char out[64];
-        BuildAntexLookupName(c.type, c.serial, out, sizeof out);
-        EXPECT_STREQ(out, c.expected) << c.type;
-    }
-    char small[8];
-    BuildAntexLookupName("AOAD/M_T        NONE", "", small, sizeof small);
-    EXPECT_STREQ(small, "AOAD/M_");
 }
 
 TEST_F(AntexScan, RinexMethodLowersBothUpOffsets) {

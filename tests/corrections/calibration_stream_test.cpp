@@ -31,6 +31,20 @@ public:
         }
         return lines;
     }
+    // The pieces as ReadLineView gives them, with the position before each.
+    std::vector<std::string> Views(size_t capacity, std::vector<unsigned long long> *positions) {
+        std::vector<std::string> lines;
+        std::vector<char> buffer(capacity);
+        int n = 0;
+        unsigned long long at = stream_->Position();
+        const char *text;
+        while ((text = stream_->ReadLineView(buffer.data(), capacity, n)) != nullptr) {
+            lines.emplace_back(text, static_cast<size_t>(n));
+            if (positions != nullptr) positions->push_back(at);
+            at = stream_->Position();
+        }
+        return lines;
+    }
     std::string Chars() {
         std::string text;
         int c;
@@ -79,6 +93,49 @@ TEST(CalibrationStream, PairSplitAcrossTheReadBlock) {
     std::string content(16383, 'b');
     content += "\r\n";
     EXPECT_EQ(StreamOver(content).Chars(), std::string(16383, 'b') + "\n");
+}
+
+TEST(CalibrationStream, ViewsAreThePiecesOfReadLine) {
+    // Random text of short and long lines, line feeds, carriage returns and
+    // pairs, some across the read block: the views are the same pieces, and
+    // a stream begun at the position of a piece reads on the same.
+    unsigned seed = 7;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::string content;
+        const size_t size = 100 + next() % 40000;
+        while (content.size() < size) {
+            const unsigned pick = next() % 100;
+            if (pick < 8) content += '\n';
+            else if (pick < 11) content += "\r\n";
+            else if (pick < 12) content += '\r';
+            else if (pick < 13) content += std::string(next() % 1500, 'L');
+            else content += static_cast<char>('a' + pick % 26);
+        }
+        for (size_t capacity : {5u, 80u, 1024u}) {
+            std::vector<unsigned long long> positions;
+            const Lines views = StreamOver(content).Views(capacity, &positions);
+            EXPECT_EQ(views, StreamOver(content).Lines(capacity)) << round << "/" << capacity;
+            for (size_t k = 0; k < positions.size(); k += 1 + positions.size() / 7) {
+                std::FILE *file = std::tmpfile();
+                std::fwrite(content.data(), 1, content.size(), file);
+                std::fseek(file, static_cast<long>(positions[k]), SEEK_SET);
+                CalibrationStream from(file, positions[k]);
+                std::vector<char> buffer(capacity);
+                int n = 0;
+                for (size_t j = k; j < views.size(); ++j) {
+                    const char *text = from.ReadLineView(buffer.data(), capacity, n);
+                    ASSERT_NE(text, nullptr);
+                    ASSERT_EQ(std::string(text, static_cast<size_t>(n)), views[j]) << round << " " << j;
+                }
+                EXPECT_EQ(from.ReadLineView(buffer.data(), capacity, n), nullptr);
+                std::fclose(file);
+            }
+        }
+    }
 }
 
 }  // namespace

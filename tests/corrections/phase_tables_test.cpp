@@ -12,7 +12,9 @@
 
 #include "corrections/calibration_file.h"
 #include "corrections/calibration_fixture.h"
+#include "corrections/phase_cache.h"
 #include "corrections/phase_table_record.h"
+#include "frame/keyed_table.h"
 #include "frame/library.h"
 #include "frame/log.h"
 #include "platform/temp_folder.h"
@@ -44,6 +46,28 @@ TEST_F(PhaseTables, SecondLoadInAnotherCaseSharesTheCachedGrids) {
     // The RINEX method (0.05 m) has lowered the up offsets of the file.
     EXPECT_NEAR(first.l1NominalOffset[2], 41.24f, 1e-4);
     EXPECT_NEAR(first.l2NominalOffset[2], 70.06f, 1e-4);
+}
+
+TEST_F(PhaseTables, RepeatedLookupsFollowTheCache) {
+    AntPhaseTable first{}, again{};
+    ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &first), 0);
+    ASSERT_TRUE(LookupCachedPhaseTable("AOADMT", &again));
+    ASSERT_TRUE(LookupCachedPhaseTable("AOADMT", &again));
+    EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+    // Removed from the cache, or the cache emptied: no longer found.
+    RemoveCachedPhaseTable("AOADMT");
+    EXPECT_FALSE(LookupCachedPhaseTable("AOADMT", &again));
+    ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &first), 0);
+    ASSERT_TRUE(LookupCachedPhaseTable("AOADMT", &again));
+    ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);
+    EXPECT_FALSE(LookupCachedPhaseTable("AOADMT", &again));
+    // A correction by code after the code index changed.
+    double correction = 0.0;
+    ASSERT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), 0);
+    KeyedNode *node = ktab_Lookup(g_lib.codeIndex, "AO", nullptr);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(ktab_Remove(g_lib.codeIndex, "AO", node), 0);
+    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), -5);
 }
 
 TEST_F(PhaseTables, MissingKeyMissingSectionMissingFile) {

@@ -22,12 +22,14 @@ protected:
 };
 
 TEST_F(RecordFailure, ScanPassesTheErrorOnWithNoGridLeft) {
-    // The 40th line buffer is asked for in the L2 block, after the L1 grid was
-    // allocated.
+    // The 12th line buffer is asked for in the L2 block (its offsets line),
+    // after the L1 grid was allocated: the identification record and the row
+    // records keep their buffers from line to line, every other record of a
+    // parsed line takes one.
     AntPhaseTable table{};
     FILE *file = plat_OpenText(CalibrationData("antex/scan_azimuth.atx").c_str(), "r");
     ASSERT_NE(file, nullptr);
-    test_FailNothrowArrayNew(40);
+    test_FailNothrowArrayNew(12);
     bool thrown = false;
     try {
         ScanAntexCalibration(file, &table, "SCAN_A", true);
@@ -44,7 +46,9 @@ TEST_F(RecordFailure, ScanPassesTheErrorOnWithNoGridLeft) {
 
 TEST_F(RecordFailure, LoadFailsWithMinus8AndCachesNothing) {
     int failures = 0;
-    for (long which : {1L, 5L, 30L, 100L, 200L, 280L}) {
+    // The first failure comes while the file's antenna index is built, the
+    // others while the entry is read through the index.
+    for (long which : {1L, 3L, 6L, 10L, 15L, 20L}) {
         ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);
         AntPhaseTable table;
         std::memset(&table, 0x5A, sizeof table);

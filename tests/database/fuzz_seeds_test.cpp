@@ -16,13 +16,11 @@ TEST(EditFuzzSeeds, RunCleanly) {
     ScopedEnv custom("GNSSANT_CUSTOM_DIR", noCustom.path().c_str());
     ScopedEnv noCalibrationFolder("GNSSANT_PCV_DIR", nullptr);
     const edit_fuzz::Session session = edit_fuzz::MakeSession(folder.path());
-    const auto seeds = FuzzSeeds("edit_sequence");
-    for (const auto &seed : seeds) {
-        SCOPED_TRACE(seed.first);
-        edit_fuzz::Exercise(reinterpret_cast<const std::uint8_t *>(seed.second.data()),
-                            seed.second.size(), session);
-    }
-    EXPECT_GT(seeds.size(), 0u);
+    EXPECT_GT(ReplayFuzzSeeds("edit_sequence",
+                              [&](const std::uint8_t *data, size_t size) {
+                                  edit_fuzz::Exercise(data, size, session);
+                              }),
+              0);
 }
 
 }  // namespace

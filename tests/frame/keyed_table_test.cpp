@@ -30,6 +30,27 @@ protected:
     KeyedTable *integer = ktab_Create(53, KTAB_INTEGER);
 };
 
+TEST_F(KeyedTableTest, StampChangesWithTheEntriesAndIsNeverGivenTwice) {
+    const uint64_t empty = ktab_Stamp(text);
+    EXPECT_NE(empty, 0u);
+    EXPECT_NE(empty, ktab_Stamp(integer));
+    EXPECT_EQ(ktab_Stamp(nullptr), 0u);
+    Name name = MakeName("A");
+    ASSERT_EQ(ktab_Insert(text, "key", &name, sizeof name, nullptr), 0);
+    const uint64_t one = ktab_Stamp(text);
+    EXPECT_NE(one, empty);
+    ktab_Lookup(text, "KEY", nullptr);
+    EXPECT_EQ(ktab_Stamp(text), one);   // a lookup changes nothing
+    ASSERT_EQ(ktab_Remove(text, "key", ktab_Lookup(text, "key", nullptr)), 0);
+    EXPECT_NE(ktab_Stamp(text), one);
+    EXPECT_NE(ktab_Stamp(text), empty);
+    // A table made again, even at the same address, has a stamp of its own.
+    const uint64_t last = ktab_Stamp(text);
+    ktab_Destroy(text);
+    text = ktab_Create(53, KTAB_TEXT);
+    EXPECT_NE(ktab_Stamp(text), last);
+}
+
 TEST_F(KeyedTableTest, TextKeysIgnoreCase) {
     Name stored = MakeName("TRM29659.00");
     ASSERT_EQ(ktab_Insert(text, "Ab", &stored, sizeof stored, nullptr), 0);

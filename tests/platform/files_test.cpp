@@ -46,6 +46,29 @@ TEST(FileStatus, StatAccessAndExistence) {
 #endif
 }
 
+TEST(FileStatus, IdentityOfAnOpenFileIsTheIdentityOfItsPath) {
+    TempFolder folder;
+    std::string file = folder / "a.atx";
+    WriteFile(file, "first");
+    plat_FileIdentity byPath{}, byFile{};
+    ASSERT_EQ(plat_GetFileIdentity(file.c_str(), &byPath), 0);
+    FILE *open = plat_OpenText(file.c_str(), "r");
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(plat_GetOpenFileIdentity(open, &byFile), 0);
+    EXPECT_TRUE(byFile == byPath);
+    EXPECT_EQ(byFile.size, 5u);
+#if !defined(_WIN32)   // on Windows a rename does not move a file over another
+    // Replaced by another file: the open file keeps its own identity.
+    WriteFile(folder / "b.atx", "second");
+    ASSERT_EQ(plat_Rename((folder / "b.atx").c_str(), file.c_str()), 0);
+    ASSERT_EQ(plat_GetFileIdentity(file.c_str(), &byPath), 0);
+    ASSERT_EQ(plat_GetOpenFileIdentity(open, &byFile), 0);
+    EXPECT_TRUE(byFile != byPath);
+#endif
+    std::fclose(open);
+    EXPECT_EQ(plat_GetOpenFileIdentity(nullptr, &byFile), -1);
+}
+
 // A file without write bits is read-only also for a super-user, who passes
 // the access test anyway.
 TEST(FileStatus, WritableNeedsAWriteBit) {

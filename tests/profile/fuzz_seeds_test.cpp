@@ -14,13 +14,11 @@ namespace {
 TEST(StoreFuzzSeeds, RunCleanly) {
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    const auto seeds = FuzzSeeds("profile_store");
-    for (const auto &seed : seeds) {
-        SCOPED_TRACE(seed.first);
-        store_fuzz::Exercise(reinterpret_cast<const std::uint8_t *>(seed.second.data()),
-                             seed.second.size(), folder.path());
-    }
-    EXPECT_GT(seeds.size(), 0u);
+    EXPECT_GT(ReplayFuzzSeeds("profile_store",
+                              [&](const std::uint8_t *data, size_t size) {
+                                  store_fuzz::Exercise(data, size, folder.path());
+                              }),
+              0);
 }
 
 }  // namespace

@@ -962,6 +962,30 @@ class Check(GnssantCase):
         write_lines(os.path.join(self.db, name), header + lines)
         self.edit_section("LEIGS15", "PhaseCorrIFE=igs05_excerpt.atx", "PhaseCorrIFE=" + name)
 
+    def blocks_variant(self, name, order):
+        """The LEIGS15 entry with its frequency blocks in `order`: items such as
+        "C01" (a copy of the G01 block under that name), "C02 rms" (its RMS twin)
+        or "E01 empty" (no values)."""
+        excerpt = os.path.join(self.db, "igs05_excerpt.atx")
+        lines = antex_entry(excerpt, "LEIGS15         NONE")
+        label = lambda line: line[60:].strip()
+        starts = [i for i, l in enumerate(lines) if label(l) == "START OF FREQUENCY"]
+        ends = [i for i, l in enumerate(lines) if label(l) == "END OF FREQUENCY"]
+        body = []
+        for item in order:
+            code, _, kind = item.partition(" ")
+            k = int(code[2]) - 1
+            block = [l[:3] + code + l[6:] if label(l).endswith("FREQUENCY") else l
+                     for l in lines[starts[k]:ends[k] + 1]]
+            if kind == "rms":
+                block = [l[:60] + label(l).replace("FREQUENCY", "FREQ RMS") for l in block]
+            elif kind == "empty":
+                block = [block[0], block[-1]]
+            body += block
+        write_lines(os.path.join(self.db, name),
+                    antex_header(excerpt) + lines[:starts[0]] + body + lines[ends[-1] + 1:])
+        self.edit_section("LEIGS15", "PhaseCorrIFE=igs05_excerpt.atx", "PhaseCorrIFE=" + name)
+
     def test_a_load_that_works_passes_every_step(self):
         steps = self.ok("check", "LEIGS15", "--format", "json").json()
         self.assertEqual([s["step"] for s in steps],
@@ -1015,6 +1039,37 @@ class Check(GnssantCase):
                 self.assertEqual({s["result"] for s in steps[:-1]}, {"ok"})
                 self.assertRegex(steps[-1]["detail"], detail)
                 self.assertRegex(run.err, r"cannot be loaded: %s: " % step)
+
+
+    def test_blocks_of_multi_system_calibrations(self):
+        """The blocks step follows the loader: RMS blocks passed over, the first
+        block numbered 1 and the first numbered 2 taken, other blocks passed over."""
+        plain = self.ok("offset", "LEIGS15", "--format", "json").json()
+        cases = [
+            ("rms.atx", ["G01", "G01 rms", "E01", "E01 rms", "C01 empty", "G02", "G02 rms", "J02"], None),
+            ("beidou_l2.atx", ["G01", "R01 empty", "C02"], None),
+            ("empty_l1.atx", ["G01 empty", "G01", "G02"], r"line \d+: frequency block without values"),
+        ]
+        original = self.ini()
+        for name, order, failure in cases:
+            with self.subTest(case=name):
+                with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+                    f.write(original)
+                self.blocks_variant(name, order)
+                run = self.gnssant("check", "LEIGS15", "--format", "json")
+                steps = run.json()
+                offset = self.gnssant("offset", "LEIGS15", "--format", "json")
+                if failure is None:
+                    self.assertEqual(run.rc, 0, run.err)
+                    self.assertEqual({s["result"] for s in steps}, {"ok"})
+                    self.assertEqual(offset.rc, 0, offset.err)
+                    self.assertEqual(offset.json(), plain)
+                else:
+                    self.assertEqual(run.rc, 1)
+                    self.assertEqual((steps[-1]["step"], steps[-1]["result"]), ("blocks", "failed"))
+                    self.assertRegex(steps[-1]["detail"], failure)
+                    self.assertEqual(offset.rc, 1)
+                    self.assertRegex(offset.err, r"cannot be loaded from \"[^\"]*\": blocks: ")
 
 
 class Rinex(GnssantCase):

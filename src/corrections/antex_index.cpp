@@ -1,0 +1,331 @@
+#include "corrections/antex_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "antex/antex.h"
+#include "corrections/antex_calibration.h"
+#include "corrections/calibration_stream.h"
+#include "corrections/phase_table.h"
+#include "database/lookups.h"
+#include "database/rinex_names.h"
+#include "frame/keyed_table.h"
+#include "frame/library.h"
+#include "frame/trace.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr unsigned long long kNowhere = ~0ull;
+
+// Files indexed at most; one more makes the oldest index go.
+constexpr size_t kMaxIndexedFiles = 64;
+
+// A line that the search for an antenna meets: a TYPE / SERIAL NO line with
+// its lookup name, or a line that ends the search (a PCV TYPE / REFANT line,
+// a TYPE / SERIAL NO line that cannot be read).
+struct SearchLine {
+    unsigned long long offset;      // where the line starts
+    unsigned long long entryStart;  // where a load reads from: the entry's START OF ANTENNA
+    int name;                       // the lookup name's number; -1 ends the search
+};
+
+// How the header ends for relative (0) or absolute (1) calibrations: with a
+// result, or with the search starting at `searchFrom`.
+struct HeaderEnd {
+    int result = ANTEX_SCAN_FAILED;      // -1: the search starts
+    unsigned long long searchFrom = 0;
+    unsigned long long searchEnd = kNowhere;   // the first line that ends that search
+};
+
+struct FileIndex {
+    plat_FileIdentity identity{};
+    HeaderEnd header[2];
+    std::vector<SearchLine> lines;            // in file order
+    std::vector<std::string> names;           // distinct lookup names
+    // Which antenna each lookup name belongs to, for one state of the
+    // RINEX-name index: the antenna name -> its search lines, in file order.
+    uint64_t resolvedStamp = 0;
+    std::unordered_map<std::string, std::vector<unsigned>> linesOf;
+};
+
+struct IndexStore {
+    std::map<std::string, std::unique_ptr<FileIndex>> files;   // by path
+    std::vector<std::string> order;                             // oldest first
+};
+
+IndexStore &Store() {
+    static IndexStore store;
+    return store;
+}
+
+bool IsHeaderStop(int type) {
+    switch (type) {
+    case atxIdAntenna:
+    case atxIdAzInfo:
+    case atxIdElInfo:
+    case atxIdFreqInfo:
+    case atxIdStartOfFrequency:
+    case atxIdNorthEastUpLine:
+    case atxIdNoAziLine:
+    case atxIdAzimuthLine:
+    case atxIdEndOfFrequency:
+    case atxIdEndOfAntenna:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Reads the file through once. The header is followed line by line as the
+// scan follows it, for both kinds of calibration; from the first accepted PCV
+// type on, every line that the search would look at is noted.
+class IndexBuilder {
+public:
+    explicit IndexBuilder(FileIndex &index) : index_(index) {}
+
+    void Build(FILE *file) {
+        std::rewind(file);
+        CalibrationStream stream(file, 0);
+        char buffer[ANTEX_LINE_SIZE];
+        int length = 0;
+        const char *line;
+        unsigned long long at = stream.Position();
+        while ((line = stream.ReadLineView(buffer, sizeof buffer, length)) != nullptr) {
+            const unsigned long long lineAt = at;
+            at = stream.Position();
+            if (length == 0) continue;
+            const bool inHeader = inHeader_[0] || inHeader_[1];
+            if (searching_) NoteSearchLine(line, length, lineAt);
+            if (inHeader) {
+                HeaderLine(line, length, at);
+            } else if (!searching_) {
+                break;   // both header ends are known and no search starts
+            }
+        }
+        for (int kind = 0; kind < 2; ++kind) {
+            HeaderEnd &end = index_.header[kind];
+            if (inHeader_[kind]) end.result = ANTEX_SCAN_FAILED;
+            if (end.result >= 0) continue;
+            for (const SearchLine &searchLine : index_.lines) {
+                if (searchLine.offset >= end.searchFrom && searchLine.name < 0) {
+                    end.searchEnd = searchLine.offset;
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    // A header line, identified in full as the scan identifies it.
+    void HeaderLine(const char *line, int length, unsigned long long next) {
+        tAntexRecord ident;
+        ident.SetLine(line, static_cast<unsigned>(length));
+        const int type = ident.GetType();
+        if (type == atxIdRefAnt) {
+            tAtxRecRefAnt record;
+            const bool read = record.SetLineFrom(ident);
+            const int pcv = record.GetPcvType();
+            for (int kind = 0; kind < 2; ++kind) {
+                if (!inHeader_[kind]) continue;
+                const bool accepted = (kind == 1 && pcv == tAtxRecRefAnt::kPcvAbsolute) ||
+                                      (kind == 0 && pcv == tAtxRecRefAnt::kPcvRelative);
+                HeaderEnd &end = index_.header[kind];
+                if (accepted && read) {
+                    inHeader_[kind] = false;
+                    end.result = -1;
+                    end.searchFrom = next;
+                    searching_ = true;
+                } else if (accepted) {
+                    inHeader_[kind] = false;
+                    end.result = ANTEX_SCAN_NOT_FOUND;   // accepted, and the scan ends there
+                } else if (!read) {
+                    inHeader_[kind] = false;
+                    end.result = ANTEX_SCAN_FAILED;
+                }
+            }
+        } else if (IsHeaderStop(type)) {
+            for (int kind = 0; kind < 2; ++kind) {
+                if (!inHeader_[kind]) continue;
+                inHeader_[kind] = false;
+                index_.header[kind].result = ANTEX_SCAN_FAILED;
+            }
+        }
+    }
+
+    // The lines the search looks at, known by their labels alone.
+    void NoteSearchLine(const char *line, int length, unsigned long long lineAt) {
+        if (AntexLineHasLabel(line, length, kAntexEntryLabel)) {
+            entryStart_ = lineAt;
+        } else if (AntexLineHasLabel(line, length, kAntexPcvTypeLabel)) {
+            index_.lines.push_back({lineAt, lineAt, -1});
+            entryStart_ = kNowhere;
+        } else if (AntexLineHasLabel(line, length, kAntexAntennaLabel)) {
+            tAntexRecord ident;
+            ident.SetLine(line, static_cast<unsigned>(length));
+            tAtxRecAntenna record;
+            int name = -1;
+            if (record.SetLineFrom(ident)) {
+                char lookup[RINEX_FORM_SIZE];
+                db_AntexLookupName(record.GetAntennaType(), record.GetSerialNo(), lookup,
+                                   sizeof lookup);
+                name = NameNumber(lookup);
+            }
+            index_.lines.push_back({lineAt, entryStart_ != kNowhere ? entryStart_ : lineAt, name});
+            entryStart_ = kNowhere;
+        }
+    }
+
+    int NameNumber(const char *lookup) {
+        auto found = numbers_.find(lookup);
+        if (found != numbers_.end()) return found->second;
+        const int number = static_cast<int>(index_.names.size());
+        index_.names.emplace_back(lookup);
+        numbers_.emplace(index_.names.back(), number);
+        return number;
+    }
+
+    FileIndex &index_;
+    bool inHeader_[2] = {true, true};
+    bool searching_ = false;
+    unsigned long long entryStart_ = kNowhere;
+    std::unordered_map<std::string, int> numbers_;
+};
+
+// Maps every lookup name to its antenna through the RINEX-name index, once
+// for each state of that index.
+void Resolve(FileIndex &index) {
+    const uint64_t stamp = ktab_Stamp(g_lib.rinexIndex);
+    if (stamp != 0 && stamp == index.resolvedStamp) return;
+    index.linesOf.clear();
+    index.resolvedStamp = 0;
+    std::vector<int> antennaOf(index.names.size(), -1);
+    std::vector<std::string> antennas;
+    for (size_t k = 0; k < index.names.size(); ++k) {
+        char name[LIB_NAME_SIZE] = {};
+        if (db_NameByRinexName(index.names[k].c_str(), name) != 0) continue;
+        antennaOf[k] = static_cast<int>(antennas.size());
+        antennas.emplace_back(name);
+    }
+    for (size_t i = 0; i < index.lines.size(); ++i) {
+        const int name = index.lines[i].name;
+        if (name < 0 || antennaOf[static_cast<size_t>(name)] < 0) continue;
+        index.linesOf[antennas[static_cast<size_t>(antennaOf[static_cast<size_t>(name)])]]
+            .push_back(static_cast<unsigned>(i));
+    }
+    index.resolvedStamp = stamp;
+}
+
+void Forget(const std::string &path) {
+    IndexStore &store = Store();
+    store.files.erase(path);
+    store.order.erase(std::remove(store.order.begin(), store.order.end(), path), store.order.end());
+}
+
+// The index of the file at `path` for its present identity, built when there
+// is none or the file has changed; null without an identity, and when the open
+// file is no longer the one at `path` (replaced since it was opened).
+FileIndex *IndexFor(FILE *file, const std::string &path) {
+    plat_FileIdentity identity{};
+    plat_FileIdentity opened{};
+    if (plat_GetFileIdentity(path.c_str(), &identity) != 0 ||
+        plat_GetOpenFileIdentity(file, &opened) != 0 || opened != identity) {
+        Forget(path);
+        return nullptr;
+    }
+    IndexStore &store = Store();
+    auto found = store.files.find(path);
+    if (found != store.files.end()) {
+        if (found->second->identity == identity) return found->second.get();
+        Forget(path);
+    }
+    auto index = std::make_unique<FileIndex>();
+    index->identity = identity;
+    IndexBuilder(*index).Build(file);
+    if (store.files.size() >= kMaxIndexedFiles && !store.order.empty()) Forget(store.order.front());
+    FileIndex *kept = index.get();
+    store.files.emplace(path, std::move(index));
+    store.order.push_back(path);
+    return kept;
+}
+
+// The scan through the index; -1 when the index does not fit the file (the
+// entry is not where the index says).
+int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const char *antenna,
+                     bool absolute) {
+    const HeaderEnd &end = index.header[absolute ? 1 : 0];
+    if (end.result >= 0) {
+        ClearPhaseTable(table);
+        return end.result;
+    }
+    Resolve(index);
+    const SearchLine *taken = nullptr;
+    size_t expected = 0;   // up to the next entry
+    auto found = index.linesOf.find(antenna);
+    if (found != index.linesOf.end()) {
+        for (unsigned i : found->second) {
+            const SearchLine &line = index.lines[i];
+            if (line.offset < end.searchFrom) continue;
+            if (line.offset < end.searchEnd) {
+                taken = &line;
+                if (i + 1 < index.lines.size())
+                    expected = static_cast<size_t>(index.lines[i + 1].entryStart - line.entryStart);
+            }
+            break;
+        }
+    }
+    if (taken == nullptr) {
+        ClearPhaseTable(table);
+        return ANTEX_SCAN_NOT_FOUND;
+    }
+    unsigned long long foundAt = kNowhere;
+    const int result =
+        ScanAntexEntry(file, taken->entryStart, expected, table, antenna, absolute, &foundAt);
+    if (foundAt != taken->offset) {
+        DiscardPhaseTable(table);
+        return -1;
+    }
+    return result;
+}
+
+}  // namespace
+
+int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table,
+                              const char *antenna, bool absolute) {
+    if (file == nullptr || path == nullptr || table == nullptr || antenna == nullptr) {
+        UT_TRACE();
+        if (table != nullptr) ClearPhaseTable(table);
+        return ANTEX_SCAN_FAILED;
+    }
+    // Cleared before anything can throw, as the scan does.
+    ClearPhaseTable(table);
+    const std::string key(path);
+    FileIndex *index = nullptr;
+    try {
+        index = IndexFor(file, key);
+    } catch (const std::bad_alloc &) {
+        // Without memory for an index the file is scanned as a whole.
+        Forget(key);
+        index = nullptr;
+    }
+    if (index != nullptr) {
+        const int result = LoadThroughIndex(file, *index, table, antenna, absolute);
+        if (result >= 0) return result;
+        Forget(key);   // the file changed without its identity changing
+    }
+    return ScanAntexCalibration(file, table, antenna, absolute);
+}
+
+void corr_DropAntexIndexes() {
+    IndexStore &store = Store();
+    store.files.clear();
+    store.order.clear();
+}
+
+int corr_AntexIndexCount() { return static_cast<int>(Store().files.size()); }

@@ -1,0 +1,30 @@
+// The antenna index of an ANTEX calibration file: the first load from a file
+// reads it through once and notes what the scan from its start would meet
+// while it looks for an antenna (how the header ends for absolute and for
+// relative calibrations, then every TYPE / SERIAL NO line with its lookup name
+// and the start of its entry, and every line that would end the search).
+// Later loads from the same, unchanged file go straight to their entry. The
+// index is kept with the file's identity (device, inode, size, modification
+// time) and read afresh when that changes.
+#pragma once
+
+#include <cstdio>
+
+#include "gnssant.h"
+
+// The ANTEX scan of `file` (opened from `path`) for `antenna`, as
+// ScanAntexCalibration does it from the start of the file, with the same
+// results (ANTEX_SCAN_LOADED, _NOT_FOUND, _FAILED) and the same table, but
+// through the file's index, built first when there is none or the file has
+// changed. Without a usable index (no identity for the path, an open file that
+// is no longer the one at the path, no memory for it) the whole file is
+// scanned. Exceptions from the records are passed on, the record then cleared.
+int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table,
+                              const char *antenna, bool absolute);
+
+// Forgets every index (the library uninitialises, or its indexes and phase
+// table cache are built again).
+void corr_DropAntexIndexes();
+
+// The number of files indexed, for tests.
+int corr_AntexIndexCount();
