@@ -10,7 +10,11 @@
 #include <string>
 #include <tuple>
 
+#include <benchmark/benchmark.h>
+
 #include "bench_folder.h"
+#include "gnssant.h"
+#include "profile/profile.h"
 
 inline std::string CatalogueCode(int index) {
     const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -145,4 +149,19 @@ private:
 inline Catalogues &TheCatalogues() {
     static Catalogues catalogues;
     return catalogues;
+}
+
+// Runs ant_Initialize on the folder's database from the file, each run from
+// an uninitialised library and an empty store; the library stays initialised.
+inline void InitializeFromFileRuns(benchmark::State &state, const std::string &folder) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ant_Uninitialize();
+        prof_ReleaseCache();
+        state.ResumeTiming();
+        if (ant_Initialize(folder.c_str()) != 0) {
+            state.SkipWithError("ant_Initialize failed");
+            break;
+        }
+    }
 }

@@ -206,17 +206,7 @@ void BM_InitialisationMemory(benchmark::State &state) {
 BENCHMARK(BM_InitialisationMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void InitializeShape(benchmark::State &state, int antennas, int groupSize, double units) {
-    const std::string &folder = TheCatalogues().Of(antennas, groupSize);
-    for (auto _ : state) {
-        state.PauseTiming();
-        ant_Uninitialize();
-        prof_ReleaseCache();
-        state.ResumeTiming();
-        if (ant_Initialize(folder.c_str()) != 0) {
-            state.SkipWithError("ant_Initialize failed");
-            break;
-        }
-    }
+    InitializeFromFileRuns(state, TheCatalogues().Of(antennas, groupSize));
     ant_Uninitialize();
     state.counters["per_unit"] = benchmark::Counter(
         units * static_cast<double>(state.iterations()),

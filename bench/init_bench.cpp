@@ -24,21 +24,6 @@ void PerAntenna(benchmark::State &state, int antennas) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Runs ant_Initialize on the folder's database from the file, each run from
-// an uninitialised library and an empty store; the library stays initialised.
-void InitializeFromFileRuns(benchmark::State &state, const std::string &folder) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        ant_Uninitialize();
-        prof_ReleaseCache();
-        state.ResumeTiming();
-        if (ant_Initialize(folder.c_str()) != 0) {
-            state.SkipWithError("ant_Initialize failed");
-            break;
-        }
-    }
-}
-
 // ant_Initialize from the file: the Profile store loads and parses it, then
 // the scan reads every group and antenna.
 void BM_InitializeFromFile(benchmark::State &state) {
