@@ -153,7 +153,11 @@ GNSSANT_API int ANT_CALL ant_Initialize(const char *folder);   /* NULL: the path
 
 /* Releases the indexes and the phase table cache (grid pointers handed out
    become invalid) and leaves the library not initialised. Keeps the database
-   paths and the custom-database switch. Safe to call at any time. */
+   paths and the custom-database switch. Safe to call at any time.
+   A host may skip it: at the process exit (a return from main, exit(),
+   ExitProcess) the library only flushes and closes its log file and frees
+   nothing, and unloading it while the process goes on (dlclose, FreeLibrary)
+   releases everything it holds, initialised or not. */
 GNSSANT_API void ANT_CALL ant_Uninitialize(void);
 
 /* 1 when the library is ready, else 0. */

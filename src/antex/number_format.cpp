@@ -71,10 +71,13 @@ bool MatchesNumberFormat(const char *text, const char *format) {
     if (*p == '\0') return false;
 
     // The records ask with a handful of literal formats: the last one read is
-    // kept (one per thread), and used again when the same text comes.
-    thread_local char lastFormat[16] = "";
-    thread_local NumberForm lastForm;
-    thread_local bool lastKept = false;
+    // kept and used again when the same text comes. Plain statics: the records
+    // are used from one thread at a time, as the library is, and a
+    // thread-local one would be memory that an unload of the library on
+    // Windows never gives back.
+    static char lastFormat[16] = "";
+    static NumberForm lastForm;
+    static bool lastKept = false;
     NumberForm form;
     if (lastKept && std::strcmp(format, lastFormat) == 0) {
         form = lastForm;

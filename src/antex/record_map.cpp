@@ -34,6 +34,10 @@ constexpr LabelEntry kLabels[] = {
     {atxIdEndOfAntenna, "END OF ANTENNA      "},
 };
 
+// A plain pointer, released by Release(): no static destructor of the map
+// runs when the program or the library goes.
+const tAntexRecordMap *g_instance = nullptr;
+
 // Builds the map while the program or the shared library is loaded, so that
 // it exists before any record is used.
 [[maybe_unused]] const tAntexRecordMap &g_builtAtLoad = tAntexRecordMap::Instance();
@@ -41,8 +45,13 @@ constexpr LabelEntry kLabels[] = {
 }  // namespace
 
 const tAntexRecordMap &tAntexRecordMap::Instance() {
-    static const tAntexRecordMap instance;
-    return instance;
+    if (g_instance == nullptr) g_instance = new tAntexRecordMap;
+    return *g_instance;
+}
+
+void tAntexRecordMap::Release() {
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 tAntexRecordMap::tAntexRecordMap() {

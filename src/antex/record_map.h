@@ -48,6 +48,9 @@ public:
     // The one instance. It is built while the program or library loads,
     // before any record is used, and is never changed afterwards.
     static const tAntexRecordMap &Instance();
+    // Releases the instance (the library is unloaded); a later Instance()
+    // builds it again.
+    static void Release();
 
     virtual ~tAntexRecordMap();
 

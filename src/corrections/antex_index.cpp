@@ -60,9 +60,14 @@ struct IndexStore {
     std::vector<std::string> order;                             // oldest first
 };
 
+// Made at the first use and released by corr_ReleaseAntexIndexes: a plain
+// pointer, so that no static destructor runs before or after the library's
+// own teardown.
+IndexStore *g_store = nullptr;
+
 IndexStore &Store() {
-    static IndexStore store;
-    return store;
+    if (g_store == nullptr) g_store = new IndexStore;
+    return *g_store;
 }
 
 bool IsHeaderStop(int type) {
@@ -323,9 +328,14 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
 }
 
 void corr_DropAntexIndexes() {
-    IndexStore &store = Store();
-    store.files.clear();
-    store.order.clear();
+    if (g_store == nullptr) return;
+    g_store->files.clear();
+    g_store->order.clear();
 }
 
-int corr_AntexIndexCount() { return static_cast<int>(Store().files.size()); }
+void corr_ReleaseAntexIndexes() {
+    delete g_store;
+    g_store = nullptr;
+}
+
+int corr_AntexIndexCount() { return g_store == nullptr ? 0 : static_cast<int>(g_store->files.size()); }

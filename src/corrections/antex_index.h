@@ -26,5 +26,8 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
 // table cache are built again).
 void corr_DropAntexIndexes();
 
+// Forgets every index and releases the store itself (the library is unloaded).
+void corr_ReleaseAntexIndexes();
+
 // The number of files indexed, for tests.
 int corr_AntexIndexCount();

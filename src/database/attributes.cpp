@@ -70,7 +70,10 @@ struct RinexCursor {
     std::string section;
     std::optional<RinexNameLines> lines;   // empty until the first read
 };
-RinexCursor g_rinexCursor;
+// Made by the first start and released by db_ReleaseAttributeCursors: a plain
+// pointer, so that no static destructor runs before or after the library's
+// own teardown.
+RinexCursor *g_rinexCursor = nullptr;
 
 int32_t g_fileSetCursor = 0;    // attributes 15 and 16
 int32_t g_modelSetCursor = 0;   // attributes 17 and 18
@@ -83,7 +86,8 @@ int ReadText(const char *antenna, const char *key, const char *defaultText, char
 }
 
 int StartRinexCursor(const char *antenna, char *out) {
-    RinexCursor &cursor = g_rinexCursor;
+    if (g_rinexCursor == nullptr) g_rinexCursor = new RinexCursor;
+    RinexCursor &cursor = *g_rinexCursor;
     cursor.lines.reset();
     cursor.file = Current();
     cursor.section = antenna;
@@ -92,8 +96,8 @@ int StartRinexCursor(const char *antenna, char *out) {
 }
 
 int ContinueRinexCursor(char *out) {
-    if (!g_rinexCursor.lines) return -3;
-    return g_rinexCursor.lines->Next(out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+    if (g_rinexCursor == nullptr || !g_rinexCursor->lines) return -3;
+    return g_rinexCursor->lines->Next(out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
 }
 
 // Attributes 15 to 18: the next set, from the cursor on, for which the antenna
@@ -147,6 +151,11 @@ int ReadOrigin(const char *antenna, int16_t *out) {
 }
 
 }  // namespace
+
+void db_ReleaseAttributeCursors() {
+    delete g_rinexCursor;
+    g_rinexCursor = nullptr;
+}
 
 void db_NumberedKey(char *out, size_t size, const char *prefix, int32_t number) {
     char digits[16];

@@ -21,6 +21,10 @@ int db_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value)
 // neither is looked up again. Status as above, without -5.
 int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value);
 
+// Releases what the RINEX-name cursor of attributes 13 and 14 holds (the
+// library is unloaded); the next start makes it again.
+void db_ReleaseAttributeCursors();
+
 // Reads group attribute 0 (Name, text 40) or 1 (ReadOnly, int16_t). In state 2
 // the group's database is made current first. 0; -2 unknown number; -4 the
 // group has no section. Expects non-null arguments and an initialised library.

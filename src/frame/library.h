@@ -69,7 +69,15 @@ void frame_NoteSaved();
 // Process attach and detach: the shared object's constructor and destructor call
 // these; tests that link the internals statically call them themselves.
 void frame_ProcessAttach(void *module);
+// The library is unloaded while the process lives on (dlclose, FreeLibrary):
+// releases everything the library holds. The library may be used again after
+// a new attach.
 void frame_ProcessDetach();
+// The process exits: flushes and closes the log file, which the operating
+// system would not flush, and frees nothing. The process's memory goes with
+// it, and what other modules and the C runtime own may be gone already, so no
+// memory is touched that is not the library's plain state.
+void frame_ProcessExit();
 
 // A DLL entry that may not do the attach work itself (no library loading, no
 // file access under the loader lock) records the module here; the first

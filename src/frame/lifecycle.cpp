@@ -2,7 +2,9 @@
 // attach and detach.
 #include <cstring>
 
+#include "antex/record_map.h"
 #include "corrections/antex_index.h"
+#include "database/attributes.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
 #include "frame/library.h"
@@ -205,11 +207,25 @@ void frame_RunPendingAttach() {
     frame_ProcessAttach(g_deferredModule);
 }
 
+// The teardown. The library's state is made of plain records and pointers
+// only: no object of static storage duration with a destructor of its own, so
+// the order in which a C++ runtime destroys static objects never matters, and
+// everything below is released here, explicitly, in this order.
 void frame_ProcessDetach() {
     g_frameAttachPending = false;
-    ant_Uninitialize();
-    ut_ResetLog();
+    Uninitialize();                // the indexes and the phase table cache
+    corr_ReleaseAntexIndexes();
+    db_ReleaseAttributeCursors();
+    prof_ReleaseCache();           // every held database file
+    plat_StopWatching();
+    ut_ResetLog();                 // flushes and closes the log file
     vs_ReleaseStrings();
+    tAntexRecordMap::Release();
+}
+
+void frame_ProcessExit() {
+    g_frameAttachPending = false;
+    ut_CloseLog();
 }
 
 extern "C" GNSSANT_API int ANT_CALL ant_Initialize(const char *folder) {

@@ -138,10 +138,6 @@ typedef void (*plat_MessageHandler)(void *window, unsigned message, intptr_t wpa
 void plat_SetMessageHandler(plat_MessageHandler handler);
 void plat_SendMessage(void *window, unsigned message, intptr_t wparam, const char *lparam);
 
-// Registers a routine to run when the library is unloaded (or the process ends).
-// 0 or -1.
-int plat_AtUnload(void (*routine)());
-
 // The environment: the value of a variable, or null when it is not set.
 const char *plat_GetEnv(const char *name);
 
@@ -157,6 +153,9 @@ const char *plat_GetEnv(const char *name);
 int plat_WatchFile(const char *path);
 // Stops watching the file.
 void plat_UnwatchFile(const char *path);
+// Stops watching every file and gives the platform's watch back (the library
+// is unloaded); the next plat_WatchFile sets it up again.
+void plat_StopWatching();
 // Reports through `changed` each watched file that may have changed since the
 // last call. 0, or -1 when changes may have been lost (every watched file may
 // have changed, and none is watched any more).

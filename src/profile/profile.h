@@ -78,7 +78,7 @@ bool prof_InEdit();
 
 // ---- Looking at the store ----
 
-// Frees every held file (also registered to run at unload).
+// Frees every held file (the library releases it when it is unloaded).
 void prof_ReleaseCache();
 // How many times the process has loaded a file.
 uint32_t prof_LoadCount();

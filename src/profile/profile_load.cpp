@@ -14,7 +14,6 @@ namespace {
 
 ProfileFile *s_files[PROF_MAX_FILES];
 int s_fileCount = 0;
-bool s_releaseRegistered = false;
 uint32_t s_loads = 0;
 uint64_t s_useClock = 0;
 
@@ -66,13 +65,6 @@ bool MakeRoom() {
 }
 
 ProfileFile *Load(const char *path) {
-    if (!s_releaseRegistered) {
-        if (plat_AtUnload(prof_ReleaseCache) != 0) {
-            UT_TRACE();
-            return nullptr;
-        }
-        s_releaseRegistered = true;
-    }
     if (!MakeRoom()) {
         UT_TRACE();
         return nullptr;

@@ -72,7 +72,6 @@ TEST(Environment, ValueOrNull) {
     unsetenv("GNSSANT_TEST_VARIABLE");
     EXPECT_EQ(plat_GetEnv("GNSSANT_TEST_VARIABLE"), nullptr);
     EXPECT_EQ(plat_GetEnv(nullptr), nullptr);
-    EXPECT_EQ(plat_AtUnload(nullptr), -1);
 }
 
 }  // namespace

@@ -294,6 +294,23 @@ class Lifecycle(unittest.TestCase):
         with gnssant.open(self.db) as again:       # a closed one makes room for the next
             self.assertEqual(len(again.antennas()), 13)
 
+    def test_interpreter_exits_cleanly_with_a_catalogue_never_closed(self):
+        # As a notebook leaves it: the catalogue open, calibrations of both kinds
+        # loaded, one edit made, and the interpreter ends without closing it.
+        code = ("import gnssant\n"
+                "c = gnssant.open(%r).__enter__()\n"
+                "a = c.antenna('TRM57971.00')\n"
+                "print(a.offset(1), a.pcv(30, 0, 1))\n"
+                "c.model = 'REL'\n"
+                "print(a.offset(1))\n"
+                "a.set('Manufacturer', 'Trimble Navigation')\n" % self.db)
+        env = dict(os.environ, PYTHONPATH=ARGS.package)
+        for ending in ("", "import sys; sys.exit(0)\n", "import os; os._exit(0)\n"):
+            with self.subTest(ending=ending):
+                completed = run_python(code + ending, env)
+                self.assertEqual(completed.returncode, 0, completed.stderr)
+                self.assertEqual(completed.stderr, "")
+
     def test_missing_database(self):
         with self.assertRaises(gnssant.StateError) as raised:
             gnssant.open(os.path.join(self.tmp, "nowhere"))

@@ -112,6 +112,8 @@ void plat_UnwatchFile(const char *path) {
         if (file.used && std::strcmp(file.path, path) == 0) file.used = false;
 }
 
+void plat_StopWatching() { Forget(); }
+
 int plat_TakeChanges(void (*changed)(const char *path, void *context), void *context) {
     if (s_forked) {
         Forget();

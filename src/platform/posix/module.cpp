@@ -50,8 +50,3 @@ void plat_SendMessage(void *window, unsigned message, intptr_t wparam, const cha
     if (g_messageHandler != nullptr) g_messageHandler(window, message, wparam, lparam);
 }
 
-int plat_AtUnload(void (*routine)()) {
-    if (routine == nullptr) return -1;
-    // Registered from a shared object, the routine runs when it is unloaded.
-    return atexit(routine) == 0 ? 0 : -1;
-}

@@ -7,3 +7,4 @@ int plat_WatchFile(const char *) { return -1; }
 void plat_UnwatchFile(const char *) {}
 
 int plat_TakeChanges(void (*)(const char *, void *), void *) { return 0; }
+void plat_StopWatching() {}

@@ -54,8 +54,3 @@ void plat_SendMessage(void *window, unsigned message, intptr_t wparam, const cha
     SendMessageA(handle, message, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(lparam));
 }
 
-int plat_AtUnload(void (*routine)()) {
-    if (routine == nullptr) return -1;
-    // The runtime runs a DLL's atexit routines when the DLL is unloaded.
-    return atexit(routine) == 0 ? 0 : -1;
-}
