@@ -497,6 +497,52 @@ GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correction, double
                                              double azimuth, const char *code,
                                              int8_t frequency);
 
+/* Extensions.
+   Functions beyond the interface above, for hosts and bindings. */
+
+/* The library's version. GNSSANT_VERSION is the text ant_GetVersion gives for
+   a library built from this header. */
+#define GNSSANT_VERSION_MAJOR 1
+#define GNSSANT_VERSION_MINOR 1
+#define GNSSANT_VERSION_PATCH 0
+#define GNSSANT_VERSION "1.1.0"
+
+/* The version text of the loaded library ("1.1.0"): a text of the library's
+   own, never to be freed or written. Works uninitialised. */
+GNSSANT_API const char *ANT_CALL ant_GetVersion(void);
+
+/* What a status means, in the words the gnssant command prints ("no such
+   antenna" for ANT_E_NO_ANTENNA), for every status above and 0 and 1;
+   "unexpected status" for any other number. A text of the library's own.
+   Works uninitialised. */
+GNSSANT_API const char *ANT_CALL ant_StatusText(int status);
+
+/* The kinds of attribute value of AntAttributeInfo. */
+#define ANT_KIND_TEXT    1   /* a text buffer of width + 1 bytes */
+#define ANT_KIND_INT16   2   /* an int16_t */
+#define ANT_KIND_INT32   3   /* an int32_t flag */
+
+typedef struct AntAttributeInfo {    /* ant_GetAttributeInfo */
+    char    key[21];                 /* its key in the antenna's section ("Name",
+                                        "RINEXName"); empty for an attribute derived
+                                        from others or named by the active set */
+    int32_t kind;                    /* ANT_KIND_ */
+    int32_t width;                   /* characters of a text, without the terminator;
+                                        0 for a number */
+    int32_t writeStatus;             /* what ant_SetAntennaAttribute gives for it
+                                        before writing anything: ANT_OK when it is
+                                        written, ANT_E_READ_ONLY when it identifies the
+                                        antenna (0, 6, 7), ANT_E_ARGUMENT when it is
+                                        derived (13 to 22) */
+    int32_t defaultsToName;          /* 1: a missing key reads as the antenna's name */
+} AntAttributeInfo;
+
+/* Describes antenna attribute `attribute` (ANT_ATTR_) as ant_GetAntennaAttribute
+   reads it and ant_SetAntennaAttribute writes it. 0; ANT_E_ARGUMENT for a null
+   info (traced) or a number of ANT_ATTR_COUNT or more (info unchanged). Works
+   uninitialised. */
+GNSSANT_API int ANT_CALL ant_GetAttributeInfo(uint32_t attribute, AntAttributeInfo *info);
+
 #ifdef __cplusplus
 }
 #endif

@@ -15,8 +15,8 @@ from typing import List, Optional
 
 from .errors import LibraryNotFoundError
 
-__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "library", "library_path",
-           "candidates"]
+__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "library",
+           "library_path", "candidates"]
 
 
 class AntNextEntry(ctypes.Structure):
@@ -62,6 +62,17 @@ class AntPhaseSetInfo(ctypes.Structure):
         ("model", ctypes.c_char * 41),
         ("name", ctypes.c_char * 41),
         ("description", ctypes.c_char * 81),
+    ]
+
+
+class AntAttributeInfo(ctypes.Structure):
+    """How the library reads and writes one antenna attribute."""
+    _fields_ = [
+        ("key", ctypes.c_char * 21),
+        ("kind", ctypes.c_int32),
+        ("width", ctypes.c_int32),
+        ("writeStatus", ctypes.c_int32),
+        ("defaultsToName", ctypes.c_int32),
     ]
 
 
@@ -131,6 +142,10 @@ PROTOTYPES = {
     "ant_GetPhaseCorrectionByName": (_int, [_dblp, _dbl, _dbl, _str, _i8]),
     "ant_GetPhaseCorrectionByType": (_int, [_dblp, _dbl, _dbl, _i16, _i8]),
     "ant_GetPhaseCorrectionByCode": (_int, [_dblp, _dbl, _dbl, _str, _i8]),
+    # Extensions.
+    "ant_GetVersion": (ctypes.c_char_p, []),
+    "ant_StatusText": (ctypes.c_char_p, [_int]),
+    "ant_GetAttributeInfo": (_int, [_u32, ctypes.POINTER(AntAttributeInfo)]),
 }
 
 _PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))

@@ -6,6 +6,7 @@
 
 #include "corrections/calibration_file.h"
 #include "corrections/methods.h"
+#include "database/attribute_schema.h"
 #include "database/attributes.h"
 #include "database/edit_session.h"
 #include "database/edit_text.h"
@@ -21,62 +22,12 @@
 
 namespace {
 
-enum WriteKind {
-    WRITE_REFUSED,       // -10: identifies the antenna
-    WRITE_NOT_WRITABLE,  // -2: derived or read-only
-    WRITE_TEXT,          // the text cut to the row's width
-    WRITE_CODE,          // CharCode, with the code index
-    WRITE_PHASE_FILE,    // the active set's calibration file, uncut
-    WRITE_RINEX_METHOD,  // int16_t method number
-    WRITE_RINEX_NAME,    // a further RINEXName, with the RINEX-name index
-    WRITE_FREQ,          // int16_t, 1 or 2
-    WRITE_FLAG,          // int32_t, 1 or anything else
-};
-
-struct WriteRow {
-    const char *key;
-    WriteKind kind;
-    int width;
-};
-
-const WriteRow kWriteRows[ANT_ATTR_COUNT] = {
-    {nullptr, WRITE_REFUSED, 0},             // 0 the name
-    {"Name", WRITE_TEXT, 40},                // 1
-    {"Manufacturer", WRITE_TEXT, 40},        // 2
-    {"Class", WRITE_TEXT, 20},               // 3
-    {"PartNumber", WRITE_TEXT, 20},          // 4
-    {"CharCode", WRITE_CODE, 2},             // 5
-    {nullptr, WRITE_REFUSED, 0},             // 6 DCID
-    {nullptr, WRITE_REFUSED, 0},             // 7 Type
-    {nullptr, WRITE_PHASE_FILE, -1},         // 8
-    {"RINEXMethod", WRITE_RINEX_METHOD, 0},  // 9
-    {"RINEXName", WRITE_RINEX_NAME, 20},     // 10
-    {"Freq", WRITE_FREQ, 0},                 // 11
-    {"DCName", WRITE_TEXT, 40},              // 12
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 13
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 14
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 15
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 16
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 17
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 18
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 19
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 20
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 21
-    {nullptr, WRITE_NOT_WRITABLE, 0},        // 22
-    {"SerialNumber", WRITE_TEXT, 20},        // 23
-    {"L5Capable", WRITE_FLAG, 0},            // 24
-    {"WCapable", WRITE_FLAG, 0},             // 25
-    {"LowVoltage", WRITE_FLAG, 0},           // 26
-    {"IGSAntenna", WRITE_TEXT, 20},          // 27
-    {"IGSDome", WRITE_TEXT, 4},              // 28
-    {"AddDate", WRITE_TEXT, 10},             // 29
-};
 
 const int kLongestCut = 40;
 
-bool IsTextKind(WriteKind kind) {
-    return kind == WRITE_TEXT || kind == WRITE_CODE || kind == WRITE_PHASE_FILE ||
-           kind == WRITE_RINEX_NAME;
+bool IsWrittenText(const AttributeSchema &row) {
+    return row.write == WRITE_TEXT || row.write == WRITE_CODE || row.write == WRITE_PHASE_FILE ||
+           row.write == WRITE_RINEX_NAME;
 }
 
 // One key of the antenna's section in the current database; value null deletes it.
@@ -187,21 +138,22 @@ int WriteRinexName(const char *antenna, const char *text) {
 }  // namespace
 
 int edit_CheckAttributeValue(uint32_t attribute, const void *value) {
-    if (attribute >= ANT_ATTR_COUNT || !IsTextKind(kWriteRows[attribute].kind)) return 0;
+    if (attribute >= ANT_ATTR_COUNT || !IsWrittenText(db_AttributeSchema(attribute))) return 0;
+    const AttributeSchema &row = db_AttributeSchema(attribute);
     const char *text = static_cast<const char *>(value);
-    int width = kWriteRows[attribute].width;
-    if (width < 0) return edit_HasLineBreak(text) ? -2 : 0;
+    // The calibration file's name is written whole.
+    if (row.write == WRITE_PHASE_FILE) return edit_HasLineBreak(text) ? -2 : 0;
     char cut[kLongestCut + 1];
-    ut_CopyText(cut, static_cast<size_t>(width) + 1, text);
+    ut_CopyText(cut, static_cast<size_t>(row.width) + 1, text);
     return edit_HasLineBreak(cut) ? -2 : 0;
 }
 
 int edit_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value) {
     if (!db_SectionInCurrent(antenna)) return -5;
     if (attribute >= ANT_ATTR_COUNT) return -2;
-    const WriteRow &row = kWriteRows[attribute];
+    const AttributeSchema &row = db_AttributeSchema(attribute);
     const char *text = static_cast<const char *>(value);
-    switch (row.kind) {
+    switch (row.write) {
     case WRITE_REFUSED:
         return -10;
     case WRITE_NOT_WRITABLE:

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "database/attribute_schema.h"
 #include "database/rinex_names.h"
 #include "frame/api_guard.h"
 #include "frame/keyed_table.h"
@@ -16,48 +17,6 @@
 
 namespace {
 
-enum AttributeKind { KIND_TEXT, KIND_NUMBER, KIND_FLAG, KIND_DERIVED };
-
-struct AttributeRow {
-    const char *key;      // null: derived, or named by the active set
-    AttributeKind kind;
-    int width;            // characters of a text value
-    bool defaultIsName;   // a missing text key reads as the antenna name
-};
-
-// One row per attribute number, in number order.
-const AttributeRow kRows[ANT_ATTR_COUNT] = {
-    {nullptr, KIND_DERIVED, 40, false},          // 0 the name itself
-    {"Name", KIND_TEXT, 40, true},               // 1
-    {"Manufacturer", KIND_TEXT, 40, false},      // 2
-    {"Class", KIND_TEXT, 20, false},             // 3
-    {"PartNumber", KIND_TEXT, 20, false},        // 4
-    {"CharCode", KIND_TEXT, 2, false},           // 5
-    {"DCID", KIND_NUMBER, 0, false},             // 6
-    {"Type", KIND_NUMBER, 0, false},             // 7
-    {nullptr, KIND_DERIVED, 40, false},          // 8 file of the active set
-    {"RINEXMethod", KIND_NUMBER, 0, false},      // 9
-    {"RINEXName", KIND_TEXT, 20, false},         // 10
-    {"Freq", KIND_NUMBER, 0, false},             // 11
-    {"DCName", KIND_TEXT, 40, true},             // 12
-    {nullptr, KIND_DERIVED, 20, false},          // 13 RINEX-name cursor
-    {nullptr, KIND_DERIVED, 20, false},          // 14
-    {nullptr, KIND_DERIVED, 40, false},          // 15 file set cursor
-    {nullptr, KIND_DERIVED, 40, false},          // 16
-    {nullptr, KIND_DERIVED, 20, false},          // 17 model set cursor
-    {nullptr, KIND_DERIVED, 20, false},          // 18
-    {nullptr, KIND_DERIVED, 40, false},          // 19 path of the active set's file
-    {"GraphicsFile", KIND_DERIVED, 40, false},   // 20
-    {nullptr, KIND_DERIVED, 40, false},          // 21 path of the graphics file
-    {nullptr, KIND_DERIVED, 0, false},           // 22 database index
-    {"SerialNumber", KIND_TEXT, 20, false},      // 23
-    {"L5Capable", KIND_FLAG, 0, false},          // 24
-    {"WCapable", KIND_FLAG, 0, false},           // 25
-    {"LowVoltage", KIND_FLAG, 0, false},         // 26
-    {"IGSAntenna", KIND_TEXT, 20, false},        // 27
-    {"IGSDome", KIND_TEXT, 4, false},            // 28
-    {"AddDate", KIND_TEXT, 10, false},           // 29
-};
 
 const int kNumberBufferSize = 12;   // numeric keys are read with 11 characters
 const int kFileNameSize = 41;       // calibration and graphics file names
@@ -202,7 +161,7 @@ int db_SectionInCurrent(const char *name) { return prof_SectionExists(name, Curr
 
 const char *db_AttributeKey(uint32_t attribute) {
     if (attribute >= ANT_ATTR_COUNT) return nullptr;
-    return kRows[attribute].key;
+    return db_AttributeSchema(attribute).key;
 }
 
 int db_ReadNumericKey(const char *section, const char *key, int16_t *number) {
@@ -227,20 +186,20 @@ int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value) {
     if (attribute >= ANT_ATTR_COUNT) return -2;
 
     char *text = static_cast<char *>(value);
-    const AttributeRow &row = kRows[attribute];
-    switch (row.kind) {
-    case KIND_TEXT:
+    const AttributeSchema &row = db_AttributeSchema(attribute);
+    switch (row.read) {
+    case READ_TEXT:
         ReadText(antenna, row.key, row.defaultIsName ? antenna : "", text, row.width);
         return 0;
-    case KIND_NUMBER:
+    case READ_NUMBER:
         return db_ReadNumericKey(antenna, row.key, static_cast<int16_t *>(value));
-    case KIND_FLAG: {
+    case READ_FLAG: {
         int16_t number = 0;
         if (db_ReadNumericKey(antenna, row.key, &number) != 0) return -3;
         *static_cast<int32_t *>(value) = number != 0 ? 1 : 0;
         return 0;
     }
-    case KIND_DERIVED:
+    case READ_DERIVED:
         break;
     }
 

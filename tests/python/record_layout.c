@@ -37,5 +37,11 @@ int main(void) {
     FIELD(AntPhaseSetInfo, model);
     FIELD(AntPhaseSetInfo, name);
     FIELD(AntPhaseSetInfo, description);
+    RECORD(AntAttributeInfo);
+    FIELD(AntAttributeInfo, key);
+    FIELD(AntAttributeInfo, kind);
+    FIELD(AntAttributeInfo, width);
+    FIELD(AntAttributeInfo, writeStatus);
+    FIELD(AntAttributeInfo, defaultsToName);
     return 0;
 }
