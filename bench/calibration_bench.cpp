@@ -210,7 +210,7 @@ void BM_BareBilinearInterpolation(benchmark::State &state) {
     size_t k = 0;
     for (auto _ : state) {
         const auto &d = directions[k++ & 1023];
-        double correction = InterpolatePhaseVariation(table, table.l1Grid, d.first, d.second);
+        double correction = corr_InterpolatePhaseVariation(table, table.l1Grid, d.first, d.second);
         benchmark::DoNotOptimize(correction);
     }
     ant_Uninitialize();

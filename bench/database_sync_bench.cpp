@@ -15,7 +15,8 @@
 #include <string>
 
 #include "catalogue.h"
-#include "frame/library.h"
+#include "database/lifecycle.h"
+#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 
@@ -74,7 +75,7 @@ void BM_IdentityCheckOfACall(benchmark::State &state) {
     }
     for (auto _ : state) {
         prof_BeginCall();
-        benchmark::DoNotOptimize(frame_Refresh(false));
+        benchmark::DoNotOptimize(db_Refresh(false));
         prof_EndCall();
     }
     ant_Uninitialize();

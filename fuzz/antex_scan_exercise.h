@@ -34,7 +34,7 @@ inline bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
         return false;
     if ((a.l1Grid == nullptr) != (b.l1Grid == nullptr) || (a.l2Grid == nullptr) != (b.l2Grid == nullptr))
         return false;
-    const size_t cells = static_cast<size_t>(PhaseTableRows(a)) * PhaseTableColumns(a);
+    const size_t cells = static_cast<size_t>(corr_PhaseTableRows(a)) * corr_PhaseTableColumns(a);
     if (a.l1Grid != nullptr && std::memcmp(a.l1Grid, b.l1Grid, cells * sizeof(float)) != 0) return false;
     if (a.l2Grid != nullptr && std::memcmp(a.l2Grid, b.l2Grid, cells * sizeof(float)) != 0) return false;
     return true;
@@ -56,15 +56,15 @@ inline void Compare(FILE *file, const std::string &path, const char *antenna, bo
     AntPhaseTable plain, indexed;
     std::memset(&plain, 0x5A, sizeof plain);
     std::memset(&indexed, 0x5A, sizeof indexed);
-    const int expected = ScanAntexCalibration(file, &plain, antenna, absolute);
+    const int expected = corr_ScanAntexCalibration(file, &plain, antenna, absolute);
     const int result = corr_LoadAntexCalibration(file, path.c_str(), &indexed, antenna, absolute);
     Require(expected == ANTEX_SCAN_LOADED || expected == ANTEX_SCAN_NOT_FOUND ||
             expected == ANTEX_SCAN_FAILED);
     Require(result == expected);
     Require(SameTable(plain, indexed));
     if (expected != ANTEX_SCAN_LOADED) Require(IsCleared(plain) && IsCleared(indexed));
-    ReleasePhaseTableGrids(&plain);
-    ReleasePhaseTableGrids(&indexed);
+    corr_ReleasePhaseTableGrids(&plain);
+    corr_ReleasePhaseTableGrids(&indexed);
 }
 
 inline void Exercise(const std::uint8_t *data, std::size_t size) {

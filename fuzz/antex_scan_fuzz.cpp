@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "antex_scan_exercise.h"
-#include "frame/library.h"
+#include "state/library.h"
 #include "gnssant.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    frame_ProcessAttach(nullptr);
+    api_ProcessAttach(nullptr);
     unsetenv("GNSSANT_PCV_DIR");
     ant_EnableCustomINI(0);
     if (ant_Initialize(GNSSANT_FUZZ_DATA "/calibration") != 0) {

@@ -63,7 +63,7 @@ inline void Exercise(const std::uint8_t *data, std::size_t size) {
     std::memset(&table, 0, sizeof table);
     table.l1Grid = nullptr;
     table.l2Grid = nullptr;
-    const int result = ReadPhaseTableFile(file, &table);
+    const int result = corr_ReadPhaseTableFile(file, &table);
     std::fclose(file);
     Require(result == 0 || result == -1);
     if (result != 0) {
@@ -73,18 +73,18 @@ inline void Exercise(const std::uint8_t *data, std::size_t size) {
     Require(table.hasL2 == 0 || table.hasL2 == 1);
     Require(table.l1Grid != nullptr);
     Require((table.l2Grid != nullptr) == (table.hasL2 == 1));
-    const long cells = static_cast<long>(PhaseTableRows(table)) * PhaseTableColumns(table);
+    const long cells = static_cast<long>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
     volatile double sink = SumGrid(table.l1Grid, cells);
     if (table.l2Grid != nullptr) sink = sink + SumGrid(table.l2Grid, cells);
     static const double kDirections[][2] = {
         {-100.0, -725.0}, {0.0, 0.0}, {12.5, 357.5}, {45.0, 90.0}, {90.0, 359.9}, {370.0, 725.0}};
     for (const auto &d : kDirections) {
-        sink = sink + InterpolatePhaseVariation(table, table.l1Grid, d[0], d[1]);
+        sink = sink + corr_InterpolatePhaseVariation(table, table.l1Grid, d[0], d[1]);
         if (table.l2Grid != nullptr)
-            sink = sink + InterpolatePhaseVariation(table, table.l2Grid, d[0], d[1]);
+            sink = sink + corr_InterpolatePhaseVariation(table, table.l2Grid, d[0], d[1]);
     }
     (void)sink;
-    ReleasePhaseTableGrids(&table);
+    corr_ReleasePhaseTableGrids(&table);
 }
 
 }  // namespace phase_table_fuzz

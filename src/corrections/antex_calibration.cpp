@@ -8,13 +8,13 @@
 
 #include "antex/antex.h"
 #include "corrections/calibration_stream.h"
-#include "corrections/methods.h"
+#include "database/methods.h"
 #include "corrections/phase_table.h"
 #include "database/attributes.h"
 #include "database/lookups.h"
 #include "database/rinex_names.h"
-#include "frame/library.h"
-#include "frame/trace.h"
+#include "state/library.h"
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "gnssant.h"
 #include "util/text.h"
@@ -58,7 +58,7 @@ constexpr const char *kAntennaLabel = kAntexAntennaLabel;
 constexpr const char *kPcvTypeLabel = kAntexPcvTypeLabel;
 
 bool HasLabel(const char *line, int length, const char *label) {
-    return AntexLineHasLabel(line, length, label);
+    return corr_AntexLineHasLabel(line, length, label);
 }
 
 class AntexScan {
@@ -98,7 +98,7 @@ public:
         }
         if (l2Done_) table_->hasL2 = 1;
         if (state_ == COMPLETE) return ANTEX_SCAN_LOADED;
-        DiscardPhaseTable(table_);
+        corr_DiscardPhaseTable(table_);
         return state_ == SEARCHING ? ANTEX_SCAN_NOT_FOUND : ANTEX_SCAN_FAILED;
     }
 
@@ -119,7 +119,7 @@ private:
     bool AllocateGrid(size_t cells) {
         float *&grid = Grid();
         if (grid != nullptr) plat_Free(grid);
-        grid = AllocatePhaseGrid(cells);
+        grid = corr_AllocatePhaseGrid(cells);
         return grid != nullptr;
     }
 
@@ -406,21 +406,21 @@ namespace {
 // goes on.
 int RunScan(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute,
             unsigned long long start, int state, size_t expected, unsigned long long *foundAt) {
-    ClearPhaseTable(table);
+    corr_ClearPhaseTable(table);
     try {
         AntexScan scan(table, antenna, absolute);
         int result = scan.Run(file, start, state, expected);
         if (foundAt != nullptr) *foundAt = scan.FoundAt();
         return result;
     } catch (...) {
-        DiscardPhaseTable(table);
+        corr_DiscardPhaseTable(table);
         throw;
     }
 }
 
 }  // namespace
 
-bool AntexLineHasLabel(const char *line, int length, const char *label) {
+bool corr_AntexLineHasLabel(const char *line, int length, const char *label) {
     for (int k = 0; k < 20; ++k) {
         int column = 60 + k;
         char c = column < length ? line[column] : ' ';
@@ -429,32 +429,32 @@ bool AntexLineHasLabel(const char *line, int length, const char *label) {
     return true;
 }
 
-int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute) {
+int corr_ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute) {
     if (file == nullptr || table == nullptr || antenna == nullptr) {
         UT_TRACE();
-        if (table != nullptr) ClearPhaseTable(table);
+        if (table != nullptr) corr_ClearPhaseTable(table);
         return ANTEX_SCAN_FAILED;
     }
     std::rewind(file);
     return RunScan(file, table, antenna, absolute, 0, IN_HEADER, 0, nullptr);
 }
 
-int ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
+int corr_ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
                    const char *antenna, bool absolute, unsigned long long *foundAt) {
     if (foundAt != nullptr) *foundAt = kNowhere;
     if (file == nullptr || table == nullptr || antenna == nullptr) {
         UT_TRACE();
-        if (table != nullptr) ClearPhaseTable(table);
+        if (table != nullptr) corr_ClearPhaseTable(table);
         return ANTEX_SCAN_FAILED;
     }
-    ClearPhaseTable(table);
+    corr_ClearPhaseTable(table);
     if (offset > static_cast<unsigned long long>(LONG_MAX) ||
         std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
         return ANTEX_SCAN_FAILED;
     return RunScan(file, table, antenna, absolute, offset, SEARCHING, expected, foundAt);
 }
 
-int ReduceByRinexMethod(AntPhaseTable *table, const char *antenna) {
+int corr_ReduceByRinexMethod(AntPhaseTable *table, const char *antenna) {
     if (table == nullptr || antenna == nullptr) {
         UT_TRACE();
         return -1;
@@ -462,7 +462,7 @@ int ReduceByRinexMethod(AntPhaseTable *table, const char *antenna) {
     int16_t number = 0;
     if (db_GetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &number) != 0) return -1;
     AntMethod method;
-    if (meth_GetAntennaMethod(antenna, number, &method) != 0) return -1;
+    if (db_GetAntennaMethod(antenna, number, &method) != 0) return -1;
     float reduction = static_cast<float>(method.verticalOffset * 1000.0);
     table->l1NominalOffset[2] -= reduction;
     table->l2NominalOffset[2] -= reduction;

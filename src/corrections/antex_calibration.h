@@ -21,7 +21,7 @@ constexpr const char kAntexEntryLabel[] = "START OF ANTENNA    ";
 
 // Whether columns 61-80 of a line of `length` characters, blank-padded to 80
 // columns, hold the 20-character `label`.
-bool AntexLineHasLabel(const char *line, int length, const char *label);
+bool corr_AntexLineHasLabel(const char *line, int length, const char *label);
 
 enum AntexScanResult {
     ANTEX_SCAN_LOADED = 0,         // the table was filled
@@ -37,7 +37,7 @@ enum AntexScanResult {
 // result but ANTEX_SCAN_LOADED it is left cleared with no grid allocated. An
 // exception from the records (a lack of memory) also leaves it so, and is
 // passed on.
-int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute);
+int corr_ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute);
 
 // The scan of one entry that an index of the file found: reads from byte
 // `offset` (the start of the entry, or of its TYPE / SERIAL NO line), at first
@@ -46,9 +46,9 @@ int ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, 
 // on from there while it looks for the antenna. `foundAt` receives the byte
 // position of the TYPE / SERIAL NO line whose entry was taken, or ~0 when none
 // was. The record is cleared first; results and exceptions as above.
-int ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
+int corr_ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
                    const char *antenna, bool absolute, unsigned long long *foundAt);
 
 // Lowers both up offsets by the vertical offset of the antenna's RINEX method,
 // in millimetres. 0, or -1 when the antenna has no readable RINEX method.
-int ReduceByRinexMethod(AntPhaseTable *table, const char *antenna);
+int corr_ReduceByRinexMethod(AntPhaseTable *table, const char *antenna);

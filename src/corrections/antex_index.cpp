@@ -15,9 +15,9 @@
 #include "corrections/phase_table.h"
 #include "database/lookups.h"
 #include "database/rinex_names.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
-#include "frame/trace.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 
 namespace {
@@ -60,14 +60,16 @@ struct IndexStore {
     std::vector<std::string> order;                             // oldest first
 };
 
-// Made at the first use and released by corr_ReleaseAntexIndexes: a plain
-// pointer, so that no static destructor runs before or after the library's
-// own teardown.
-IndexStore *g_store = nullptr;
+void ReleaseStore(void *store) { delete static_cast<IndexStore *>(store); }
 
+// Made at the first use and kept in the library state's slot for the indexes
+// of calibration files, which releases it with the phase table cache.
 IndexStore &Store() {
-    if (g_store == nullptr) g_store = new IndexStore;
-    return *g_store;
+    if (g_lib.calibrationIndexes == nullptr) {
+        g_lib.calibrationIndexes = new IndexStore;
+        g_lib.releaseCalibrationIndexes = ReleaseStore;
+    }
+    return *static_cast<IndexStore *>(g_lib.calibrationIndexes);
 }
 
 bool IsHeaderStop(int type) {
@@ -166,12 +168,12 @@ private:
 
     // The lines the search looks at, known by their labels alone.
     void NoteSearchLine(const char *line, int length, unsigned long long lineAt) {
-        if (AntexLineHasLabel(line, length, kAntexEntryLabel)) {
+        if (corr_AntexLineHasLabel(line, length, kAntexEntryLabel)) {
             entryStart_ = lineAt;
-        } else if (AntexLineHasLabel(line, length, kAntexPcvTypeLabel)) {
+        } else if (corr_AntexLineHasLabel(line, length, kAntexPcvTypeLabel)) {
             index_.lines.push_back({lineAt, lineAt, -1});
             entryStart_ = kNowhere;
-        } else if (AntexLineHasLabel(line, length, kAntexAntennaLabel)) {
+        } else if (corr_AntexLineHasLabel(line, length, kAntexAntennaLabel)) {
             tAntexRecord ident;
             ident.SetLine(line, static_cast<unsigned>(length));
             tAtxRecAntenna record;
@@ -266,7 +268,7 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
                      bool absolute) {
     const HeaderEnd &end = index.header[absolute ? 1 : 0];
     if (end.result >= 0) {
-        ClearPhaseTable(table);
+        corr_ClearPhaseTable(table);
         return end.result;
     }
     Resolve(index);
@@ -286,14 +288,14 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
         }
     }
     if (taken == nullptr) {
-        ClearPhaseTable(table);
+        corr_ClearPhaseTable(table);
         return ANTEX_SCAN_NOT_FOUND;
     }
     unsigned long long foundAt = kNowhere;
     const int result =
-        ScanAntexEntry(file, taken->entryStart, expected, table, antenna, absolute, &foundAt);
+        corr_ScanAntexEntry(file, taken->entryStart, expected, table, antenna, absolute, &foundAt);
     if (foundAt != taken->offset) {
-        DiscardPhaseTable(table);
+        corr_DiscardPhaseTable(table);
         return -1;
     }
     return result;
@@ -305,11 +307,11 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
                               const char *antenna, bool absolute) {
     if (file == nullptr || path == nullptr || table == nullptr || antenna == nullptr) {
         UT_TRACE();
-        if (table != nullptr) ClearPhaseTable(table);
+        if (table != nullptr) corr_ClearPhaseTable(table);
         return ANTEX_SCAN_FAILED;
     }
     // Cleared before anything can throw, as the scan does.
-    ClearPhaseTable(table);
+    corr_ClearPhaseTable(table);
     const std::string key(path);
     FileIndex *index = nullptr;
     try {
@@ -324,18 +326,12 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
         if (result >= 0) return result;
         Forget(key);   // the file changed without its identity changing
     }
-    return ScanAntexCalibration(file, table, antenna, absolute);
+    return corr_ScanAntexCalibration(file, table, antenna, absolute);
 }
 
-void corr_DropAntexIndexes() {
-    if (g_store == nullptr) return;
-    g_store->files.clear();
-    g_store->order.clear();
-}
+void corr_DropAntexIndexes() { state_DropCalibrationIndexes(); }
 
-void corr_ReleaseAntexIndexes() {
-    delete g_store;
-    g_store = nullptr;
+int corr_AntexIndexCount() {
+    const auto *store = static_cast<const IndexStore *>(g_lib.calibrationIndexes);
+    return store == nullptr ? 0 : static_cast<int>(store->files.size());
 }
-
-int corr_AntexIndexCount() { return g_store == nullptr ? 0 : static_cast<int>(g_store->files.size()); }

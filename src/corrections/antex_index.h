@@ -13,7 +13,7 @@
 #include "gnssant.h"
 
 // The ANTEX scan of `file` (opened from `path`) for `antenna`, as
-// ScanAntexCalibration does it from the start of the file, with the same
+// corr_ScanAntexCalibration does it from the start of the file, with the same
 // results (ANTEX_SCAN_LOADED, _NOT_FOUND, _FAILED) and the same table, but
 // through the file's index, built first when there is none or the file has
 // changed. Without a usable index (no identity for the path, an open file that
@@ -25,9 +25,6 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
 // Forgets every index (the library uninitialises, or its indexes and phase
 // table cache are built again).
 void corr_DropAntexIndexes();
-
-// Forgets every index and releases the store itself (the library is unloaded).
-void corr_ReleaseAntexIndexes();
 
 // The number of files indexed, for tests.
 int corr_AntexIndexCount();

@@ -16,7 +16,7 @@ double Sign(double value) { return value >= 0.0 ? 1.0 : -1.0; }
 
 }  // namespace
 
-double InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
+double corr_InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
                                  double elevation, double azimuth) {
     double a = std::fmod(azimuth, 360.0);
     double e = std::fmod(elevation, 360.0);
@@ -54,8 +54,8 @@ double InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
     const double a1 = static_cast<double>(azimuthStep) * j1;
 
     // However odd the steps, no index leaves the grid.
-    const int rows = PhaseTableRows(table);
-    const int columns = PhaseTableColumns(table);
+    const int rows = corr_PhaseTableRows(table);
+    const int columns = corr_PhaseTableColumns(table);
     i0 = Clamp(i0, 0, rows - 1);
     i1 = Clamp(i1, 0, rows - 1);
     j0 = Clamp(j0, 0, columns - 1);

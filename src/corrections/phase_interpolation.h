@@ -10,5 +10,5 @@
 // (degrees) from `grid` (millimetres, laid out as the table's four 16-bit
 // fields say). Every grid index is kept inside the grid. Both angles must be
 // finite.
-double InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
+double corr_InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
                                  double elevation, double azimuth);

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 
-void ClearPhaseTable(AntPhaseTable *table) {
+void corr_ClearPhaseTable(AntPhaseTable *table) {
     if (table == nullptr) {
         UT_TRACE();
         return;
@@ -15,7 +15,7 @@ void ClearPhaseTable(AntPhaseTable *table) {
     table->l2Grid = nullptr;
 }
 
-void ReleasePhaseTableGrids(AntPhaseTable *table) {
+void corr_ReleasePhaseTableGrids(AntPhaseTable *table) {
     if (table == nullptr) {
         UT_TRACE();
         return;
@@ -26,31 +26,31 @@ void ReleasePhaseTableGrids(AntPhaseTable *table) {
     table->l2Grid = nullptr;
 }
 
-void ReleasePhaseTableGridsCallback(void *table) {
-    ReleasePhaseTableGrids(static_cast<AntPhaseTable *>(table));
+void corr_ReleasePhaseTableGridsCallback(void *table) {
+    corr_ReleasePhaseTableGrids(static_cast<AntPhaseTable *>(table));
 }
 
-void DiscardPhaseTable(AntPhaseTable *table) {
+void corr_DiscardPhaseTable(AntPhaseTable *table) {
     if (table == nullptr) {
         UT_TRACE();
         return;
     }
-    ReleasePhaseTableGrids(table);
-    ClearPhaseTable(table);
+    corr_ReleasePhaseTableGrids(table);
+    corr_ClearPhaseTable(table);
 }
 
-int PhaseTableRows(const AntPhaseTable &table) {
+int corr_PhaseTableRows(const AntPhaseTable &table) {
     if (table.elevationStep <= 0) return 1;
     int rows = (table.elevationMax - table.elevationMin) / table.elevationStep + 1;
     return rows > 0 ? rows : 1;
 }
 
-int PhaseTableColumns(const AntPhaseTable &table) {
+int corr_PhaseTableColumns(const AntPhaseTable &table) {
     if (table.azimuthStep <= 0) return 1;
     return 360 / table.azimuthStep + 1;
 }
 
-float *AllocatePhaseGrid(size_t count) {
+float *corr_AllocatePhaseGrid(size_t count) {
     if (count == 0) count = 1;
     return static_cast<float *>(plat_Calloc(count, sizeof(float)));
 }

@@ -12,23 +12,23 @@
 #include "gnssant.h"
 
 // All fields zero, both grid pointers null.
-void ClearPhaseTable(AntPhaseTable *table);
+void corr_ClearPhaseTable(AntPhaseTable *table);
 
 // Releases l1Grid and l2Grid where set and nulls both pointers; the other
 // fields stay. A null table is traced and nothing else happens.
-void ReleasePhaseTableGrids(AntPhaseTable *table);
+void corr_ReleasePhaseTableGrids(AntPhaseTable *table);
 
 // The same, in the form the phase table cache registers as its release callback.
-void ReleasePhaseTableGridsCallback(void *table);
+void corr_ReleasePhaseTableGridsCallback(void *table);
 
 // Releases the grids and clears the whole record.
-void DiscardPhaseTable(AntPhaseTable *table);
+void corr_DiscardPhaseTable(AntPhaseTable *table);
 
 // Grid size from the four 16-bit fields: rows = (max - min) / step + 1 (1 without
 // a grid step), columns = 360 / azimuthStep + 1 when azimuthStep > 0, else 1.
-int PhaseTableRows(const AntPhaseTable &table);
-int PhaseTableColumns(const AntPhaseTable &table);
+int corr_PhaseTableRows(const AntPhaseTable &table);
+int corr_PhaseTableColumns(const AntPhaseTable &table);
 
 // A zero-filled grid of `count` floats from the library heap, or null when the
 // memory cannot be had.
-float *AllocatePhaseGrid(size_t count);
+float *corr_AllocatePhaseGrid(size_t count);

@@ -9,7 +9,7 @@
 
 #include "corrections/calibration_stream.h"
 #include "corrections/phase_table.h"
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "util/text.h"
 
 namespace {
@@ -250,13 +250,13 @@ struct DataReader {
 
 // The L1 grid, and the L2 grid when the table has L2, of `cells` values each.
 bool AllocateGrids(AntPhaseTable *table, size_t cells) {
-    table->l1Grid = AllocatePhaseGrid(cells);
+    table->l1Grid = corr_AllocatePhaseGrid(cells);
     if (table->l1Grid == nullptr) {
         UT_TRACE();
         return false;
     }
     if (table->hasL2 != 0) {
-        table->l2Grid = AllocatePhaseGrid(cells);
+        table->l2Grid = corr_AllocatePhaseGrid(cells);
         if (table->l2Grid == nullptr) {
             UT_TRACE();
             return false;
@@ -284,8 +284,8 @@ bool ReadTable(FILE *input, AntPhaseTable *table) {
 
     // The header has been checked: the elevation step is positive and the
     // range not empty.
-    int rows = PhaseTableRows(*table);
-    int columns = PhaseTableColumns(*table);
+    int rows = corr_PhaseTableRows(*table);
+    int columns = corr_PhaseTableColumns(*table);
     if (!AllocateGrids(table, static_cast<size_t>(rows) * static_cast<size_t>(columns)))
         return false;
     DataReader reader{file, table, rows, columns, {table->l1Grid, table->l2Grid},
@@ -295,13 +295,13 @@ bool ReadTable(FILE *input, AntPhaseTable *table) {
 
 }  // namespace
 
-int ReadPhaseTableFile(FILE *file, AntPhaseTable *table) {
+int corr_ReadPhaseTableFile(FILE *file, AntPhaseTable *table) {
     if (file == nullptr || table == nullptr) {
         UT_TRACE();
         return -1;
     }
     if (!ReadTable(file, table)) {
-        DiscardPhaseTable(table);
+        corr_DiscardPhaseTable(table);
         return -1;
     }
     return 0;

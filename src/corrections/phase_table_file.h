@@ -17,4 +17,4 @@
 // caller hands over cleared. 0 when the table was filled. -1 for a null
 // argument (traced), a malformed file, an invalid setting or a lack of memory;
 // the grids are then released and the whole record cleared.
-int ReadPhaseTableFile(FILE *file, AntPhaseTable *table);
+int corr_ReadPhaseTableFile(FILE *file, AntPhaseTable *table);

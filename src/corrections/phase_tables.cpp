@@ -6,16 +6,16 @@
 
 #include "corrections/antex_calibration.h"
 #include "corrections/antex_index.h"
-#include "corrections/calibration_file.h"
-#include "corrections/phase_cache.h"
+#include "database/calibration_file.h"
+#include "database/lifecycle.h"
+#include "state/phase_cache.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "database/attributes.h"
 #include "database/database_info.h"
 #include "database/lookups.h"
-#include "frame/api_guard.h"
-#include "frame/library.h"
-#include "frame/trace.h"
+#include "state/library.h"
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "util/text.h"
 
@@ -46,43 +46,70 @@ int ReadCalibration(FILE *file, const char *path, const char *antenna, bool abso
     try {
         const int scan = corr_LoadAntexCalibration(file, path, table, antenna, absolute);
         if (scan == ANTEX_SCAN_LOADED) {
-            if (ReduceByRinexMethod(table, antenna) != 0) {
+            if (corr_ReduceByRinexMethod(table, antenna) != 0) {
                 CORR_TRACE_STEP(antenna, "RINEX method: none that can be read");
-                DiscardPhaseTable(table);
+                corr_DiscardPhaseTable(table);
                 return -8;
             }
             return 0;
         }
         std::rewind(file);
-        if (ReadPhaseTableFile(file, table) != 0) {
+        if (corr_ReadPhaseTableFile(file, table) != 0) {
             CORR_TRACE_STEP(antenna, scan == ANTEX_SCAN_NOT_FOUND
                                          ? "lookup name: no ANTEX entry leads to the antenna"
                                          : "neither an ANTEX entry (PCV type, entry or blocks) nor a phase table");
-            ClearPhaseTable(table);
+            corr_ClearPhaseTable(table);
             return -8;
         }
         return 0;
     } catch (...) {
         UT_TRACE();
-        DiscardPhaseTable(table);
+        corr_DiscardPhaseTable(table);
         return -8;
     }
 }
 
 // The type or code index gives the antenna name. 0 or -5.
-int NameOfType(int16_t type, char *name) { return db_NameByType(type, name) == 0 ? 0 : -5; }
+}  // namespace
 
-int CheckByName(const char *antenna) {
+int corr_CheckPhaseTable(const char *antenna) {
     AntPhaseTable table{};
-    int status = LoadPhaseTable(antenna, &table);
-    if (status == 0 && table.elevationStep == 0) return -8;
+    const int status = corr_LoadPhaseTable(antenna, &table);
+    if (status == ANT_OK && table.elevationStep == 0) return ANT_E_CALIBRATION;
     return status;
 }
 
-}  // namespace
+int corr_CheckPhaseTableByType(int16_t type) {
+    char name[LIB_NAME_SIZE];
+    if (db_NameByType(type, name) != 0) return ANT_E_NO_ANTENNA;
+    return corr_CheckPhaseTable(name);
+}
 
-int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
-    if (LookupCachedPhaseTable(antenna, table)) return 0;
+int corr_VerifyPhaseModel(const char *antenna) {
+    AntPhaseTable table{};
+    return corr_LoadPhaseTable(antenna, &table);
+}
+
+int corr_VerifyPhaseModelByType(int16_t type) {
+    char name[LIB_NAME_SIZE];
+    if (db_NameByType(type, name) != 0) return ANT_E_NO_ANTENNA;
+    return corr_VerifyPhaseModel(name);
+}
+
+int corr_VerifyPhaseModelByCode(const char *code) {
+    char name[LIB_NAME_SIZE];
+    if (db_NameByCode(code, name) != 0) return ANT_E_NO_ANTENNA;
+    return corr_VerifyPhaseModel(name);
+}
+
+int corr_VerifyPhaseModelByRinexName(const char *rinexName) {
+    char name[LIB_NAME_SIZE];
+    if (db_NameByRinexName(rinexName, name) != 0) return ANT_E_NO_ANTENNA;
+    return corr_VerifyPhaseModel(name);
+}
+
+int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
+    if (state_LookupPhaseTable(antenna, table)) return 0;
 
     SelectAntennaDatabase(antenna);
     if (!db_SectionInCurrent(antenna)) return -5;
@@ -92,12 +119,12 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     if (status == -5) return -5;
     if (status != 0 || ut_IsBlank(fileName)) {
         CORR_TRACE_STEP(antenna, "calibration key: no file named in the active set");
-        ClearPhaseTable(table);
+        corr_ClearPhaseTable(table);
         return -3;
     }
 
     char path[LIB_PATH_SIZE];
-    CalibrationFile file(ResolveCalibrationPath(fileName, path, sizeof path) == 0
+    CalibrationFile file(db_ResolveCalibrationPath(fileName, path, sizeof path) == 0
                              ? plat_OpenText(path, "r")
                              : nullptr);
     if (!file) {
@@ -110,21 +137,21 @@ int LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     char model[21] = {};
     if (db_ActiveSetModel(model, sizeof model) != 0) {
         CORR_TRACE_STEP(antenna, "set: no active model");
-        ClearPhaseTable(table);
+        corr_ClearPhaseTable(table);
         return -8;
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
     status = ReadCalibration(file.get(), path, antenna, absolute, table);
-    if (status == 0 && CachePhaseTable(antenna, *table) != 0) {
+    if (status == 0 && state_CachePhaseTable(antenna, *table, corr_ReleasePhaseTableGridsCallback) != 0) {
         CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
-        DiscardPhaseTable(table);
+        corr_DiscardPhaseTable(table);
         status = -8;
     }
     return status;
 }
 
-int SelectPhaseModel(const char *model) {
+int corr_SelectPhaseModel(const char *model) {
     const PhaseCorrSet *chosen = nullptr;
     for (int32_t i = 0; i < g_lib.setCount && i < LIB_MAX_SETS; ++i) {
         if (std::strcmp(g_lib.sets[i].model, model) == 0) {
@@ -134,88 +161,5 @@ int SelectPhaseModel(const char *model) {
     }
     if (chosen == nullptr) return -3;
     ut_CopyText(g_lib.activeSetName, sizeof g_lib.activeSetName, chosen->name);
-    return ResetPhaseTableCache() == 0 ? 0 : -1;
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_POINTER(table);
-        ANT_CHECK_READY();
-        return LoadPhaseTable(antenna, table);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTable(const char *antenna) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_READY();
-        return CheckByName(antenna);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_CheckAntennaPhaseTableByType(int16_t type) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_READY();
-        char name[LIB_NAME_SIZE];
-        if (NameOfType(type, name) != 0) return -5;
-        return CheckByName(name);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaModel(const char *model) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(model);
-        ANT_CHECK_READY();
-        return SelectPhaseModel(model);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaModel(char *model) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(model);
-        ANT_CHECK_READY();
-        return db_ActiveSetModel(model, 21);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByName(const char *antenna) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_READY();
-        AntPhaseTable table{};
-        return LoadPhaseTable(antenna, &table);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByType(int16_t type) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_READY();
-        char name[LIB_NAME_SIZE];
-        if (NameOfType(type, name) != 0) return -5;
-        AntPhaseTable table{};
-        return LoadPhaseTable(name, &table);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByCode(const char *code) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_READY();
-        ANT_CHECK_POINTER(code);
-        char name[LIB_NAME_SIZE];
-        if (db_NameByCode(code, name) != 0) return -5;
-        AntPhaseTable table{};
-        return LoadPhaseTable(name, &table);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByRINEXName(const char *rinexName) {
-    return ant_Guard(-8, [&]() -> int {
-        ANT_CHECK_POINTER(rinexName);
-        ANT_CHECK_READY();
-        char name[LIB_NAME_SIZE];
-        if (db_NameByRinexName(rinexName, name) != 0) return -5;
-        AntPhaseTable table{};
-        return LoadPhaseTable(name, &table);
-    });
+    return state_ResetPhaseTableCache() == 0 ? 0 : -1;
 }

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "corrections/phase_cache.h"
+#include "diagnostics/trace.h"
+#include "state/phase_cache.h"
 #include "database/attributes.h"
 #include "database/edit_session.h"
 #include "database/edit_text.h"
@@ -14,9 +15,8 @@
 #include "database/index_edit.h"
 #include "database/own_sections.h"
 #include "database/write_key.h"
-#include "frame/api_guard.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 #include "util/text.h"
@@ -29,23 +29,29 @@ namespace {
 void ForgetAntenna(const char *name, const char *cut) {
     int16_t number = 0;
     if (db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &number) == 0)
-        edit_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(number), cut);
+        db_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(number), cut);
     if (db_GetAntennaAttribute(name, ANT_ATTR_DCID, &number) == 0)
-        edit_RemoveIndexEntry(g_lib.dcidIndex, static_cast<int32_t>(number), cut);
+        db_RemoveIndexEntry(g_lib.dcidIndex, static_cast<int32_t>(number), cut);
     char code[3] = {};
     if (db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, code) == 0)
-        edit_RemoveIndexEntry(g_lib.codeIndex, code, cut);
+        db_RemoveIndexEntry(g_lib.codeIndex, code, cut);
 
-    RemoveCachedPhaseTable(name);
+    state_RemovePhaseTable(name);
     KeyedNode *origin = ktab_Lookup(g_lib.antennaOrigin, cut, nullptr);
     if (origin != nullptr) ktab_Remove(g_lib.antennaOrigin, cut, origin);
 
-    edit_RemoveRinexEntries(name);
+    db_RemoveRinexEntries(name);
 }
 
 }  // namespace
 
-int edit_CreateAntenna(const char *name) {
+bool db_IsNewAntennaName(const char *name) {
+    char cut[LIB_NAME_SIZE];
+    ut_CopyText(cut, sizeof cut, name);
+    return db_IsSectionName(cut);
+}
+
+int db_CreateAntenna(const char *name) {
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
     if (db_SectionInCurrent(cut)) return -11;
@@ -60,22 +66,22 @@ int edit_CreateAntenna(const char *name) {
     g_lib.highestType = type;
 
     int status = 0;
-    if (edit_InsertIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut) != 0) status = -1;
-    if (edit_WriteKey(cut, "Name", name, file) != 0) status = -9;
+    if (db_InsertIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut) != 0) status = -1;
+    if (db_WriteKey(cut, "Name", name, file) != 0) status = -9;
     char text[16];
     ut_Format(text, sizeof text, "%d", type);
-    if (edit_WriteKey(cut, "Type", text, file) != 0) status = -9;
+    if (db_WriteKey(cut, "Type", text, file) != 0) status = -9;
 
     if (status != 0) {
-        edit_WriteKey(cut, nullptr, nullptr, file);
-        edit_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut);
+        db_WriteKey(cut, nullptr, nullptr, file);
+        db_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut);
         g_lib.highestType = static_cast<int16_t>(type - 1);
         return status;
     }
     return type;
 }
 
-int edit_DeleteAntenna(const char *name) {
+int db_DeleteAntenna(const char *name) {
     if (!db_SectionInCurrent(name)) return 0;
     // The database's own sections are no antenna (the group list, the sets).
     if (db_IsOwnSection(name)) return -10;
@@ -85,10 +91,10 @@ int edit_DeleteAntenna(const char *name) {
     // One walk finds the groups that list the antenna; nothing changes while
     // a read-only one is among them.
     std::vector<std::string> listing;
-    int status = edit_ForEachGroup([&](const char *group) {
+    int status = db_ForEachGroup([&](const char *group) {
         AntNextEntry entry;
-        if (!edit_GroupLists(group, cut, &entry)) return 0;
-        if (edit_GroupIsReadOnly(group)) return -10;
+        if (!db_GroupLists(group, cut, &entry)) return 0;
+        if (db_GroupIsReadOnly(group)) return -10;
         listing.emplace_back(group);
         return 0;
     });
@@ -97,37 +103,10 @@ int edit_DeleteAntenna(const char *name) {
     for (const std::string &group : listing) {
         // The group's database is made current, as the walk over the groups did.
         AntNextEntry entry;
-        edit_GroupLists(group.c_str(), cut, &entry);
-        if (edit_RemoveAntennaFromGroup(group.c_str(), cut) != 0) return -9;
+        db_GroupLists(group.c_str(), cut, &entry);
+        if (db_RemoveAntennaFromGroup(group.c_str(), cut) != 0) return -9;
     }
 
     ForgetAntenna(name, cut);
-    return edit_WriteKey(name, nullptr, nullptr, g_lib.currentDatabase);
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        // The name (cut to 40) becomes a section; the whole text is its Name.
-        char cut[LIB_NAME_SIZE];
-        ut_CopyText(cut, sizeof cut, antenna);
-        if (edit_HasLineBreak(antenna) || !edit_IsSectionName(cut)) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_CreateAntenna(antenna); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntenna(const char *antenna) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        if (edit_HasLineBreak(antenna)) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_DeleteAntenna(antenna); });
-    });
+    return db_WriteKey(name, nullptr, nullptr, g_lib.currentDatabase);
 }

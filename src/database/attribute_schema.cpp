@@ -56,7 +56,8 @@ int WriteStatus(AttributeWrite write) {
 
 const AttributeSchema &db_AttributeSchema(uint32_t attribute) { return kSchema[attribute]; }
 
-void db_DescribeAttribute(uint32_t attribute, AntAttributeInfo *info) {
+int db_DescribeAttribute(uint32_t attribute, AntAttributeInfo *info) {
+    if (attribute >= ANT_ATTR_COUNT) return ANT_E_ARGUMENT;
     const AttributeSchema &row = kSchema[attribute];
     std::memset(info, 0, sizeof *info);
     ut_CopyText(info->key, sizeof info->key, row.key != nullptr ? row.key : "");
@@ -64,4 +65,5 @@ void db_DescribeAttribute(uint32_t attribute, AntAttributeInfo *info) {
     info->width = row.kind == ANT_KIND_TEXT ? row.width : 0;
     info->writeStatus = WriteStatus(row.write);
     info->defaultsToName = row.defaultIsName ? 1 : 0;
+    return ANT_OK;
 }

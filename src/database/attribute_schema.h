@@ -42,5 +42,6 @@ struct AttributeSchema {
 // The row of an attribute number below ANT_ATTR_COUNT.
 const AttributeSchema &db_AttributeSchema(uint32_t attribute);
 
-// What ant_GetAttributeInfo reports of an attribute below ANT_ATTR_COUNT.
-void db_DescribeAttribute(uint32_t attribute, AntAttributeInfo *info);
+// What ant_GetAttributeInfo reports of an attribute: ANT_OK, or ANT_E_ARGUMENT
+// for a number of ANT_ATTR_COUNT or more (info unchanged).
+int db_DescribeAttribute(uint32_t attribute, AntAttributeInfo *info);

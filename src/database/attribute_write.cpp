@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "corrections/calibration_file.h"
-#include "corrections/methods.h"
+#include "database/calibration_file.h"
+#include "database/methods.h"
 #include "database/attribute_schema.h"
 #include "database/attributes.h"
 #include "database/edit_session.h"
@@ -13,9 +13,9 @@
 #include "database/index_edit.h"
 #include "database/rinex_names.h"
 #include "database/write_key.h"
-#include "frame/api_guard.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
+#include "diagnostics/trace.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 #include "util/text.h"
@@ -32,7 +32,7 @@ bool IsWrittenText(const AttributeSchema &row) {
 
 // One key of the antenna's section in the current database; value null deletes it.
 int WriteKey(const char *antenna, const char *key, const char *value) {
-    return edit_WriteKey(antenna, key, value, g_lib.currentDatabase);
+    return db_WriteKey(antenna, key, value, g_lib.currentDatabase);
 }
 
 int WriteNumber(const char *antenna, const char *key, int number) {
@@ -53,24 +53,24 @@ int WriteCode(const char *antenna, const char *text) {
     ut_CopyText(code, sizeof code, text);
     bool newIsBlank = ut_IsBlank(code) != 0;
     if (!newIsBlank && ktab_Lookup(g_lib.codeIndex, code, nullptr) != nullptr &&
-        !edit_IndexNames(g_lib.codeIndex, code, antenna))
+        !db_IndexNames(g_lib.codeIndex, code, antenna))
         return -11;
 
-    bool formerIndexed = !ut_IsBlank(present) && edit_IndexNames(g_lib.codeIndex, present, antenna);
-    if (formerIndexed) edit_RemoveIndexEntry(g_lib.codeIndex, present, antenna);
+    bool formerIndexed = !ut_IsBlank(present) && db_IndexNames(g_lib.codeIndex, present, antenna);
+    if (formerIndexed) db_RemoveIndexEntry(g_lib.codeIndex, present, antenna);
 
     bool inserted = false;
     if (!newIsBlank && ktab_Lookup(g_lib.codeIndex, code, nullptr) == nullptr) {
-        if (edit_InsertIndexEntry(g_lib.codeIndex, code, antenna) != 0) {
-            if (formerIndexed) edit_InsertIndexEntry(g_lib.codeIndex, present, antenna);
+        if (db_InsertIndexEntry(g_lib.codeIndex, code, antenna) != 0) {
+            if (formerIndexed) db_InsertIndexEntry(g_lib.codeIndex, present, antenna);
             return -1;
         }
         inserted = true;
     }
 
     if (WriteKey(antenna, "CharCode", code) != 0) {
-        if (inserted) edit_RemoveIndexEntry(g_lib.codeIndex, code, antenna);
-        if (formerIndexed) edit_InsertIndexEntry(g_lib.codeIndex, present, antenna);
+        if (inserted) db_RemoveIndexEntry(g_lib.codeIndex, code, antenna);
+        if (formerIndexed) db_InsertIndexEntry(g_lib.codeIndex, present, antenna);
         return -9;
     }
     return 0;
@@ -92,13 +92,13 @@ int WritePhaseFile(const char *antenna, const char *text) {
 int WriteRinexMethod(const char *antenna, int16_t number) {
     if (number < 0) return WriteKey(antenna, "RINEXMethod", nullptr);
     AntMethod method;
-    if (meth_GetAntennaMethod(antenna, number, &method) != 0) return -6;
+    if (db_GetAntennaMethod(antenna, number, &method) != 0) return -6;
     return WriteNumber(antenna, "RINEXMethod", number);
 }
 
 // Removes every RINEXName line of the antenna and what the index holds for them.
 int RemoveRinexNames(const char *antenna) {
-    edit_RemoveRinexEntries(antenna);
+    db_RemoveRinexEntries(antenna);
     RinexNameLines lines(g_lib.currentDatabase, antenna);
     int count = 0;
     for (int status = lines.First(nullptr, 0); status == 0; status = lines.Next(nullptr, 0))
@@ -125,11 +125,11 @@ int WriteRinexName(const char *antenna, const char *text) {
     ut_AppendText(key, sizeof key, serial);
 
     if (ktab_Lookup(g_lib.rinexIndex, key, nullptr) != nullptr)
-        return edit_IndexNames(g_lib.rinexIndex, key, antenna) ? 0 : -11;
-    if (edit_InsertIndexEntry(g_lib.rinexIndex, key, antenna) != 0) return -1;
+        return db_IndexNames(g_lib.rinexIndex, key, antenna) ? 0 : -11;
+    if (db_InsertIndexEntry(g_lib.rinexIndex, key, antenna) != 0) return -1;
     if (prof_AppendString(antenna, "RINEXName", name, g_lib.currentDatabase) != 1) {
         UT_TRACE();
-        edit_RemoveIndexEntry(g_lib.rinexIndex, key, antenna);
+        db_RemoveIndexEntry(g_lib.rinexIndex, key, antenna);
         return -9;
     }
     return 0;
@@ -137,18 +137,18 @@ int WriteRinexName(const char *antenna, const char *text) {
 
 }  // namespace
 
-int edit_CheckAttributeValue(uint32_t attribute, const void *value) {
+int db_CheckAttributeValue(uint32_t attribute, const void *value) {
     if (attribute >= ANT_ATTR_COUNT || !IsWrittenText(db_AttributeSchema(attribute))) return 0;
     const AttributeSchema &row = db_AttributeSchema(attribute);
     const char *text = static_cast<const char *>(value);
     // The calibration file's name is written whole.
-    if (row.write == WRITE_PHASE_FILE) return edit_HasLineBreak(text) ? -2 : 0;
+    if (row.write == WRITE_PHASE_FILE) return db_HasLineBreak(text) ? -2 : 0;
     char cut[kLongestCut + 1];
     ut_CopyText(cut, static_cast<size_t>(row.width) + 1, text);
-    return edit_HasLineBreak(cut) ? -2 : 0;
+    return db_HasLineBreak(cut) ? -2 : 0;
 }
 
-int edit_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value) {
+int db_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value) {
     if (!db_SectionInCurrent(antenna)) return -5;
     if (attribute >= ANT_ATTR_COUNT) return -2;
     const AttributeSchema &row = db_AttributeSchema(attribute);
@@ -180,18 +180,4 @@ int edit_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void
         return WriteKey(antenna, row.key, *static_cast<const int32_t *>(value) == 1 ? "1" : "0");
     }
     return -2;
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaAttribute(const char *antenna, uint32_t attribute,
-                                                   const void *value) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_POINTER(value);
-        if (edit_HasLineBreak(antenna) || edit_CheckAttributeValue(attribute, value) != 0) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_SetAntennaAttribute(antenna, attribute, value); });
-    });
 }

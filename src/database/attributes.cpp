@@ -6,10 +6,10 @@
 #include <string>
 
 #include "database/attribute_schema.h"
+#include "database/lifecycle.h"
 #include "database/rinex_names.h"
-#include "frame/api_guard.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 #include "util/path.h"
@@ -264,24 +264,4 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
     default:
         return -2;
     }
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaAttribute(const char *antenna, uint32_t attribute,
-                                                   void *value) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_POINTER(value);
-        if (g_lib.state == LIB_NOT_INITIALISED || frame_Refresh(false) != 0) return -1;
-        return db_GetAntennaAttribute(antenna, attribute, value);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetGroupAttribute(const char *group, uint32_t attribute,
-                                                 void *value) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(group);
-        ANT_CHECK_POINTER(value);
-        if (g_lib.state == LIB_NOT_INITIALISED || frame_Refresh(false) != 0) return -1;
-        return db_GetGroupAttribute(group, attribute, value);
-    });
 }

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "database/attributes.h"
-#include "frame/api_guard.h"
-#include "frame/library.h"
+#include "state/library.h"
 #include "gnssant.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
@@ -98,19 +97,4 @@ int db_CurrentDatabaseReadOnly() {
     // old one: a writable file in a folder that refuses this cannot be saved.
     const char *file = g_lib.currentDatabase;
     return ut_CanWrite(file, 2) && plat_CanReplace(file) == 1 ? 0 : 1;
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(value);
-        ANT_CHECK_READY_FRESH();
-        return db_GetFileAttribute(attribute, value);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void) {
-    return ant_Guard(1, [&]() -> int {
-        if (g_lib.state != LIB_READY) return 1;
-        return db_CurrentDatabaseReadOnly();
-    });
 }

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "frame/library.h"
-#include "frame/trace.h"
+#include "database/lifecycle.h"
+#include "state/library.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "util/text.h"
 
@@ -20,19 +21,19 @@ struct Restore {
 // the indexes are built from them.
 void Abandon(const Restore &restore) {
     prof_AbortEdit();
-    if (frame_Rescan() != 0) return;
+    if (db_Rescan() != 0) return;
     g_lib.highestType = restore.highestType;
     ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, restore.currentDatabase);
 }
 
 }  // namespace
 
-int edit_Run(const std::function<int()> &body) {
+int db_RunEdit(const std::function<int()> &body) {
     const char *files[2] = {g_lib.databasePath[0], g_lib.databasePath[1]};
     int count = g_lib.databaseCount < 2 ? 1 : 2;
     // A lock that cannot be had lets the operation run; its save then fails.
     prof_BeginEdit(files, count);
-    if (frame_Refresh(true) != 0) {
+    if (db_Refresh(true) != 0) {
         prof_AbortEdit();
         return -1;
     }
@@ -56,6 +57,6 @@ int edit_Run(const std::function<int()> &body) {
         Abandon(restore);
         return -9;
     }
-    frame_NoteSaved();
+    db_NoteSaved();
     return status;
 }

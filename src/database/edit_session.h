@@ -11,4 +11,4 @@
 // writes or save fail, leaves nothing behind: the files stay as they were and
 // the indexes are built again from them. Returns the body's status, or -9
 // when the save failed.
-int edit_Run(const std::function<int()> &body);
+int db_RunEdit(const std::function<int()> &body);

@@ -5,36 +5,32 @@
 
 #include "util/text.h"
 
-int edit_HasLineBreak(const char *text) {
-    if (text == nullptr) return 0;
-    return std::strpbrk(text, "\r\n") != nullptr ? 1 : 0;
+bool db_HasLineBreak(const char *text) {
+    return text != nullptr && std::strpbrk(text, "\r\n") != nullptr;
 }
 
-int edit_IsSectionName(const char *name) {
-    if (name == nullptr || ut_IsBlank(name)) return 0;
-    if (edit_HasLineBreak(name)) return 0;
-    return std::strchr(name, ']') == nullptr ? 1 : 0;
+bool db_IsSectionName(const char *name) {
+    if (name == nullptr || ut_IsBlank(name) || db_HasLineBreak(name)) return false;
+    return std::strchr(name, ']') == nullptr;
 }
 
-int edit_KeepsItsEnds(const char *text) {
-    if (text == nullptr) return 1;
+bool db_KeepsItsEnds(const char *text) {
+    if (text == nullptr) return true;
     size_t length = std::strlen(text);
-    if (length == 0) return 1;
+    if (length == 0) return true;
     if (ut_IsSpace(static_cast<unsigned char>(text[0])) ||
         ut_IsSpace(static_cast<unsigned char>(text[length - 1])))
-        return 0;
-    if (length >= 2 && (text[0] == '"' || text[0] == '\'') && text[length - 1] == text[0])
-        return 0;
-    return 1;
+        return false;
+    return !(length >= 2 && (text[0] == '"' || text[0] == '\'') && text[length - 1] == text[0]);
 }
 
-int edit_IsEntryName(const char *name) {
-    if (name == nullptr || name[0] == '\0') return 0;
-    if (edit_HasLineBreak(name) || std::strchr(name, ',') != nullptr) return 0;
-    return edit_KeepsItsEnds(name);
+bool db_IsEntryName(const char *name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    if (db_HasLineBreak(name) || std::strchr(name, ',') != nullptr) return false;
+    return db_KeepsItsEnds(name);
 }
 
-void edit_CopyField(char *out, const char *field, size_t width) {
+void db_CopyField(char *out, const char *field, size_t width) {
     size_t length = 0;
     while (length < width && field[length] != '\0') ++length;
     std::memcpy(out, field, length);

@@ -11,9 +11,9 @@
 #include "database/numbered_list.h"
 #include "database/own_sections.h"
 #include "database/write_key.h"
-#include "frame/enumeration.h"
-#include "frame/api_guard.h"
-#include "frame/library.h"
+#include "database/enumeration.h"
+#include "diagnostics/trace.h"
+#include "state/library.h"
 #include "profile/profile.h"
 #include "util/text.h"
 
@@ -22,7 +22,7 @@ namespace {
 const int kGroupNameWidth = 40;
 const int kEntryWidth = GROUP_ENTRY_SIZE - 1;
 
-bool IsReadOnly(const char *group) { return edit_GroupIsReadOnly(group); }
+bool IsReadOnly(const char *group) { return db_GroupIsReadOnly(group); }
 
 // The Group%d list of AntennaGroup, which names the groups of a database.
 NumberedList GroupList(const char *file) {
@@ -37,7 +37,7 @@ NumberedList EntryList(const char *file, const char *group) {
 // The entry with its name cut to 40 characters and terminated.
 AntNextEntry TerminatedEntry(const AntNextEntry *entry) {
     AntNextEntry copy = *entry;
-    edit_CopyField(copy.name, entry->name, sizeof copy.name - 1);
+    db_CopyField(copy.name, entry->name, sizeof copy.name - 1);
     return copy;
 }
 
@@ -66,35 +66,35 @@ bool DefaultIsListed(const AntNextEntry &entry) {
 
 }  // namespace
 
-int edit_ForEachGroup(const std::function<int(const char *group)> &visit) {
+int db_ForEachGroup(const std::function<int(const char *group)> &visit) {
     uint16_t cursor = 0;
     char group[LIB_NAME_SIZE];
-    while (enum_NextGroup(&cursor, group) == 0) {
+    while (db_NextGroup(&cursor, group) == 0) {
         int status = visit(group);
         if (status != 0) return status;
     }
     return 0;
 }
 
-bool edit_GroupIsReadOnly(const char *group) {
+bool db_GroupIsReadOnly(const char *group) {
     int16_t flag = 0;
     if (db_GetGroupAttribute(group, ANT_GROUP_ATTR_READ_ONLY, &flag) != 0) return false;
     return flag != 0;
 }
 
-bool edit_GroupLists(const char *group, const char *antenna, AntNextEntry *entry) {
+bool db_GroupLists(const char *group, const char *antenna, AntNextEntry *entry) {
     // A group whose entry keys name the antenna in no database cannot list
     // it: that is told by its keys alone, without reading every antenna of it.
     bool named = false;
     for (int index = 0; index < g_lib.databaseCount && index < 2 && !named; ++index)
-        edit_FindInList(EntryList(g_lib.databasePath[index], group), EntryNames(antenna), &named);
+        db_FindInList(EntryList(g_lib.databasePath[index], group), EntryNames(antenna), &named);
     if (!named) return false;
     db_ClearEntry(entry);
     ut_CopyText(entry->name, sizeof entry->name, antenna);
     return db_GetDescriptor(group, ANT_ATTR_NAME, entry) == 0;
 }
 
-int edit_ReadWrittenEntry(const char *group, const char *antenna, AntNextEntry *entry) {
+int db_ReadWrittenEntry(const char *group, const char *antenna, AntNextEntry *entry) {
     NumberedList list = EntryList(g_lib.currentDatabase, group);
     std::string value;
     bool listed = false;
@@ -104,43 +104,49 @@ int edit_ReadWrittenEntry(const char *group, const char *antenna, AntNextEntry *
         value = text;
         return true;
     };
-    edit_FindInList(list, keep, &listed);
+    db_FindInList(list, keep, &listed);
     if (!listed) return 0;
     db_ClearEntry(entry);
     db_ParseGroupEntry(value.c_str(), entry);
     return 1;
 }
 
-int edit_CreateAntennaGroup(const char *group) {
+bool db_IsNewGroupName(const char *group) {
+    return db_IsSectionName(group) && db_KeepsItsEnds(group) &&
+           std::strlen(group) <= static_cast<size_t>(kGroupNameWidth) &&
+           std::strcmp(group, "none") != 0;
+}
+
+int db_CreateAntennaGroup(const char *group) {
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     if (!prof_SectionExists(group, file)) {
-        int status = edit_WriteKey(group, "Name", group, file);
+        int status = db_WriteKey(group, "Name", group, file);
         if (status != 0) return status;
     }
     NumberedList list = GroupList(file);
     bool listed = false;
-    int number = edit_FindInList(list, GroupNamed(group), &listed);
+    int number = db_FindInList(list, GroupNamed(group), &listed);
     if (listed) return 0;
     char key[24];
     ut_Format(key, sizeof key, "Group%d", number);
-    return edit_WriteKey("AntennaGroup", key, group, file);
+    return db_WriteKey("AntennaGroup", key, group, file);
 }
 
-int edit_DeleteAntennaGroup(const char *group) {
+int db_DeleteAntennaGroup(const char *group) {
     // The group list itself, or the sets, are no group: deleting them would
     // lose every group or every set at once.
     if (db_IsOwnSection(group)) return -10;
     if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    int status = edit_WriteKey(group, nullptr, nullptr, file);
+    int status = db_WriteKey(group, nullptr, nullptr, file);
     if (status != 0) return status;
     NumberedList list = GroupList(file);
-    return edit_RemoveFromList(list, GroupNamed(group), nullptr);
+    return db_RemoveFromList(list, GroupNamed(group), nullptr);
 }
 
-int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool strictDefault) {
+int db_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool strictDefault) {
     if (!db_SectionInCurrent(group)) return -4;
     if (IsReadOnly(group)) return -10;
     AntNextEntry written = TerminatedEntry(entry);
@@ -150,7 +156,7 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     NumberedList list = EntryList(file, group);
     bool listed = false;
-    int number = edit_FindInList(list, EntryNames(written.name), &listed);
+    int number = db_FindInList(list, EntryNames(written.name), &listed);
 
     char value[GROUP_ENTRY_SIZE];
     if (db_FormatGroupEntry(&written, value, sizeof value) != 0) {
@@ -159,73 +165,20 @@ int edit_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool str
     }
     char key[24];
     ut_Format(key, sizeof key, "Ant%d", number);
-    return edit_WriteKey(group, key, value, file);
+    return db_WriteKey(group, key, value, file);
 }
 
-int edit_RemoveAntennaFromGroup(const char *group, const char *antenna) {
+int db_RemoveAntennaFromGroup(const char *group, const char *antenna) {
     if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     NumberedList list = EntryList(file, group);
-    return edit_RemoveFromList(list, EntryNames(antenna), nullptr);
+    return db_RemoveFromList(list, EntryNames(antenna), nullptr);
 }
 
-int edit_CheckGroupEntry(const AntNextEntry *entry) {
+int db_CheckGroupEntry(const AntNextEntry *entry) {
     AntNextEntry written = TerminatedEntry(entry);
-    if (!edit_IsEntryName(written.name)) return -2;
+    if (!db_IsEntryName(written.name)) return -2;
     char value[GROUP_ENTRY_SIZE];
     return db_FormatGroupEntry(&written, value, sizeof value) == 0 ? 0 : -2;
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(group);
-        // The name becomes a section and a Group%d value, which is read with 40
-        // characters and trimmed; "none" would end the list of groups.
-        if (!edit_IsSectionName(group) || !edit_KeepsItsEnds(group) ||
-            std::strlen(group) > kGroupNameWidth || std::strcmp(group, "none") == 0) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_CreateAntennaGroup(group); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(group);
-        if (edit_HasLineBreak(group)) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_DeleteAntennaGroup(group); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_UpdateGroupEntry(const char *group, const AntNextEntry *entry) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(group);
-        ANT_CHECK_POINTER(entry);
-        if (edit_HasLineBreak(group) || edit_CheckGroupEntry(entry) != 0) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_UpdateGroupEntry(group, entry, true); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_RemoveAntennaFromGroup(const char *group, const char *antenna) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(group);
-        ANT_CHECK_POINTER(antenna);
-        if (edit_HasLineBreak(group) || edit_HasLineBreak(antenna)) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_RemoveAntennaFromGroup(group, antenna); });
-    });
 }

@@ -8,9 +8,9 @@
 #include "database/attributes.h"
 #include "database/lookups.h"
 #include "database/rinex_names.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
-#include "frame/trace.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "util/text.h"
 
@@ -65,33 +65,33 @@ int InsertIndexEntry(KeyedTable *index, Key key, const char *antenna) {
 
 }  // namespace
 
-int edit_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
+int db_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
     if (key == nullptr) return 0;
     return IndexNames(index, key, antenna);
 }
 
-int edit_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
+int db_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
     return IndexNames(index, key, antenna);
 }
 
-void edit_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+void db_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
     if (key == nullptr) return;
     RemoveIndexEntry(index, key, antenna);
 }
 
-void edit_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
+void db_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
     RemoveIndexEntry(index, key, antenna);
 }
 
-int edit_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
+int db_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna) {
     return InsertIndexEntry(index, key, antenna);
 }
 
-int edit_InsertIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
+int db_InsertIndexEntry(KeyedTable *index, int32_t key, const char *antenna) {
     return InsertIndexEntry(index, key, antenna);
 }
 
-void edit_RemoveRinexEntries(const char *antenna) {
+void db_RemoveRinexEntries(const char *antenna) {
     char serial[RINEX_SERIAL_LENGTH + 1] = {};
     prof_GetString(antenna, "SerialNumber", "", serial, sizeof serial, g_lib.currentDatabase);
     for (const std::string &value : RinexValues(antenna)) {
@@ -100,8 +100,8 @@ void edit_RemoveRinexEntries(const char *antenna) {
         int count = db_RinexNameForms(value.c_str(), serial, withSerial);
         int plainCount = db_RinexNameForms(value.c_str(), nullptr, plain);
         for (int i = 0; i < count; ++i)
-            edit_RemoveIndexEntry(g_lib.rinexIndex, withSerial[i], antenna);
+            db_RemoveIndexEntry(g_lib.rinexIndex, withSerial[i], antenna);
         for (int i = 0; i < plainCount; ++i)
-            edit_RemoveIndexEntry(g_lib.rinexIndex, plain[i], antenna);
+            db_RemoveIndexEntry(g_lib.rinexIndex, plain[i], antenna);
     }
 }

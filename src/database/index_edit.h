@@ -9,20 +9,20 @@ struct KeyedTable;
 
 // 1 when the index holds the key and its entry names `antenna` (compared
 // without regard to case, the antenna name cut to 40 characters), else 0.
-int edit_IndexNames(KeyedTable *index, const char *key, const char *antenna);
-int edit_IndexNames(KeyedTable *index, int32_t key, const char *antenna);
+int db_IndexNames(KeyedTable *index, const char *key, const char *antenna);
+int db_IndexNames(KeyedTable *index, int32_t key, const char *antenna);
 
 // Removes the key's entry when it names `antenna`; nothing happens otherwise.
-void edit_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna);
-void edit_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna);
+void db_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna);
+void db_RemoveIndexEntry(KeyedTable *index, int32_t key, const char *antenna);
 
 // Enters the key with the antenna name (cut to 40 characters, 41 bytes stored).
 // 0, or -1 when memory runs out (traced).
-int edit_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna);
-int edit_InsertIndexEntry(KeyedTable *index, int32_t key, const char *antenna);
+int db_InsertIndexEntry(KeyedTable *index, const char *key, const char *antenna);
+int db_InsertIndexEntry(KeyedTable *index, int32_t key, const char *antenna);
 
 // Removes from the RINEX-name index every entry that the antenna's RINEXName
 // lines in the current database can have made: each value and its second form,
 // with the antenna's serial number appended and without it, where the entry
 // names this antenna.
-void edit_RemoveRinexEntries(const char *antenna);
+void db_RemoveRinexEntries(const char *antenna);

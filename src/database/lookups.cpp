@@ -6,10 +6,9 @@
 
 #include "database/attributes.h"
 #include "database/group_entry.h"
-#include "frame/api_guard.h"
-#include "frame/enumeration.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
+#include "database/enumeration.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
@@ -71,7 +70,7 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
     int status;
     for (;;) {
         db_ClearEntry(entry);
-        status = enum_NextEntry(group, &cursor, entry);
+        status = db_NextEntry(group, &cursor, entry);
         if (status != 0) break;
         if (ut_CompareNoCase(entry->name, wanted) == 0) return 0;
         // By type, the cursor after the type code 32767 wraps to the lowest
@@ -93,81 +92,40 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
     return status < 0 ? status : -5;
 }
 
-extern "C" GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(name);
-        ANT_CHECK_READY_FRESH();
-        return db_NameByType(type, name);
-    });
+int db_TypeByCode(const char *code) {
+    char name[LIB_NAME_SIZE];
+    if (db_NameByCode(code, name) != 0) return ANT_E_NO_ANTENNA;
+    int16_t type = 0;
+    if (db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &type) != ANT_OK) return ANT_E_NO_ANTENNA;
+    return static_cast<int>(type);
 }
 
-extern "C" GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(code);
-        ANT_CHECK_READY_FRESH();
-        char name[LIB_NAME_SIZE];
-        if (db_NameByCode(code, name) != 0) return -5;
-        int16_t type = 0;
-        if (db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &type) != 0) return -5;
-        return static_cast<int>(type);
-    });
+int db_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction) {
+    char name[LIB_NAME_SIZE];
+    int16_t found = 0;
+    if (direction == 1) {
+        if (db_NameByDcid(*dcid, name) == 0 &&
+            db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &found) == ANT_OK)
+            *type = found;
+        else
+            *type = *dcid;
+    } else if (direction == 2) {
+        if (db_NameByType(*type, name) == 0 &&
+            db_GetAntennaAttribute(name, ANT_ATTR_DCID, &found) == ANT_OK)
+            *dcid = found;
+        else
+            *dcid = *type;
+    } else {
+        return ANT_E_ARGUMENT;
+    }
+    return ANT_OK;
 }
 
-extern "C" GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(type);
-        ANT_CHECK_POINTER(dcid);
-        ANT_CHECK_READY_FRESH();
-        char name[LIB_NAME_SIZE];
-        if (direction == 1) {
-            int16_t found = 0;
-            if (db_NameByDcid(*dcid, name) == 0 &&
-                db_GetAntennaAttribute(name, ANT_ATTR_TYPE, &found) == 0)
-                *type = found;
-            else
-                *type = *dcid;
-        } else if (direction == 2) {
-            int16_t found = 0;
-            if (db_NameByType(*type, name) == 0 &&
-                db_GetAntennaAttribute(name, ANT_ATTR_DCID, &found) == 0)
-                *dcid = found;
-            else
-                *dcid = *type;
-        } else {
-            return -2;
-        }
-        return 0;
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetDescriptor(const char *group, int32_t kind,
-                                             AntNextEntry *entry) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(entry);
-        ANT_CHECK_READY_FRESH();
-        return db_GetDescriptor(group, kind, entry);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaByRinexName(const char *rinexName, char *name) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(rinexName);
-        ANT_CHECK_POINTER(name);
-        ANT_CHECK_READY_FRESH();
-        return db_NameByRinexName(rinexName, name);
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_GetCodeByRinexName(const char *rinexName, char *code) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(rinexName);
-        ANT_CHECK_POINTER(code);
-        ANT_CHECK_READY_FRESH();
-        char name[LIB_NAME_SIZE];
-        if (db_NameByRinexName(rinexName, name) != 0) return -5;
-        char value[3];
-        if (db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, value) != 0) return -5;
-        ut_CopyText(code, 3, value);
-        return 0;
-    });
+int db_CodeByRinexName(const char *rinexName, char *code) {
+    char name[LIB_NAME_SIZE];
+    if (db_NameByRinexName(rinexName, name) != 0) return ANT_E_NO_ANTENNA;
+    char value[3];
+    if (db_GetAntennaAttribute(name, ANT_ATTR_CHAR_CODE, value) != ANT_OK) return ANT_E_NO_ANTENNA;
+    ut_CopyText(code, 3, value);
+    return ANT_OK;
 }

@@ -26,3 +26,16 @@ int db_NameByDcid(int16_t dcid, char *name);
 // entry filled as the group offers it; -2 other kind; -5 not listed (entry's key
 // field put back); another negative status of the enumeration passed on.
 int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry);
+
+// The type code of the antenna whose CharCode is `code` (any case), or
+// ANT_E_NO_ANTENNA (ant_GetTypeByCode's one channel).
+int db_TypeByCode(const char *code);
+
+// Direction 1 sets *type from the antenna whose DCID is *dcid, direction 2 sets
+// *dcid from the antenna whose type is *type; a number without counterpart
+// maps to itself. ANT_OK, or ANT_E_ARGUMENT for another direction.
+int db_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction);
+
+// The CharCode (text 2) of the antenna with this RINEX name. ANT_OK or
+// ANT_E_NO_ANTENNA.
+int db_CodeByRinexName(const char *rinexName, char *code);

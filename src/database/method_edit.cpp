@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "corrections/methods.h"
+#include "database/methods.h"
 #include "database/attribute_write.h"
 #include "database/attributes.h"
 #include "database/edit_session.h"
@@ -12,8 +12,8 @@
 #include "database/group_entry.h"
 #include "database/numbered_list.h"
 #include "database/write_key.h"
-#include "frame/api_guard.h"
-#include "frame/library.h"
+#include "diagnostics/trace.h"
+#include "state/library.h"
 #include "profile/profile.h"
 #include "util/text.h"
 
@@ -31,20 +31,20 @@ NumberedList MethodList(const char *file, const char *antenna) {
 // The method with its description cut to 80 characters and terminated.
 AntMethod TerminatedMethod(const AntMethod *method) {
     AntMethod copy = *method;
-    edit_CopyField(copy.description, method->description, METHOD_DESCRIPTION_LENGTH);
+    db_CopyField(copy.description, method->description, METHOD_DESCRIPTION_LENGTH);
     return copy;
 }
 
 int WriteMethod(const char *antenna, int number, const AntMethod *method, const char *file) {
     AntMethod copy = TerminatedMethod(method);
     char value[METHOD_VALUE_SIZE];
-    if (meth_Format(&copy, value, sizeof value) != 0) {
+    if (db_FormatMethod(&copy, value, sizeof value) != 0) {
         UT_TRACE();
         return -2;
     }
     char key[32];
     MethodKey(number, key, sizeof key);
-    return edit_WriteKey(antenna, key, value, file);
+    return db_WriteKey(antenna, key, value, file);
 }
 
 // A method number as it reads after method `deleted` has gone: the deleted one
@@ -81,9 +81,9 @@ bool SameMethods(const AntNextEntry &a, const AntNextEntry &b) {
 // method that the renumbering moves.
 int GuardShiftedMethods(const char *cut, int deleted, int listEnd) {
     auto moves = [&](int32_t number) { return number > deleted && number < listEnd; };
-    return edit_ForEachGroup([&](const char *group) {
+    return db_ForEachGroup([&](const char *group) {
         AntNextEntry entry;
-        if (!edit_GroupIsReadOnly(group) || !edit_GroupLists(group, cut, &entry)) return 0;
+        if (!db_GroupIsReadOnly(group) || !db_GroupLists(group, cut, &entry)) return 0;
         if (moves(entry.defaultMethod)) return -10;
         for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
             if (moves(entry.methods[i])) return -10;
@@ -101,38 +101,38 @@ int FollowRinexMethod(const char *antenna, int deleted, int listEnd) {
     int32_t renumbered = Renumbered(current, deleted, listEnd);
     if (renumbered == current) return 0;
     int16_t value = static_cast<int16_t>(renumbered);
-    if (value < 0) return edit_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
+    if (value < 0) return db_SetAntennaAttribute(antenna, ANT_ATTR_RINEX_METHOD, &value);
     char text[16];
     ut_Format(text, sizeof text, "%d", static_cast<int>(value));
-    return edit_WriteKey(antenna, "RINEXMethod", text, g_lib.currentDatabase);
+    return db_WriteKey(antenna, "RINEXMethod", text, g_lib.currentDatabase);
 }
 
 // Every writable group's entry for the antenna follows the deletion, in the
 // group's section as written there. An entry that lists no methods offers the
 // antenna's own methods and stays so; only its default follows.
 int FollowGroupEntries(const char *cut, int deleted, int listEnd) {
-    return edit_ForEachGroup([&](const char *group) {
-        if (edit_GroupIsReadOnly(group)) return 0;   // guarded: nothing of it moves
+    return db_ForEachGroup([&](const char *group) {
+        if (db_GroupIsReadOnly(group)) return 0;   // guarded: nothing of it moves
         AntNextEntry written;
-        if (edit_ReadWrittenEntry(group, cut, &written) != 1) return 0;
+        if (db_ReadWrittenEntry(group, cut, &written) != 1) return 0;
         AntNextEntry updated = written;
         updated.defaultMethod = Renumbered(written.defaultMethod, deleted, listEnd);
         if (written.methods[0] >= 0) RenumberSlots(updated, deleted, listEnd);
         if (SameMethods(written, updated)) return 0;
-        return edit_UpdateGroupEntry(group, &updated, false);
+        return db_UpdateGroupEntry(group, &updated, false);
     });
 }
 
 }  // namespace
 
-int edit_CheckMethodValue(const AntMethod *method) {
+int db_CheckMethodValue(const AntMethod *method) {
     AntMethod copy = TerminatedMethod(method);
-    if (edit_HasLineBreak(copy.description)) return -2;
+    if (db_HasLineBreak(copy.description)) return -2;
     char value[METHOD_VALUE_SIZE];
-    return meth_Format(&copy, value, sizeof value) == 0 ? 0 : -2;
+    return db_FormatMethod(&copy, value, sizeof value) == 0 ? 0 : -2;
 }
 
-int edit_CheckMethod(const char *antenna, int16_t number) {
+int db_CheckMethod(const char *antenna, int16_t number) {
     if (!db_SectionInCurrent(antenna)) return -5;
     char key[32];
     MethodKey(number, key, sizeof key);
@@ -142,37 +142,37 @@ int edit_CheckMethod(const char *antenna, int16_t number) {
 
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, antenna);
-    return edit_ForEachGroup([&](const char *group) {
-        bool readOnly = edit_GroupIsReadOnly(group);
+    return db_ForEachGroup([&](const char *group) {
+        bool readOnly = db_GroupIsReadOnly(group);
         AntNextEntry entry;
-        if (!readOnly || !edit_GroupLists(group, cut, &entry)) return 0;
+        if (!readOnly || !db_GroupLists(group, cut, &entry)) return 0;
         for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
             if (entry.methods[i] == number) return -10;
         return 0;
     });
 }
 
-int edit_CreateMethod(const char *antenna, const AntMethod *method) {
+int db_CreateMethod(const char *antenna, const AntMethod *method) {
     if (!db_SectionInCurrent(antenna)) return -5;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    return WriteMethod(antenna, edit_FirstFreeNumber(MethodList(file, antenna)), method, file);
+    return WriteMethod(antenna, db_FirstFreeNumber(MethodList(file, antenna)), method, file);
 }
 
-int edit_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method) {
+int db_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method) {
     if (!db_SectionInCurrent(antenna)) return -5;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    int status = edit_CheckMethod(antenna, number);
+    int status = db_CheckMethod(antenna, number);
     if (status != 0) return status;
     return WriteMethod(antenna, number, method, file);
 }
 
-int edit_DeleteMethod(const char *antenna, int16_t number) {
+int db_DeleteMethod(const char *antenna, int16_t number) {
     if (!db_SectionInCurrent(antenna)) return -5;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    int status = edit_CheckMethod(antenna, number);
+    int status = db_CheckMethod(antenna, number);
     if (status == -6) return 0;
     if (status != 0) return status;
 
@@ -181,72 +181,25 @@ int edit_DeleteMethod(const char *antenna, int16_t number) {
     NumberedList list = MethodList(file, antenna);
     auto isDeleted = [number](int n, const char *) { return n == number; };
     bool inList = false;
-    edit_FindInList(list, isDeleted, &inList);
+    db_FindInList(list, isDeleted, &inList);
     int listEnd = 0;   // nothing moves when the method stands after a gap
-    if (inList) listEnd = edit_FirstFreeNumber(list);
+    if (inList) listEnd = db_FirstFreeNumber(list);
 
     // Methods after the deleted one move down, and a read-only group must not
     // see the methods it lists change under it.
     if (inList) {
         status = GuardShiftedMethods(cut, number, listEnd);
         if (status != 0) return status;
-        status = edit_RemoveFromList(list, isDeleted, nullptr);
+        status = db_RemoveFromList(list, isDeleted, nullptr);
     } else {
         // A method after a gap in the list: only its own key goes.
         char key[32];
         MethodKey(number, key, sizeof key);
-        status = edit_WriteKey(antenna, key, nullptr, file);
+        status = db_WriteKey(antenna, key, nullptr, file);
     }
     if (status != 0) return status;
 
     status = FollowRinexMethod(antenna, number, listEnd);
     if (status != 0) return status;
     return FollowGroupEntries(cut, number, listEnd);
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_CreateMethod(const char *antenna, const AntMethod *method) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_POINTER(method);
-        if (edit_HasLineBreak(antenna) || edit_CheckMethodValue(method) != 0) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_CreateMethod(antenna, method); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_SetAntennaMethod(const char *antenna, int16_t number,
-                                                const AntMethod *method) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_POINTER(method);
-        if (edit_HasLineBreak(antenna) || edit_CheckMethodValue(method) != 0) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_SetAntennaMethod(antenna, number, method); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_DeleteMethod(const char *antenna, int16_t number) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        if (edit_HasLineBreak(antenna)) {
-            UT_TRACE();
-            return -2;
-        }
-        ANT_CHECK_READY();
-        return edit_Run([&] { return edit_DeleteMethod(antenna, number); });
-    });
-}
-
-extern "C" GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number) {
-    return ant_Guard(-1, [&]() -> int {
-        ANT_CHECK_POINTER(antenna);
-        ANT_CHECK_READY_FRESH();
-        return edit_CheckMethod(antenna, number);
-    });
 }

@@ -10,14 +10,14 @@
 
 // Bodies of the exported functions after the argument and state checks. All
 // of them work on the current database as it is when they are called.
-int edit_CreateMethod(const char *antenna, const AntMethod *method);
-int edit_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
-int edit_DeleteMethod(const char *antenna, int16_t number);
+int db_CreateMethod(const char *antenna, const AntMethod *method);
+int db_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method);
+int db_DeleteMethod(const char *antenna, int16_t number);
 // 0 when the method exists and no read-only group lists it for the antenna;
 // -5 no section in the current database; -6 not defined; -10 protected.
-int edit_CheckMethod(const char *antenna, int16_t number);
+int db_CheckMethod(const char *antenna, int16_t number);
 
 // The argument check of the method writers: 0, or -2 when the method's
 // written form holds a line break or would not fit the 159 characters that
 // read it back.
-int edit_CheckMethodValue(const AntMethod *method);
+int db_CheckMethodValue(const AntMethod *method);

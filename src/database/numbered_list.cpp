@@ -27,7 +27,7 @@ std::string CutToWidth(const std::string &value, int width) {
 
 }  // namespace
 
-void edit_ReadWholeValue(const char *section, const char *key, const char *defaultText,
+void db_ReadWholeValue(const char *section, const char *key, const char *defaultText,
                          const char *file, std::string &value) {
     std::vector<char> buffer(kFirstReadSize);
     for (;;) {
@@ -43,14 +43,14 @@ void edit_ReadWholeValue(const char *section, const char *key, const char *defau
     }
 }
 
-int edit_FindInList(const NumberedList &list, const ListMatch &matches, bool *matched) {
+int db_FindInList(const NumberedList &list, const ListMatch &matches, bool *matched) {
     *matched = false;
     char key[48];
     std::string value;
     int number = list.first;
     for (; number < INT_MAX; ++number) {
         KeyName(list, number, key, sizeof key);
-        edit_ReadWholeValue(list.section, key, "none", list.file, value);
+        db_ReadWholeValue(list.section, key, "none", list.file, value);
         if (IsEnd(value)) break;
         if (matches(number, CutToWidth(value, list.readWidth).c_str())) {
             *matched = true;
@@ -60,12 +60,12 @@ int edit_FindInList(const NumberedList &list, const ListMatch &matches, bool *ma
     return number;
 }
 
-int edit_FirstFreeNumber(const NumberedList &list) {
+int db_FirstFreeNumber(const NumberedList &list) {
     bool matched = false;
-    return edit_FindInList(list, [](int, const char *) { return false; }, &matched);
+    return db_FindInList(list, [](int, const char *) { return false; }, &matched);
 }
 
-int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int *removed) {
+int db_RemoveFromList(const NumberedList &list, const ListMatch &matches, int *removed) {
     int deleted = 0;
     if (removed != nullptr) *removed = 0;
     char key[48];
@@ -73,10 +73,10 @@ int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int 
     std::string value;
     for (int number = list.first; number < INT_MAX; ++number) {
         KeyName(list, number, key, sizeof key);
-        edit_ReadWholeValue(list.section, key, "none", list.file, value);
+        db_ReadWholeValue(list.section, key, "none", list.file, value);
         if (IsEnd(value)) break;
         if (matches(number, CutToWidth(value, list.readWidth).c_str())) {
-            int status = edit_WriteKey(list.section, key, nullptr, list.file);
+            int status = db_WriteKey(list.section, key, nullptr, list.file);
             if (status != 0) return status;
             ++deleted;
             if (removed != nullptr) *removed = deleted;
@@ -85,8 +85,8 @@ int edit_RemoveFromList(const NumberedList &list, const ListMatch &matches, int 
         if (deleted == 0) continue;
         // Move the value down by the number of keys deleted before it.
         KeyName(list, number - deleted, lowerKey, sizeof lowerKey);
-        int status = edit_WriteKey(list.section, lowerKey, value.c_str(), list.file);
-        if (status == 0) status = edit_WriteKey(list.section, key, nullptr, list.file);
+        int status = db_WriteKey(list.section, lowerKey, value.c_str(), list.file);
+        if (status == 0) status = db_WriteKey(list.section, key, nullptr, list.file);
         if (status != 0) return status;
     }
     return 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "database/attributes.h"
-#include "frame/library.h"
+#include "state/library.h"
 #include "profile/profile.h"
 #include "util/text.h"
 

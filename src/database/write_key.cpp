@@ -1,10 +1,10 @@
 // Writing one key of a database file.
 #include "database/write_key.h"
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 
-int edit_WriteKey(const char *section, const char *key, const char *value, const char *file) {
+int db_WriteKey(const char *section, const char *key, const char *value, const char *file) {
     if (prof_WriteString(section, key, value, file) != 1) {
         UT_TRACE();
         return -9;

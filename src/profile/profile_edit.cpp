@@ -3,7 +3,7 @@
 // not at all.
 #include <cstring>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "profile/profile_edit.h"

@@ -1,7 +1,7 @@
 // Key enumeration: the keys of one section that match a pattern, in file order.
 #include <cstring>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "util/text.h"

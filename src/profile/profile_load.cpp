@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "util/text.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "util/text.h"

@@ -3,7 +3,7 @@
 #include <new>
 #include <string>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "profile/profile_cache.h"
 

@@ -2,7 +2,7 @@
 // end of the editing operation, or at once for a write outside one.
 #include <cstring>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "profile/profile_edit.h"

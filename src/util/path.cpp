@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frame/trace.h"
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "util/text.h"
 

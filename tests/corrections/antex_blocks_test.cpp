@@ -13,7 +13,7 @@
 #include "corrections/calibration_fixture.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_record.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 using antex_text::Block;
 using antex_text::Entry;
@@ -32,17 +32,17 @@ const std::vector<std::string> kNames = {"G01", "E01", "J01", "S01", "C01",
 class AntexBlocks : public CalibrationDatabase, public PhaseTableRecord {
 protected:
     void TearDown() override {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         CalibrationDatabase::TearDown();
     }
 
     int Scan(const std::vector<std::string> &blocks) {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         std::ofstream(path_) << Header() << Entry(kType, blocks);
         FILE *file = plat_OpenText(path_.c_str(), "r");
         EXPECT_NE(file, nullptr);
         if (file == nullptr) return -100;
-        int result = ScanAntexCalibration(file, &table, "SCAN_A", true);
+        int result = corr_ScanAntexCalibration(file, &table, "SCAN_A", true);
         std::fclose(file);
         return result;
     }

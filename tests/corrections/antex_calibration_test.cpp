@@ -16,19 +16,19 @@ namespace {
 class AntexScan : public CalibrationDatabase, public PhaseTableRecord {
 protected:
     void TearDown() override {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         CalibrationDatabase::TearDown();
     }
 
     int Scan(const std::string &file, const char *antenna, bool absolute = true) {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         // The scan fixtures live under antex/, the real files beside the database.
         std::string path = file.rfind("scan_", 0) == 0 ? CalibrationData("antex/" + file)
                                                        : CalibrationData(file);
         FILE *stream = plat_OpenText(path.c_str(), "r");
         EXPECT_NE(stream, nullptr) << path;
         if (stream == nullptr) return -100;
-        int result = ScanAntexCalibration(stream, &table, antenna, absolute);
+        int result = corr_ScanAntexCalibration(stream, &table, antenna, absolute);
         std::fclose(stream);
         return result;
     }
@@ -78,8 +78,8 @@ TEST_F(AntexScan, AbsoluteOrRelativeCalibrations) {
 TEST_F(AntexScan, AzimuthRowsFillOneColumnEach) {
     ASSERT_EQ(Scan("scan_azimuth.atx", "SCAN_A"), ANTEX_SCAN_LOADED);
     EXPECT_EQ(table.azimuthStep, 120);
-    ASSERT_EQ(PhaseTableRows(table), 3);
-    ASSERT_EQ(PhaseTableColumns(table), 4);
+    ASSERT_EQ(corr_PhaseTableRows(table), 3);
+    ASSERT_EQ(corr_PhaseTableColumns(table), 4);
     // value = azimuth / 10 + zenith / 100; row 0 is zenith 10.
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 3; ++row) {
@@ -147,7 +147,7 @@ TEST_F(AntexScan, RealFilesAbsoluteCalibrations) {
     ASSERT_EQ(Scan("igs05_excerpt.atx", "TSADM"), ANTEX_SCAN_LOADED);
     EXPECT_EQ(table.elevationMin, 10);
     EXPECT_EQ(table.elevationMax, 90);
-    EXPECT_EQ(PhaseTableRows(table), 17);
+    EXPECT_EQ(corr_PhaseTableRows(table), 17);
     EXPECT_FLOAT_EQ(table.l1Grid[0], 10.79f);
     EXPECT_FLOAT_EQ(table.l1Grid[16], 0.0f);
     EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 283.66f);
@@ -155,8 +155,8 @@ TEST_F(AntexScan, RealFilesAbsoluteCalibrations) {
     // AOAD/M_T NONE, indexed by its bare model name: 19 rows by 73 columns.
     ASSERT_EQ(Scan("igs05_excerpt.atx", "AOADMT"), ANTEX_SCAN_LOADED);
     EXPECT_EQ(table.azimuthStep, 5);
-    ASSERT_EQ(PhaseTableRows(table), 19);
-    ASSERT_EQ(PhaseTableColumns(table), 73);
+    ASSERT_EQ(corr_PhaseTableRows(table), 19);
+    ASSERT_EQ(corr_PhaseTableColumns(table), 73);
     EXPECT_FLOAT_EQ(L1(0, 0), 14.25f);
     EXPECT_FLOAT_EQ(L1(0, 71), 14.20f);
     EXPECT_FLOAT_EQ(L1(0, 72), 14.25f);
@@ -191,14 +191,14 @@ TEST_F(AntexScan, RealFilesThatCannotBeLoaded) {
 TEST_F(AntexScan, ExceptionFromTheRecordsLeavesNoGrid) {
     // Let the grid allocation succeed and a later line buffer of a record fail.
     for (long which = 2; which < 40; ++which) {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         FILE *stream = plat_OpenText(CalibrationData("antex/scan_azimuth.atx").c_str(), "r");
         ASSERT_NE(stream, nullptr);
         plat_FailAllocation(which);
         int result = 0;
         bool thrown = false;
         try {
-            result = ScanAntexCalibration(stream, &table, "SCAN_A", true);
+            result = corr_ScanAntexCalibration(stream, &table, "SCAN_A", true);
         } catch (...) {
             thrown = true;
         }
@@ -212,14 +212,14 @@ TEST_F(AntexScan, RinexMethodLowersBothUpOffsets) {
     AntPhaseTable offsets{};
     offsets.l1NominalOffset[2] = 62.3f;
     // AOADMT's RINEX method lies 0.05 m above the reference point.
-    ASSERT_EQ(ReduceByRinexMethod(&offsets, "AOADMT"), 0);
+    ASSERT_EQ(corr_ReduceByRinexMethod(&offsets, "AOADMT"), 0);
     EXPECT_NEAR(offsets.l1NominalOffset[2], 12.3f, 1e-4);
     EXPECT_FLOAT_EQ(offsets.l2NominalOffset[2], -50.0f);
     EXPECT_EQ(offsets.hasL2, 0);
     // No RINEX method, or a method that is not defined.
-    EXPECT_EQ(ReduceByRinexMethod(&offsets, "AERAT_SPKE"), -1);
-    EXPECT_EQ(ReduceByRinexMethod(&offsets, "NO_SUCH_ANTENNA"), -1);
-    EXPECT_EQ(ReduceByRinexMethod(nullptr, "AOADMT"), -1);
+    EXPECT_EQ(corr_ReduceByRinexMethod(&offsets, "AERAT_SPKE"), -1);
+    EXPECT_EQ(corr_ReduceByRinexMethod(&offsets, "NO_SUCH_ANTENNA"), -1);
+    EXPECT_EQ(corr_ReduceByRinexMethod(nullptr, "AOADMT"), -1);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@
 #include "corrections/calibration_fixture.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_record.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
-#include "platform/temp_folder.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
+#include "support/temp_folder.h"
 
 using antex_text::Block;
 using antex_text::Entry;
@@ -69,7 +69,7 @@ bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
         std::memcmp(a.l2NominalOffset, b.l2NominalOffset, sizeof a.l2NominalOffset) != 0 ||
         (a.l1Grid == nullptr) != (b.l1Grid == nullptr) || (a.l2Grid == nullptr) != (b.l2Grid == nullptr))
         return false;
-    const size_t cells = static_cast<size_t>(PhaseTableRows(a)) * PhaseTableColumns(a);
+    const size_t cells = static_cast<size_t>(corr_PhaseTableRows(a)) * corr_PhaseTableColumns(a);
     return (a.l1Grid == nullptr || std::memcmp(a.l1Grid, b.l1Grid, cells * sizeof(float)) == 0) &&
            (a.l2Grid == nullptr || std::memcmp(a.l2Grid, b.l2Grid, cells * sizeof(float)) == 0);
 }
@@ -77,24 +77,24 @@ bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
 class AntexIndex : public CalibrationDatabase, public PhaseTableRecord {
 protected:
     void TearDown() override {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         CalibrationDatabase::TearDown();
     }
 
     // The scan from the start and the load through the index, which must agree;
     // the table of the load stays in `table`.
     int Load(const std::string &path, const char *antenna, bool absolute = true) {
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
         FILE *file = plat_OpenText(path.c_str(), "r");
         EXPECT_NE(file, nullptr) << path;
         if (file == nullptr) return -100;
         AntPhaseTable scanned{};
-        const int expected = ScanAntexCalibration(file, &scanned, antenna, absolute);
+        const int expected = corr_ScanAntexCalibration(file, &scanned, antenna, absolute);
         const int result = corr_LoadAntexCalibration(file, path.c_str(), &table, antenna, absolute);
         std::fclose(file);
         EXPECT_EQ(result, expected) << antenna;
         EXPECT_TRUE(SameTable(scanned, table)) << antenna;
-        ReleasePhaseTableGrids(&scanned);
+        corr_ReleasePhaseTableGrids(&scanned);
         return result;
     }
 

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "corrections/methods.h"
+#include "corrections/heights.h"
+#include "database/methods.h"
 #include "database/catalogue_fixture.h"
 #include "corrections/method_record.h"
 #include "gnssant.h"
@@ -159,15 +160,15 @@ TEST(MethodText, WrittenFormReadsBack) {
     AntMethod method = Method(0.5, 0.0, 0.25);
     std::strcpy(method.description, "Slant to the rim");
     char text[METHOD_VALUE_SIZE];
-    ASSERT_EQ(meth_Format(&method, text, sizeof text), 0);
+    ASSERT_EQ(db_FormatMethod(&method, text, sizeof text), 0);
     EXPECT_STREQ(text, "0.50000,0.00000,0.25000,\"Slant to the rim\"");
     AntMethod back;
-    meth_Clear(&back);
-    ASSERT_EQ(meth_Parse(text, &back), 0);
+    db_ClearMethod(&back);
+    ASSERT_EQ(db_ParseMethod(text, &back), 0);
     EXPECT_EQ(back.radius, 0.5);
     EXPECT_EQ(back.slantOffset, 0.25);
     EXPECT_STREQ(back.description, "Slant to the rim");
-    EXPECT_EQ(meth_Format(&method, text, 20), -1);
+    EXPECT_EQ(db_FormatMethod(&method, text, 20), -1);
     EXPECT_STREQ(text, "");
 }
 

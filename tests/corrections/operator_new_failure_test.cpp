@@ -21,7 +21,7 @@ struct LoadedValues {
                   table.l2NominalOffset[0], table.l2NominalOffset[1], table.l2NominalOffset[2]},
           layout{table.elevationMin, table.elevationMax, table.elevationStep, table.azimuthStep,
                  static_cast<int16_t>(table.hasL2)} {
-        const size_t cells = static_cast<size_t>(PhaseTableRows(table)) * PhaseTableColumns(table);
+        const size_t cells = static_cast<size_t>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
         if (table.l1Grid != nullptr) l1.assign(table.l1Grid, table.l1Grid + cells);
         if (table.l2Grid != nullptr) l2.assign(table.l2Grid, table.l2Grid + cells);
     }

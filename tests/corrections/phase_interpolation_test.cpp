@@ -17,7 +17,7 @@ struct LinearGrid {
         table.elevationMax = highest;
         table.elevationStep = step;
         table.azimuthStep = azimuthStep;
-        int rows = PhaseTableRows(table), columns = PhaseTableColumns(table);
+        int rows = corr_PhaseTableRows(table), columns = corr_PhaseTableColumns(table);
         values.resize(static_cast<size_t>(rows) * columns);
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < columns; ++j)
@@ -26,7 +26,7 @@ struct LinearGrid {
     }
     // Metres, as the interpolation returns them.
     double At(double elevation, double azimuth) const {
-        return InterpolatePhaseVariation(table, values.data(), elevation, azimuth) * 1000.0;
+        return corr_InterpolatePhaseVariation(table, values.data(), elevation, azimuth) * 1000.0;
     }
     AntPhaseTable table{};
     std::vector<float> values;
@@ -57,8 +57,8 @@ TEST(PhaseInterpolation, GridPointsAndMidpoints) {
 
 TEST(PhaseInterpolation, The360DegreeColumnRepeatsColumn0) {
     LinearGrid grid(0, 90, 5, 5);
-    const int columns = PhaseTableColumns(grid.table);
-    for (int i = 0; i < PhaseTableRows(grid.table); ++i)
+    const int columns = corr_PhaseTableColumns(grid.table);
+    for (int i = 0; i < corr_PhaseTableRows(grid.table); ++i)
         grid.values[i * columns + columns - 1] = grid.values[i * columns];
     // 357.5 lies halfway between the 355-degree values and the 0-degree values.
     EXPECT_NEAR(grid.At(20.0, 357.5), (20.355 + 20.0) / 2, 1e-4);
@@ -84,15 +84,15 @@ TEST(PhaseInterpolation, OddStepsStayInsideTheGrid) {
     table.elevationMax = 90;
     table.elevationStep = 7;   // 90 is no multiple of 7: 13 rows, up to 84
     table.azimuthStep = 0;
-    std::vector<float> values(PhaseTableRows(table), 1.0f);
-    EXPECT_NEAR(InterpolatePhaseVariation(table, values.data(), 89.0, 0.0), 0.001, 1e-9);
+    std::vector<float> values(corr_PhaseTableRows(table), 1.0f);
+    EXPECT_NEAR(corr_InterpolatePhaseVariation(table, values.data(), 89.0, 0.0), 0.001, 1e-9);
 }
 
 TEST(PhaseInterpolation, TableWithoutGrid) {
     AntPhaseTable table{};
     float single = 0.0f;
-    EXPECT_EQ(InterpolatePhaseVariation(table, &single, 45.0, 10.0), 0.0);
-    EXPECT_EQ(InterpolatePhaseVariation(table, &single, -200.0, -10.0), 0.0);
+    EXPECT_EQ(corr_InterpolatePhaseVariation(table, &single, 45.0, 10.0), 0.0);
+    EXPECT_EQ(corr_InterpolatePhaseVariation(table, &single, -200.0, -10.0), 0.0);
 }
 
 }  // namespace

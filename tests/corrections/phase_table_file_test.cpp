@@ -11,7 +11,7 @@
 #include "corrections/phase_table_file.h"
 #include "corrections/phase_table_record.h"
 #include "platform/platform.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ std::string TablePath(const std::string &name) {
 // Reads a file into a fresh record; the record is released by the fixture.
 class PhaseTableFile : public ::testing::Test, public PhaseTableRecord {
 protected:
-    void TearDown() override { ReleasePhaseTableGrids(&table); }
+    void TearDown() override { corr_ReleasePhaseTableGrids(&table); }
 
     int Read(const std::string &path) {
-        ClearPhaseTable(&table);
+        corr_ClearPhaseTable(&table);
         FILE *file = plat_OpenText(path.c_str(), "r");
         EXPECT_NE(file, nullptr) << path;
         if (file == nullptr) return -100;
-        int result = ReadPhaseTableFile(file, &table);
+        int result = corr_ReadPhaseTableFile(file, &table);
         std::fclose(file);
         return result;
     }
@@ -70,8 +70,8 @@ TEST_F(PhaseTableFile, KeysInAnyCaseAndOrderLaterLineWins) {
     EXPECT_EQ(table.elevationMin, 60);
     EXPECT_EQ(table.elevationMax, 90);
     EXPECT_EQ(table.elevationStep, 15);
-    EXPECT_EQ(PhaseTableRows(table), 3);
-    EXPECT_EQ(PhaseTableColumns(table), 1);
+    EXPECT_EQ(corr_PhaseTableRows(table), 3);
+    EXPECT_EQ(corr_PhaseTableColumns(table), 1);
     EXPECT_EQ(table.l1Grid[0], 1.0f);
     EXPECT_EQ(table.l1Grid[2], 3.0f);
 }
@@ -79,8 +79,8 @@ TEST_F(PhaseTableFile, KeysInAnyCaseAndOrderLaterLineWins) {
 TEST_F(PhaseTableFile, ElevationOnlyTableWithL2) {
     ASSERT_EQ(ReadFixture("noazi_l2.tbl"), 0);
     EXPECT_EQ(table.hasL2, 1);
-    EXPECT_EQ(PhaseTableRows(table), 19);
-    EXPECT_EQ(PhaseTableColumns(table), 1);
+    EXPECT_EQ(corr_PhaseTableRows(table), 19);
+    EXPECT_EQ(corr_PhaseTableColumns(table), 1);
     EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 57.5f);
     // Row i of L1 holds i - 10, of L2 i - 20: the values run from the lowest
     // elevation up, L1 first, across line ends and comments.
@@ -94,8 +94,8 @@ TEST_F(PhaseTableFile, AzimuthGridRepeatsTheFirstBlockAt360) {
     for (const char *name : {"grid_90.tbl", "grid_90_crlf.tbl"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(ReadFixture(name), 0);
-        EXPECT_EQ(PhaseTableRows(table), 4);
-        ASSERT_EQ(PhaseTableColumns(table), 5);
+        EXPECT_EQ(corr_PhaseTableRows(table), 4);
+        ASSERT_EQ(corr_PhaseTableColumns(table), 5);
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
                 EXPECT_EQ(L1(row, column), 100.0f * column + 10.0f * row);
@@ -104,7 +104,7 @@ TEST_F(PhaseTableFile, AzimuthGridRepeatsTheFirstBlockAt360) {
             EXPECT_EQ(L1(row, 4), L1(row, 0));
             EXPECT_EQ(L2(row, 4), L2(row, 0));
         }
-        ReleasePhaseTableGrids(&table);
+        corr_ReleasePhaseTableGrids(&table);
     }
 }
 
@@ -120,7 +120,7 @@ TEST_F(PhaseTableFile, CellsTheFileLeavesOutReadAsZero) {
 
 TEST_F(PhaseTableFile, Character255EndsTheData) {
     ASSERT_EQ(ReadFixture("end_at_255.tbl"), 0);
-    ASSERT_EQ(PhaseTableColumns(table), 3);
+    ASSERT_EQ(corr_PhaseTableColumns(table), 3);
     EXPECT_EQ(L1(3, 1), 35.0f);
     EXPECT_EQ(L1(3, 2), 30.0f);
 }
@@ -129,7 +129,7 @@ TEST_F(PhaseTableFile, CommentRightAfterAValueEndsIt) {
     // The end of a comment's line separates values like any line end, also
     // when the file ends inside the comment.
     ASSERT_EQ(ReadFixture("comment_after_value.tbl"), 0);
-    ASSERT_EQ(PhaseTableRows(table), 4);
+    ASSERT_EQ(corr_PhaseTableRows(table), 4);
     EXPECT_EQ(table.l1Grid[0], 1.5f);
     EXPECT_EQ(table.l1Grid[1], 2.5f);
     EXPECT_EQ(table.l1Grid[2], 3.5f);
@@ -201,8 +201,8 @@ protected:
 
 TEST_F(GeneratedPhaseTableFile, FiveDegreeGridHas73Columns) {
     ASSERT_EQ(Read(Write(355)), 0);
-    EXPECT_EQ(PhaseTableRows(table), 19);
-    ASSERT_EQ(PhaseTableColumns(table), 73);
+    EXPECT_EQ(corr_PhaseTableRows(table), 19);
+    ASSERT_EQ(corr_PhaseTableColumns(table), 73);
     EXPECT_EQ(L1(2, 3), 152.0f);     // elevation 10, azimuth 15
     EXPECT_EQ(L2(18, 71), -3568.0f); // elevation 90, azimuth 355
     for (int row = 0; row < 19; ++row) EXPECT_EQ(L1(row, 72), L1(row, 0));
@@ -216,10 +216,10 @@ TEST_F(GeneratedPhaseTableFile, BlockFor360OrShortLastBlockFails) {
 }
 
 TEST_F(PhaseTableFile, NullArgumentsFail) {
-    EXPECT_EQ(ReadPhaseTableFile(nullptr, &table), -1);
+    EXPECT_EQ(corr_ReadPhaseTableFile(nullptr, &table), -1);
     FILE *file = plat_OpenText(TablePath("offsets_only.tbl").c_str(), "r");
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(ReadPhaseTableFile(file, nullptr), -1);
+    EXPECT_EQ(corr_ReadPhaseTableFile(file, nullptr), -1);
     std::fclose(file);
 }
 

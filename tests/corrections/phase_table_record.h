@@ -18,10 +18,10 @@ inline bool IsCleared(const AntPhaseTable &table) {
 // azimuth column.
 struct PhaseTableRecord {
     float L1(int row, int column) const {
-        return table.l1Grid[row * PhaseTableColumns(table) + column];
+        return table.l1Grid[row * corr_PhaseTableColumns(table) + column];
     }
     float L2(int row, int column) const {
-        return table.l2Grid[row * PhaseTableColumns(table) + column];
+        return table.l2Grid[row * corr_PhaseTableColumns(table) + column];
     }
     void ExpectCleared() const {
         EXPECT_TRUE(IsCleared(table));

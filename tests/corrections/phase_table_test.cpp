@@ -28,21 +28,21 @@ TEST(PhaseTableLayout, RowsAndColumns) {
     };
     for (const Case &c : cases) {
         AntPhaseTable table = Shape(c.lowest, c.highest, c.step, c.azimuthStep);
-        EXPECT_EQ(PhaseTableRows(table), c.rows) << c.lowest << " " << c.highest << " " << c.step;
-        EXPECT_EQ(PhaseTableColumns(table), c.columns) << c.azimuthStep;
+        EXPECT_EQ(corr_PhaseTableRows(table), c.rows) << c.lowest << " " << c.highest << " " << c.step;
+        EXPECT_EQ(corr_PhaseTableColumns(table), c.columns) << c.azimuthStep;
     }
 }
 
 TEST(PhaseTableGrid, AllocatedZeroFilledAndReleased) {
     AntPhaseTable table = Shape(0, 90, 5, 5);
-    size_t cells = static_cast<size_t>(PhaseTableRows(table)) * PhaseTableColumns(table);
-    table.l1Grid = AllocatePhaseGrid(cells);
-    table.l2Grid = AllocatePhaseGrid(cells);
+    size_t cells = static_cast<size_t>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
+    table.l1Grid = corr_AllocatePhaseGrid(cells);
+    table.l2Grid = corr_AllocatePhaseGrid(cells);
     ASSERT_NE(table.l1Grid, nullptr);
     ASSERT_NE(table.l2Grid, nullptr);
     for (size_t k = 0; k < cells; ++k) ASSERT_EQ(table.l1Grid[k], 0.0f);
     table.hasL2 = 1;
-    ReleasePhaseTableGrids(&table);
+    corr_ReleasePhaseTableGrids(&table);
     EXPECT_EQ(table.l1Grid, nullptr);
     EXPECT_EQ(table.l2Grid, nullptr);
     // The other fields stay.
@@ -52,20 +52,20 @@ TEST(PhaseTableGrid, AllocatedZeroFilledAndReleased) {
 
 TEST(PhaseTableGrid, ReleasingAClearedOrNullRecordDoesNothing) {
     AntPhaseTable table{};
-    ClearPhaseTable(&table);
-    ReleasePhaseTableGrids(&table);
+    corr_ClearPhaseTable(&table);
+    corr_ReleasePhaseTableGrids(&table);
     EXPECT_EQ(table.l1Grid, nullptr);
     EXPECT_EQ(table.l2Grid, nullptr);
-    ReleasePhaseTableGrids(nullptr);
-    ReleasePhaseTableGridsCallback(nullptr);
+    corr_ReleasePhaseTableGrids(nullptr);
+    corr_ReleasePhaseTableGridsCallback(nullptr);
 }
 
 TEST(PhaseTableGrid, DiscardClearsEverything) {
     AntPhaseTable table = Shape(0, 90, 30, 90);
     table.hasL2 = 1;
     table.l1NominalOffset[2] = 60.0f;
-    table.l1Grid = AllocatePhaseGrid(20);
-    DiscardPhaseTable(&table);
+    table.l1Grid = corr_AllocatePhaseGrid(20);
+    corr_DiscardPhaseTable(&table);
     EXPECT_EQ(table.l1Grid, nullptr);
     EXPECT_EQ(table.hasL2, 0);
     EXPECT_EQ(table.l1NominalOffset[2], 0.0f);

@@ -10,14 +10,14 @@
 #include <fstream>
 #include <string>
 
-#include "corrections/calibration_file.h"
+#include "database/calibration_file.h"
 #include "corrections/calibration_fixture.h"
-#include "corrections/phase_cache.h"
+#include "state/phase_cache.h"
 #include "corrections/phase_table_record.h"
-#include "frame/keyed_table.h"
-#include "frame/library.h"
-#include "frame/log.h"
-#include "platform/temp_folder.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
+#include "diagnostics/log.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -51,16 +51,16 @@ TEST_F(PhaseTables, SecondLoadInAnotherCaseSharesTheCachedGrids) {
 TEST_F(PhaseTables, RepeatedLookupsFollowTheCache) {
     AntPhaseTable first{}, again{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &first), 0);
-    ASSERT_TRUE(LookupCachedPhaseTable("AOADMT", &again));
-    ASSERT_TRUE(LookupCachedPhaseTable("AOADMT", &again));
+    ASSERT_TRUE(state_LookupPhaseTable("AOADMT", &again));
+    ASSERT_TRUE(state_LookupPhaseTable("AOADMT", &again));
     EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
     // Removed from the cache, or the cache emptied: no longer found.
-    RemoveCachedPhaseTable("AOADMT");
-    EXPECT_FALSE(LookupCachedPhaseTable("AOADMT", &again));
+    state_RemovePhaseTable("AOADMT");
+    EXPECT_FALSE(state_LookupPhaseTable("AOADMT", &again));
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &first), 0);
-    ASSERT_TRUE(LookupCachedPhaseTable("AOADMT", &again));
+    ASSERT_TRUE(state_LookupPhaseTable("AOADMT", &again));
     ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);
-    EXPECT_FALSE(LookupCachedPhaseTable("AOADMT", &again));
+    EXPECT_FALSE(state_LookupPhaseTable("AOADMT", &again));
     // A correction by code after the code index changed.
     double correction = 0.0;
     ASSERT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), 0);
@@ -328,7 +328,7 @@ TEST_F(CalibrationFolders, CalibrationFolderComesFirst) {
     EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 62.3f);
     // A name the calibration folder lacks is looked for beside the database.
     char path[LIB_PATH_SIZE];
-    ASSERT_EQ(ResolveCalibrationPath("tables/grid_90.tbl", path, sizeof path), 0);
+    ASSERT_EQ(db_ResolveCalibrationPath("tables/grid_90.tbl", path, sizeof path), 0);
     EXPECT_EQ(fs::path(path), root / "db" / "tables" / "grid_90.tbl");
     EXPECT_EQ(OpenCalibrationFile(nullptr, "r"), nullptr);
     EXPECT_EQ(OpenCalibrationFile("x", nullptr), nullptr);

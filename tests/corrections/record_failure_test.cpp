@@ -32,7 +32,7 @@ TEST_F(RecordFailure, ScanPassesTheErrorOnWithNoGridLeft) {
     test_FailNothrowArrayNew(12);
     bool thrown = false;
     try {
-        ScanAntexCalibration(file, &table, "SCAN_A", true);
+        corr_ScanAntexCalibration(file, &table, "SCAN_A", true);
     } catch (tAtxError error) {
         thrown = error == atxOutOfMemory;
     }

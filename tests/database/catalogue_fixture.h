@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gnssant.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 
 inline std::string CatalogueData(const std::string &name) { return TestData("catalogue/" + name); }

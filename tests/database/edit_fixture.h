@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "database/catalogue_fixture.h"
-#include "frame/library.h"
+#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
 #include "support/test_data.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "../../fuzz/edit_sequence_exercise.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/fuzz_seeds.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #if !defined(_WIN32)
 #include "support/as_nobody.h"
 #endif

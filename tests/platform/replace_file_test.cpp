@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 // windows.h names its own ReplaceFile (a macro for ReplaceFileA).
 #undef ReplaceFile

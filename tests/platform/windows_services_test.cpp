@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "frame/log.h"
+#include "diagnostics/log.h"
 #include "platform/platform.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "util/path.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "../../fuzz/profile_store_exercise.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/fuzz_seeds.h"
 
 namespace {

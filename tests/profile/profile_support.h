@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
 #include "support/test_data.h"

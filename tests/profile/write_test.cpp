@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/log.h"
+#include "diagnostics/log.h"
 #include "platform/platform.h"
 #include "profile/profile_support.h"
 

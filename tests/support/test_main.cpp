@@ -2,12 +2,12 @@
 // attach and detach that the shared object's constructor and destructor do.
 #include <gtest/gtest.h>
 
-#include "frame/library.h"
+#include "api/process.h"
 
 int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    frame_ProcessAttach(nullptr);
+    api_ProcessAttach(nullptr);
     int result = RUN_ALL_TESTS();
-    frame_ProcessDetach();
+    api_ProcessDetach();
     return result;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "util/path.h"
 #include "util/text.h"
 

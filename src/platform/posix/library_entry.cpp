@@ -10,8 +10,8 @@
 // object), which then finds the detach done.
 #include <cstdlib>
 
-#include "frame/library.h"
 #include "platform/platform.h"
+#include "platform/process_events.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ bool g_exiting = false;
 void AtProcessExit() {
     if (g_detached) return;
     g_exiting = true;
-    frame_ProcessExit();
+    api_ProcessExit();
 }
 
 }  // namespace
 
 __attribute__((constructor)) static void gnssant_attach() {
-    frame_ProcessAttach(plat_ThisModule());
+    api_ProcessAttach(plat_ThisModule());
     // Should the registration fail, the process exit releases everything as
     // an unload does: still sound, as no static destructor of the library
     // runs before it.
@@ -37,5 +37,5 @@ __attribute__((constructor)) static void gnssant_attach() {
 __attribute__((destructor)) static void gnssant_detach() {
     if (g_exiting) return;
     g_detached = true;
-    frame_ProcessDetach();
+    api_ProcessDetach();
 }

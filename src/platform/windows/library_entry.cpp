@@ -8,7 +8,7 @@
 // frees nothing (other threads are gone, other modules may be unloaded).
 #include <windows.h>
 
-#include "frame/library.h"
+#include "platform/process_events.h"
 #include "platform/windows/module_instance.h"
 
 #if defined(__GLIBCXX__)
@@ -26,13 +26,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     case DLL_PROCESS_ATTACH:
         plat_RecordModuleInstance(instance);
         DisableThreadLibraryCalls(instance);
-        frame_DeferAttach(instance);
+        api_DeferAttach(instance);
         break;
     case DLL_PROCESS_DETACH:
         if (reserved != nullptr) {
-            frame_ProcessExit();
+            api_ProcessExit();
         } else {
-            frame_ProcessDetach();
+            api_ProcessDetach();
 #if defined(__GLIBCXX__)
             __gnu_cxx::__freeres();
 #endif
