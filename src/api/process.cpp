@@ -17,7 +17,9 @@
 #include "profile/profile.h"
 #include "state/library.h"
 #include "util/path.h"
+#include "diagnostics/trace.h"
 #include "util/text.h"
+#include "util/trace_sink.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ bool g_apiAttachPending = false;
 
 void api_ProcessAttach(void *module) {
     vs_RegisterInstance(module);
+    ut_SetTraceSink(ut_TraceError);   // the helpers below the diagnostics trace through it
     char path[LIB_PATH_SIZE];
     plat_ResolveMainDatabase(path, sizeof path);
     if (!ut_Exists(path)) DatabaseBesideModule(path, sizeof path);
@@ -68,6 +71,7 @@ void api_ProcessDetach() {
     ut_ResetLog();                 // flushes and closes the log file
     vs_ReleaseStrings();
     tAntexRecordMap::Release();
+    ut_SetTraceSink(nullptr);
 }
 
 void api_ProcessExit() {

@@ -24,12 +24,12 @@ int corr_ReduceHeight(double measured, const AntMethod &method, bool rejectNegat
     }
     if (rejectNegative && measured < 0.0) {
         *result = measured;
-        return -7;
+        return ANT_E_HEIGHT;
     }
     const double q = (measured + s) * (measured + s) - r * r;
     if (q < 0.0) {
         *result = measured;
-        return -7;
+        return ANT_E_HEIGHT;
     }
     *result = std::sqrt(q) + v;
     return 0;

@@ -49,7 +49,7 @@ int ReadCalibration(FILE *file, const char *path, const char *antenna, bool abso
             if (corr_ReduceByRinexMethod(table, antenna) != 0) {
                 CORR_TRACE_STEP(antenna, "RINEX method: none that can be read");
                 corr_DiscardPhaseTable(table);
-                return -8;
+                return ANT_E_CALIBRATION;
             }
             return 0;
         }
@@ -59,13 +59,13 @@ int ReadCalibration(FILE *file, const char *path, const char *antenna, bool abso
                                          ? "lookup name: no ANTEX entry leads to the antenna"
                                          : "neither an ANTEX entry (PCV type, entry or blocks) nor a phase table");
             corr_ClearPhaseTable(table);
-            return -8;
+            return ANT_E_CALIBRATION;
         }
         return 0;
     } catch (...) {
         UT_TRACE();
         corr_DiscardPhaseTable(table);
-        return -8;
+        return ANT_E_CALIBRATION;
     }
 }
 
@@ -112,15 +112,15 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     if (state_LookupPhaseTable(antenna, table)) return 0;
 
     SelectAntennaDatabase(antenna);
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
 
     char fileName[LIB_NAME_SIZE] = {};
     int status = db_GetAntennaAttribute(antenna, ANT_ATTR_PHASE_FILE, fileName);
-    if (status == -5) return -5;
+    if (status == ANT_E_NO_ANTENNA) return ANT_E_NO_ANTENNA;
     if (status != 0 || ut_IsBlank(fileName)) {
         CORR_TRACE_STEP(antenna, "calibration key: no file named in the active set");
         corr_ClearPhaseTable(table);
-        return -3;
+        return ANT_E_ABSENT;
     }
 
     char path[LIB_PATH_SIZE];
@@ -129,7 +129,7 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
                              : nullptr);
     if (!file) {
         CORR_TRACE_STEP(antenna, "file: cannot be found or opened");
-        return -8;
+        return ANT_E_CALIBRATION;
     }
     // The readers read in blocks of their own, and the ANTEX index seeks.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
@@ -138,7 +138,7 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     if (db_ActiveSetModel(model, sizeof model) != 0) {
         CORR_TRACE_STEP(antenna, "set: no active model");
         corr_ClearPhaseTable(table);
-        return -8;
+        return ANT_E_CALIBRATION;
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
@@ -146,7 +146,7 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     if (status == 0 && state_CachePhaseTable(antenna, *table, corr_ReleasePhaseTableGridsCallback) != 0) {
         CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
         corr_DiscardPhaseTable(table);
-        status = -8;
+        status = ANT_E_CALIBRATION;
     }
     return status;
 }
@@ -159,7 +159,7 @@ int corr_SelectPhaseModel(const char *model) {
             break;
         }
     }
-    if (chosen == nullptr) return -3;
+    if (chosen == nullptr) return ANT_E_ABSENT;
     ut_CopyText(g_lib.activeSetName, sizeof g_lib.activeSetName, chosen->name);
-    return state_ResetPhaseTableCache() == 0 ? 0 : -1;
+    return state_ResetPhaseTableCache() == 0 ? ANT_OK : ANT_E_STATE;
 }

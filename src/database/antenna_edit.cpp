@@ -54,10 +54,10 @@ bool db_IsNewAntennaName(const char *name) {
 int db_CreateAntenna(const char *name) {
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
-    if (db_SectionInCurrent(cut)) return -11;
+    if (db_SectionInCurrent(cut)) return ANT_E_IN_USE;
     if (g_lib.highestType == INT16_MAX) {   // no type code is left
         UT_TRACE();
-        return -1;
+        return ANT_E_STATE;
     }
 
     char file[LIB_PATH_SIZE];
@@ -67,10 +67,10 @@ int db_CreateAntenna(const char *name) {
 
     int status = 0;
     if (db_InsertIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut) != 0) status = -1;
-    if (db_WriteKey(cut, "Name", name, file) != 0) status = -9;
+    if (db_WriteKey(cut, "Name", name, file) != 0) status = ANT_E_WRITE;
     char text[16];
     ut_Format(text, sizeof text, "%d", type);
-    if (db_WriteKey(cut, "Type", text, file) != 0) status = -9;
+    if (db_WriteKey(cut, "Type", text, file) != 0) status = ANT_E_WRITE;
 
     if (status != 0) {
         db_WriteKey(cut, nullptr, nullptr, file);
@@ -84,7 +84,7 @@ int db_CreateAntenna(const char *name) {
 int db_DeleteAntenna(const char *name) {
     if (!db_SectionInCurrent(name)) return 0;
     // The database's own sections are no antenna (the group list, the sets).
-    if (db_IsOwnSection(name)) return -10;
+    if (db_IsOwnSection(name)) return ANT_E_READ_ONLY;
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
 
@@ -94,7 +94,7 @@ int db_DeleteAntenna(const char *name) {
     int status = db_ForEachGroup([&](const char *group) {
         AntNextEntry entry;
         if (!db_GroupLists(group, cut, &entry)) return 0;
-        if (db_GroupIsReadOnly(group)) return -10;
+        if (db_GroupIsReadOnly(group)) return ANT_E_READ_ONLY;
         listing.emplace_back(group);
         return 0;
     });
@@ -104,7 +104,7 @@ int db_DeleteAntenna(const char *name) {
         // The group's database is made current, as the walk over the groups did.
         AntNextEntry entry;
         db_GroupLists(group.c_str(), cut, &entry);
-        if (db_RemoveAntennaFromGroup(group.c_str(), cut) != 0) return -9;
+        if (db_RemoveAntennaFromGroup(group.c_str(), cut) != 0) return ANT_E_WRITE;
     }
 
     ForgetAntenna(name, cut);

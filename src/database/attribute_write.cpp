@@ -46,7 +46,7 @@ int WriteNumber(const char *antenna, const char *key, int number) {
 int WriteCode(const char *antenna, const char *text) {
     char present[3] = {};
     int status = db_GetAntennaAttribute(antenna, ANT_ATTR_CHAR_CODE, present);
-    if (status == -5) return -5;
+    if (status == ANT_E_NO_ANTENNA) return ANT_E_NO_ANTENNA;
     if (status != 0) present[0] = '\0';
 
     char code[3];
@@ -54,7 +54,7 @@ int WriteCode(const char *antenna, const char *text) {
     bool newIsBlank = ut_IsBlank(code) != 0;
     if (!newIsBlank && ktab_Lookup(g_lib.codeIndex, code, nullptr) != nullptr &&
         !db_IndexNames(g_lib.codeIndex, code, antenna))
-        return -11;
+        return ANT_E_IN_USE;
 
     bool formerIndexed = !ut_IsBlank(present) && db_IndexNames(g_lib.codeIndex, present, antenna);
     if (formerIndexed) db_RemoveIndexEntry(g_lib.codeIndex, present, antenna);
@@ -63,7 +63,7 @@ int WriteCode(const char *antenna, const char *text) {
     if (!newIsBlank && ktab_Lookup(g_lib.codeIndex, code, nullptr) == nullptr) {
         if (db_InsertIndexEntry(g_lib.codeIndex, code, antenna) != 0) {
             if (formerIndexed) db_InsertIndexEntry(g_lib.codeIndex, present, antenna);
-            return -1;
+            return ANT_E_STATE;
         }
         inserted = true;
     }
@@ -71,7 +71,7 @@ int WriteCode(const char *antenna, const char *text) {
     if (WriteKey(antenna, "CharCode", code) != 0) {
         if (inserted) db_RemoveIndexEntry(g_lib.codeIndex, code, antenna);
         if (formerIndexed) db_InsertIndexEntry(g_lib.codeIndex, present, antenna);
-        return -9;
+        return ANT_E_WRITE;
     }
     return 0;
 }
@@ -80,19 +80,19 @@ int WritePhaseFile(const char *antenna, const char *text) {
     int status = WriteKey(antenna, g_lib.activeSetName, text);
     if (status != 0) return status;
     FILE *file = OpenCalibrationFile(text, "r");
-    if (file == nullptr) return -8;
+    if (file == nullptr) return ANT_E_CALIBRATION;
     // A folder (an empty name names the database folder) opens as a stream
     // on some systems but cannot be read.
     std::fgetc(file);
     bool unreadable = std::ferror(file) != 0;
     fclose(file);
-    return unreadable ? -8 : 0;
+    return unreadable ? ANT_E_CALIBRATION : ANT_OK;
 }
 
 int WriteRinexMethod(const char *antenna, int16_t number) {
     if (number < 0) return WriteKey(antenna, "RINEXMethod", nullptr);
     AntMethod method;
-    if (db_GetAntennaMethod(antenna, number, &method) != 0) return -6;
+    if (db_GetAntennaMethod(antenna, number, &method) != 0) return ANT_E_METHOD;
     return WriteNumber(antenna, "RINEXMethod", number);
 }
 
@@ -125,12 +125,12 @@ int WriteRinexName(const char *antenna, const char *text) {
     ut_AppendText(key, sizeof key, serial);
 
     if (ktab_Lookup(g_lib.rinexIndex, key, nullptr) != nullptr)
-        return db_IndexNames(g_lib.rinexIndex, key, antenna) ? 0 : -11;
-    if (db_InsertIndexEntry(g_lib.rinexIndex, key, antenna) != 0) return -1;
+        return db_IndexNames(g_lib.rinexIndex, key, antenna) ? ANT_OK : ANT_E_IN_USE;
+    if (db_InsertIndexEntry(g_lib.rinexIndex, key, antenna) != 0) return ANT_E_STATE;
     if (prof_AppendString(antenna, "RINEXName", name, g_lib.currentDatabase) != 1) {
         UT_TRACE();
         db_RemoveIndexEntry(g_lib.rinexIndex, key, antenna);
-        return -9;
+        return ANT_E_WRITE;
     }
     return 0;
 }
@@ -142,22 +142,22 @@ int db_CheckAttributeValue(uint32_t attribute, const void *value) {
     const AttributeSchema &row = db_AttributeSchema(attribute);
     const char *text = static_cast<const char *>(value);
     // The calibration file's name is written whole.
-    if (row.write == WRITE_PHASE_FILE) return db_HasLineBreak(text) ? -2 : 0;
+    if (row.write == WRITE_PHASE_FILE) return db_HasLineBreak(text) ? ANT_E_ARGUMENT : ANT_OK;
     char cut[kLongestCut + 1];
     ut_CopyText(cut, static_cast<size_t>(row.width) + 1, text);
-    return db_HasLineBreak(cut) ? -2 : 0;
+    return db_HasLineBreak(cut) ? ANT_E_ARGUMENT : ANT_OK;
 }
 
 int db_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *value) {
-    if (!db_SectionInCurrent(antenna)) return -5;
-    if (attribute >= ANT_ATTR_COUNT) return -2;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
+    if (attribute >= ANT_ATTR_COUNT) return ANT_E_ARGUMENT;
     const AttributeSchema &row = db_AttributeSchema(attribute);
     const char *text = static_cast<const char *>(value);
     switch (row.write) {
     case WRITE_REFUSED:
-        return -10;
+        return ANT_E_READ_ONLY;
     case WRITE_NOT_WRITABLE:
-        return -2;
+        return ANT_E_ARGUMENT;
     case WRITE_TEXT: {
         char cut[kLongestCut + 1];
         ut_CopyText(cut, static_cast<size_t>(row.width) + 1, text);
@@ -173,11 +173,11 @@ int db_SetAntennaAttribute(const char *antenna, uint32_t attribute, const void *
         return WriteRinexName(antenna, text);
     case WRITE_FREQ: {
         int16_t frequency = *static_cast<const int16_t *>(value);
-        if (frequency != 1 && frequency != 2) return -2;
+        if (frequency != 1 && frequency != 2) return ANT_E_ARGUMENT;
         return WriteNumber(antenna, row.key, frequency);
     }
     case WRITE_FLAG:
         return WriteKey(antenna, row.key, *static_cast<const int32_t *>(value) == 1 ? "1" : "0");
     }
-    return -2;
+    return ANT_E_ARGUMENT;
 }

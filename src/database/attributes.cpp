@@ -51,12 +51,12 @@ int StartRinexCursor(const char *antenna, char *out) {
     cursor.file = Current();
     cursor.section = antenna;
     cursor.lines.emplace(cursor.file.c_str(), cursor.section.c_str());
-    return cursor.lines->First(out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+    return cursor.lines->First(out, RINEX_NAME_LENGTH + 1) == 0 ? ANT_OK : ANT_E_ABSENT;
 }
 
 int ContinueRinexCursor(char *out) {
-    if (g_rinexCursor == nullptr || !g_rinexCursor->lines) return -3;
-    return g_rinexCursor->lines->Next(out, RINEX_NAME_LENGTH + 1) == 0 ? 0 : -3;
+    if (g_rinexCursor == nullptr || !g_rinexCursor->lines) return ANT_E_ABSENT;
+    return g_rinexCursor->lines->Next(out, RINEX_NAME_LENGTH + 1) == 0 ? ANT_OK : ANT_E_ABSENT;
 }
 
 // Attributes 15 to 18: the next set, from the cursor on, for which the antenna
@@ -74,7 +74,7 @@ int NextSetWithFile(const char *antenna, int32_t &cursor, bool wantModel, char *
             return 0;
         }
     }
-    return -3;
+    return ANT_E_ABSENT;
 }
 
 // Attributes 19 and 21: the file named by `key` as a path in the folder of the
@@ -84,16 +84,16 @@ int FileInDatabaseFolder(const char *antenna, const char *key, char *out) {
     char name[kFileNameSize];
     ReadText(antenna, key, "", name, 40);
     out[0] = '\0';
-    if (ut_IsBlank(name)) return -3;
+    if (ut_IsBlank(name)) return ANT_E_ABSENT;
     char folder[LIB_PATH_SIZE];
     const char *path = Current();
     size_t folderLength = static_cast<size_t>(ut_FileNamePart(path) - path);
-    if (folderLength >= sizeof folder) return -3;
+    if (folderLength >= sizeof folder) return ANT_E_ABSENT;
     std::memcpy(folder, path, folderLength);
     folder[folderLength] = '\0';
     if (ut_Format(out, LIB_PATH_SIZE, "%s%s", folder, name) != 0) {
         out[0] = '\0';
-        return -3;
+        return ANT_E_ABSENT;
     }
     return 0;
 }
@@ -106,7 +106,7 @@ int ReadOrigin(const char *antenna, int16_t *out) {
         return 0;
     }
     *out = 0;
-    return -3;
+    return ANT_E_ABSENT;
 }
 
 }  // namespace
@@ -171,19 +171,19 @@ int db_ReadNumericKey(const char *section, const char *key, int16_t *number) {
 }
 
 int db_ParseNumber(const char *text, int16_t *number) {
-    if (ut_IsBlank(text) || std::strcmp(text, "none") == 0) return -3;
+    if (ut_IsBlank(text) || std::strcmp(text, "none") == 0) return ANT_E_ABSENT;
     *number = static_cast<int16_t>(static_cast<uint32_t>(db_AtoI(text)) & 0xFFFFu);
     return 0;
 }
 
 int db_GetAntennaAttribute(const char *antenna, uint32_t attribute, void *value) {
     SelectAntennaDatabase(antenna);
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
     return db_ReadKnownAntenna(antenna, attribute, value);
 }
 
 int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value) {
-    if (attribute >= ANT_ATTR_COUNT) return -2;
+    if (attribute >= ANT_ATTR_COUNT) return ANT_E_ARGUMENT;
 
     char *text = static_cast<char *>(value);
     const AttributeSchema &row = db_AttributeSchema(attribute);
@@ -195,7 +195,7 @@ int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value) {
         return db_ReadNumericKey(antenna, row.key, static_cast<int16_t *>(value));
     case READ_FLAG: {
         int16_t number = 0;
-        if (db_ReadNumericKey(antenna, row.key, &number) != 0) return -3;
+        if (db_ReadNumericKey(antenna, row.key, &number) != 0) return ANT_E_ABSENT;
         *static_cast<int32_t *>(value) = number != 0 ? 1 : 0;
         return 0;
     }
@@ -210,10 +210,10 @@ int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value) {
         return 0;
     case ANT_ATTR_PHASE_FILE:
         ReadText(antenna, g_lib.activeSetName, "", text, 40);
-        return ut_IsBlank(text) ? -3 : 0;
+        return ut_IsBlank(text) ? ANT_E_ABSENT : ANT_OK;
     case ANT_ATTR_GRAPHICS_FILE:
         ReadText(antenna, "GraphicsFile", "", text, 40);
-        return ut_IsBlank(text) ? -3 : 0;
+        return ut_IsBlank(text) ? ANT_E_ABSENT : ANT_OK;
     case ANT_ATTR_RINEX_FIRST:
         return StartRinexCursor(antenna, text);
     case ANT_ATTR_RINEX_NEXT:
@@ -235,7 +235,7 @@ int db_ReadKnownAntenna(const char *antenna, uint32_t attribute, void *value) {
     case ANT_ATTR_ORIGIN:
         return ReadOrigin(antenna, static_cast<int16_t *>(value));
     default:
-        return -2;
+        return ANT_E_ARGUMENT;
     }
 }
 
@@ -249,7 +249,7 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
         }
         ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[index]);
     }
-    if (!db_SectionInCurrent(group)) return -4;
+    if (!db_SectionInCurrent(group)) return ANT_E_NO_GROUP;
     switch (attribute) {
     case ANT_GROUP_ATTR_NAME:
         db_GetString(group, "Name", group, static_cast<char *>(value), LIB_NAME_SIZE,
@@ -262,6 +262,6 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
         return 0;
     }
     default:
-        return -2;
+        return ANT_E_ARGUMENT;
     }
 }

@@ -37,7 +37,7 @@ int ReadInfo(int database, int row, char *out) {
 
 int NextSet(AntPhaseSetInfo *info) {
     if (g_setCursor < 0 || g_setCursor >= g_lib.setCount || g_setCursor >= LIB_MAX_SETS)
-        return -3;
+        return ANT_E_ABSENT;
     const PhaseCorrSet &set = g_lib.sets[g_setCursor];
     info->active = std::strcmp(set.name, g_lib.activeSetName) == 0 ? 1 : 0;
     ut_CopyText(info->model, sizeof info->model, set.model);
@@ -56,7 +56,7 @@ int db_ActiveSetModel(char *model, size_t size) {
             return 0;
         }
     }
-    return -3;
+    return ANT_E_ABSENT;
 }
 
 int db_GetFileAttribute(uint32_t attribute, void *value) {
@@ -69,7 +69,7 @@ int db_GetFileAttribute(uint32_t attribute, void *value) {
     case ANT_FILE_ATTR_CUSTOM_VERSION:
     case ANT_FILE_ATTR_CUSTOM_LANGUAGE:
     case ANT_FILE_ATTR_CUSTOM_COMMENT:
-        if (g_lib.databaseCount < 2) return -3;
+        if (g_lib.databaseCount < 2) return ANT_E_ABSENT;
         return ReadInfo(1, static_cast<int>(attribute - ANT_FILE_ATTR_CUSTOM_VERSION), text);
     case ANT_FILE_ATTR_PATH:
         ut_CopyText(text, LIB_PATH_SIZE, g_lib.databasePath[0]);
@@ -88,7 +88,7 @@ int db_GetFileAttribute(uint32_t attribute, void *value) {
     case ANT_FILE_ATTR_ACTIVE_MODEL:
         return db_ActiveSetModel(text, 21);
     default:
-        return -2;
+        return ANT_E_ARGUMENT;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gnssant.h"
 #include "database/lifecycle.h"
 #include "state/library.h"
 #include "diagnostics/trace.h"
@@ -35,7 +36,7 @@ int db_RunEdit(const std::function<int()> &body) {
     prof_BeginEdit(files, count);
     if (db_Refresh(true) != 0) {
         prof_AbortEdit();
-        return -1;
+        return ANT_E_STATE;
     }
     Restore restore;
     restore.highestType = g_lib.highestType;
@@ -48,14 +49,14 @@ int db_RunEdit(const std::function<int()> &body) {
         Abandon(restore);
         throw;
     }
-    if (status == -1 || status == -9) {
+    if (status == ANT_E_STATE || status == ANT_E_WRITE) {
         Abandon(restore);
         return status;
     }
     if (prof_CommitEdit() != 0) {
         UT_TRACE();
         Abandon(restore);
-        return -9;
+        return ANT_E_WRITE;
     }
     db_NoteSaved();
     return status;

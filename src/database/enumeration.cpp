@@ -48,7 +48,7 @@ int EndOfList(uint16_t *cursor, int number) {
         *cursor = kMainPass;
         return LIST_GO_ON;
     }
-    return number == 1 ? -3 : 1;
+    return number == 1 ? ANT_E_ABSENT : ANT_END;
 }
 
 int GroupOrigin(const char *group) {

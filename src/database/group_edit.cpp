@@ -136,8 +136,8 @@ int db_CreateAntennaGroup(const char *group) {
 int db_DeleteAntennaGroup(const char *group) {
     // The group list itself, or the sets, are no group: deleting them would
     // lose every group or every set at once.
-    if (db_IsOwnSection(group)) return -10;
-    if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
+    if (db_IsOwnSection(group)) return ANT_E_READ_ONLY;
+    if (db_SectionInCurrent(group) && IsReadOnly(group)) return ANT_E_READ_ONLY;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     int status = db_WriteKey(group, nullptr, nullptr, file);
@@ -147,10 +147,10 @@ int db_DeleteAntennaGroup(const char *group) {
 }
 
 int db_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool strictDefault) {
-    if (!db_SectionInCurrent(group)) return -4;
-    if (IsReadOnly(group)) return -10;
+    if (!db_SectionInCurrent(group)) return ANT_E_NO_GROUP;
+    if (IsReadOnly(group)) return ANT_E_READ_ONLY;
     AntNextEntry written = TerminatedEntry(entry);
-    if (strictDefault && written.methods[0] >= 0 && !DefaultIsListed(written)) return -2;
+    if (strictDefault && written.methods[0] >= 0 && !DefaultIsListed(written)) return ANT_E_ARGUMENT;
 
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
@@ -161,7 +161,7 @@ int db_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool stric
     char value[GROUP_ENTRY_SIZE];
     if (db_FormatGroupEntry(&written, value, sizeof value) != 0) {
         UT_TRACE();
-        return -2;
+        return ANT_E_ARGUMENT;
     }
     char key[24];
     ut_Format(key, sizeof key, "Ant%d", number);
@@ -169,7 +169,7 @@ int db_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool stric
 }
 
 int db_RemoveAntennaFromGroup(const char *group, const char *antenna) {
-    if (db_SectionInCurrent(group) && IsReadOnly(group)) return -10;
+    if (db_SectionInCurrent(group) && IsReadOnly(group)) return ANT_E_READ_ONLY;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     NumberedList list = EntryList(file, group);
@@ -178,7 +178,7 @@ int db_RemoveAntennaFromGroup(const char *group, const char *antenna) {
 
 int db_CheckGroupEntry(const AntNextEntry *entry) {
     AntNextEntry written = TerminatedEntry(entry);
-    if (!db_IsEntryName(written.name)) return -2;
+    if (!db_IsEntryName(written.name)) return ANT_E_ARGUMENT;
     char value[GROUP_ENTRY_SIZE];
-    return db_FormatGroupEntry(&written, value, sizeof value) == 0 ? 0 : -2;
+    return db_FormatGroupEntry(&written, value, sizeof value) == 0 ? ANT_OK : ANT_E_ARGUMENT;
 }

@@ -58,7 +58,7 @@ int InsertIndexEntry(KeyedTable *index, Key key, const char *antenna) {
     ut_CopyText(name, sizeof name, antenna);
     if (ktab_Insert(index, key, name, static_cast<uint32_t>(std::strlen(name) + 1), nullptr) != 0) {
         UT_TRACE();
-        return -1;
+        return ANT_E_STATE;
     }
     return 0;
 }

@@ -16,9 +16,9 @@ namespace {
 // The antenna name stored for a key, terminated within 41 bytes.
 template <class Key>
 int LookupName(KeyedTable *table, Key key, char *name) {
-    if (table == nullptr) return -5;
+    if (table == nullptr) return ANT_E_NO_ANTENNA;
     KeyedNode *node = ktab_Lookup(table, key, nullptr);
-    if (node == nullptr) return -5;
+    if (node == nullptr) return ANT_E_NO_ANTENNA;
     db_IndexedName(node, name);
     return 0;
 }
@@ -60,9 +60,9 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
         std::memcpy(wanted, entry->name, length);
         wanted[length] = '\0';
     } else if (kind == ANT_ATTR_TYPE) {
-        if (db_NameByType(static_cast<int16_t>(givenType & 0xFFFF), wanted) != 0) return -5;
+        if (db_NameByType(static_cast<int16_t>(givenType & 0xFFFF), wanted) != 0) return ANT_E_NO_ANTENNA;
     } else {
-        return -2;
+        return ANT_E_ARGUMENT;
     }
 
     uint16_t cursor = 0;
@@ -89,7 +89,7 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
         ut_CopyText(entry->name, sizeof entry->name, wanted);
     else
         entry->type = givenType;
-    return status < 0 ? status : -5;
+    return status < 0 ? status : ANT_E_NO_ANTENNA;
 }
 
 int db_TypeByCode(const char *code) {

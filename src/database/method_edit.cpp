@@ -40,7 +40,7 @@ int WriteMethod(const char *antenna, int number, const AntMethod *method, const 
     char value[METHOD_VALUE_SIZE];
     if (db_FormatMethod(&copy, value, sizeof value) != 0) {
         UT_TRACE();
-        return -2;
+        return ANT_E_ARGUMENT;
     }
     char key[32];
     MethodKey(number, key, sizeof key);
@@ -84,9 +84,9 @@ int GuardShiftedMethods(const char *cut, int deleted, int listEnd) {
     return db_ForEachGroup([&](const char *group) {
         AntNextEntry entry;
         if (!db_GroupIsReadOnly(group) || !db_GroupLists(group, cut, &entry)) return 0;
-        if (moves(entry.defaultMethod)) return -10;
+        if (moves(entry.defaultMethod)) return ANT_E_READ_ONLY;
         for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
-            if (moves(entry.methods[i])) return -10;
+            if (moves(entry.methods[i])) return ANT_E_READ_ONLY;
         return 0;
     });
 }
@@ -127,18 +127,18 @@ int FollowGroupEntries(const char *cut, int deleted, int listEnd) {
 
 int db_CheckMethodValue(const AntMethod *method) {
     AntMethod copy = TerminatedMethod(method);
-    if (db_HasLineBreak(copy.description)) return -2;
+    if (db_HasLineBreak(copy.description)) return ANT_E_ARGUMENT;
     char value[METHOD_VALUE_SIZE];
-    return db_FormatMethod(&copy, value, sizeof value) == 0 ? 0 : -2;
+    return db_FormatMethod(&copy, value, sizeof value) == 0 ? ANT_OK : ANT_E_ARGUMENT;
 }
 
 int db_CheckMethod(const char *antenna, int16_t number) {
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
     char key[32];
     MethodKey(number, key, sizeof key);
     char value[METHOD_VALUE_SIZE];
     prof_GetString(antenna, key, "none", value, sizeof value, g_lib.currentDatabase);
-    if (std::strcmp(value, "none") == 0) return -6;
+    if (std::strcmp(value, "none") == 0) return ANT_E_METHOD;
 
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, antenna);
@@ -147,20 +147,20 @@ int db_CheckMethod(const char *antenna, int16_t number) {
         AntNextEntry entry;
         if (!readOnly || !db_GroupLists(group, cut, &entry)) return 0;
         for (int i = 0; i < GROUP_ENTRY_METHODS && entry.methods[i] >= 0; ++i)
-            if (entry.methods[i] == number) return -10;
+            if (entry.methods[i] == number) return ANT_E_READ_ONLY;
         return 0;
     });
 }
 
 int db_CreateMethod(const char *antenna, const AntMethod *method) {
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     return WriteMethod(antenna, db_FirstFreeNumber(MethodList(file, antenna)), method, file);
 }
 
 int db_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *method) {
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     int status = db_CheckMethod(antenna, number);
@@ -169,11 +169,11 @@ int db_SetAntennaMethod(const char *antenna, int16_t number, const AntMethod *me
 }
 
 int db_DeleteMethod(const char *antenna, int16_t number) {
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
     int status = db_CheckMethod(antenna, number);
-    if (status == -6) return 0;
+    if (status == ANT_E_METHOD) return 0;
     if (status != 0) return status;
 
     char cut[LIB_NAME_SIZE];

@@ -25,12 +25,12 @@ int db_ParseMethod(const char *value, AntMethod *method) {
     const char *field = value;
     for (double *length : lengths) {
         const char *comma = std::strchr(field, ',');
-        if (comma == nullptr) return -6;
+        if (comma == nullptr) return ANT_E_METHOD;
         // atof of the field: the conversion stops at the comma at the latest.
         *length = std::strtod(field, nullptr);
         field = comma + 1;
     }
-    if (*field == '\0') return -6;
+    if (*field == '\0') return ANT_E_METHOD;
     char description[METHOD_VALUE_SIZE];
     ut_CopyText(description, sizeof description, field);
     ut_StripQuotes(ut_TrimLeading(ut_TrimTrailing(description)));
@@ -52,7 +52,7 @@ int db_FormatMethod(const AntMethod *method, char *out, size_t size) {
 int db_GetAntennaMethod(const char *antenna, int16_t number, AntMethod *method) {
     db_ClearMethod(method);
     SelectAntennaDatabase(antenna);
-    if (!db_SectionInCurrent(antenna)) return -5;
+    if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
     return db_ReadKnownMethod(antenna, number, method);
 }
 
@@ -63,7 +63,7 @@ int db_ReadKnownMethod(const char *antenna, int16_t number, AntMethod *method) {
     db_NumberedKey(key, sizeof key, "MeasMethod", number);
     char value[METHOD_VALUE_SIZE];
     db_GetString(antenna, key, "none", value, sizeof value, g_lib.currentDatabase);
-    if (std::strcmp(value, "none") == 0) return -6;
+    if (std::strcmp(value, "none") == 0) return ANT_E_METHOD;
     return db_ParseMethod(value, method);
 }
 

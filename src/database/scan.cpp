@@ -65,18 +65,18 @@ int ScanEntry(const char *value, int database) {
 
     const int32_t type = type16;
     if (ktab_Lookup(g_lib.typeIndex, type, nullptr) == nullptr) {
-        if (!EnterName(g_lib.typeIndex, type, name)) return -1;
+        if (!EnterName(g_lib.typeIndex, type, name)) return ANT_E_STATE;
         if (type > g_lib.highestType) g_lib.highestType = type16;
     }
 
     char code[3];
     db_ReadKnownAntenna(name, ANT_ATTR_CHAR_CODE, code);
-    if (!ut_IsBlank(code) && !EnterName(g_lib.codeIndex, code, name)) return -1;
+    if (!ut_IsBlank(code) && !EnterName(g_lib.codeIndex, code, name)) return ANT_E_STATE;
 
     int16_t dcid = 0;
     if (db_ReadKnownAntenna(name, ANT_ATTR_DCID, &dcid) == 0 &&
         !EnterName(g_lib.dcidIndex, static_cast<int32_t>(dcid), name))
-        return -1;
+        return ANT_E_STATE;
 
     struct RinexVisit {
         const char *antenna;
@@ -89,9 +89,9 @@ int ScanEntry(const char *value, int database) {
             if (state.ok) state.ok = EnterName(g_lib.rinexIndex, form, state.antenna);
         },
         &visit);
-    if (!visit.ok) return -1;
+    if (!visit.ok) return ANT_E_STATE;
 
-    return EnterIndex(g_lib.antennaOrigin, name, database) ? 0 : -1;
+    return EnterIndex(g_lib.antennaOrigin, name, database) ? ANT_OK : ANT_E_STATE;
 }
 
 // The number of a key "Ant<n>" (any case, n in plain decimal from 1), or 0 for
@@ -232,7 +232,7 @@ int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name,
                       size_t nameSize, char *description, size_t descriptionSize) {
     if (value == nullptr) {
         UT_TRACE();
-        return -2;
+        return ANT_E_ARGUMENT;
     }
     char *firstComma = std::strchr(value, ',');
     if (firstComma == nullptr) return 1;
@@ -260,8 +260,8 @@ int db_ScanDatabases() {
         // Every read of this database is served from one load: when that load
         // runs out of memory the reads would give their defaults, and an index
         // built from them would be empty without a word.
-        if (prof_Hold(g_lib.currentDatabase) != 0) return -1;
-        if (!ScanGroups(database)) return -1;
+        if (prof_Hold(g_lib.currentDatabase) != 0) return ANT_E_STATE;
+        if (!ScanGroups(database)) return ANT_E_STATE;
         ReadActiveSet();
         ReadSets();
     }

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "util/text.h"
+#include "util/trace_sink.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int ut_Exists(const char *path) {
 
 int ut_CanWrite(const char *path, int mode) {
     if (path == nullptr) {
-        UT_TRACE();
+        UT_REPORT();
         return 0;
     }
     if (plat_Access(path, mode) != 0) return 0;

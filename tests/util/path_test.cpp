@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 #include "util/path.h"
 #include "util/text.h"
+#include "util/trace_sink.h"
 
 namespace {
 
@@ -130,6 +132,22 @@ TEST_F(PathFiles, CanWriteHonoursTheModeBits) {
     EXPECT_EQ(ut_CanWrite(file.c_str(), 4), 1);
     EXPECT_EQ(ut_CanWrite((folder_ + "/missing").c_str(), 2), 0);
     EXPECT_EQ(ut_CanWrite(nullptr, 2), 0);
+}
+
+int g_reportedLine = 0;
+int NoteReport(const char *, int line) {
+    g_reportedLine = line;
+    return 0;
+}
+
+TEST_F(PathFiles, CanWriteReportsANullPathToTheSink) {
+    ut_SetTraceSink(NoteReport);
+    g_reportedLine = 0;
+    EXPECT_EQ(ut_CanWrite(nullptr, 2), 0);
+    EXPECT_GT(g_reportedLine, 0);
+    ut_SetTraceSink(nullptr);
+    EXPECT_EQ(ut_Report("x", 1), -3);
+    ut_SetTraceSink(ut_TraceError);   // as the attach left it
 }
 
 TEST_F(PathFiles, MoveRenames) {
