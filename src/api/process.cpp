@@ -24,6 +24,7 @@
 namespace {
 
 const char kDatabaseName[] = "antenna.ini";
+const char kLogFileVariable[] = "GNSSANT_LOG_FILE";
 
 void *g_deferredModule = nullptr;
 
@@ -43,6 +44,9 @@ bool g_apiAttachPending = false;
 void api_ProcessAttach(void *module) {
     vs_RegisterInstance(module);
     ut_SetTraceSink(ut_TraceError);   // the helpers below the diagnostics trace through it
+    // A host's user may name a log file for the error trace.
+    const char *logFile = plat_GetEnv(kLogFileVariable);
+    if (logFile != nullptr && logFile[0] != '\0') ut_SetLogFile(logFile);
     char path[LIB_PATH_SIZE];
     plat_ResolveMainDatabase(path, sizeof path);
     if (!ut_Exists(path)) DatabaseBesideModule(path, sizeof path);

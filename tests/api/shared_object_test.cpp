@@ -12,9 +12,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "database/lifecycle.h"
-#include "diagnostics/trace.h"
-#include "state/library.h"
 #include "support/temp_folder.h"
 #include "gnssant.h"
 
@@ -163,6 +160,22 @@ TEST_F(SharedObject, RelativeFolderGivenToInitialize) {
     ScopedCurrentFolder elsewhere(libraryFolder);
     EXPECT_EQ(library.Initialize(nullptr), 0);
     EXPECT_EQ(library.IsInitialized(), 1);
+}
+
+// The error trace goes to the file that GNSSANT_LOG_FILE names when the library
+// loads, so that a host's user can see why a call failed.
+TEST_F(SharedObject, TheTraceGoesToTheLogFileTheEnvironmentNames) {
+    const std::string log = folder / "gnssant.log";
+    {
+        ScopedEnv logFile("GNSSANT_LOG_FILE", log.c_str());
+        LoadedLibrary library(libraryFolder);
+        ASSERT_TRUE(library.loaded()) << library.error();
+        typedef int(ANT_CALL * NameFunction)(const char *, char *);
+        EXPECT_EQ(library.get<NameFunction>("ant_GetAntennaByRinexName")(nullptr, nullptr), -2);
+    }
+    const std::string traced = ReadFile(log);
+    EXPECT_NE(traced.find("TRACE : Error at Line "), std::string::npos) << traced;
+    EXPECT_NE(traced.find("src/api/lookups.cpp"), std::string::npos) << traced;
 }
 
 TEST_F(SharedObject, ExportsTheLifecycle) {
