@@ -15,9 +15,10 @@
  * ant_DatabaseReadOnly); two return nothing (ant_Uninitialize,
  * ant_EnableCustomINI). Argument checks come first and in this order: a null
  * pointer gives ANT_E_ARGUMENT (and a line in the error trace), then a library
- * that is not initialised gives ANT_E_STATE. No exception or signal leaves the
- * library: an internal failure (memory exhausted) is traced with the function's
- * name and becomes the status stated for the function.
+ * that is not initialised gives ANT_E_STATE (ant_VerifyAntennaPhaseModelByCode
+ * is the exception: it checks the state before its pointer). No exception or
+ * signal leaves the library: an internal failure (memory exhausted) is traced
+ * with the function's name and becomes the status stated for the function.
  *
  * Buffers. Output buffers belong to the caller and have the widths given in
  * the comments ("text 40" means 40 characters and a terminator: 41 bytes).
@@ -48,7 +49,10 @@
  * ant_Initialize. The indexes live from ant_Initialize to ant_Uninitialize.
  *
  * Calibrations. A phase table is read from its file at most once per active
- * phase-correction set and then kept in the library's cache. The grid pointers
+ * phase-correction set and then kept in the library's cache. A call answered
+ * from the cache (the phase table, offset, variation and verification
+ * functions) neither makes the antenna's database current nor compares the
+ * databases with the disk; the first load of a table does both. The grid pointers
  * of an AntPhaseTable point into the cache: they stay valid until the antenna
  * is deleted, another model is selected (ant_SetAntennaModel), or the library
  * is initialised again or uninitialised. Never free them.
@@ -455,7 +459,8 @@ GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByName(const char *antenna);
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByType(int16_t type);
 
 /* As ant_VerifyAntennaPhaseModelByName, by CharCode (ANT_E_NO_ANTENNA when
-   unknown). */
+   unknown). The state is checked first: uninitialised gives ANT_E_STATE even
+   for a null code. */
 GNSSANT_API int ANT_CALL ant_VerifyAntennaPhaseModelByCode(const char *code);
 
 /* As ant_VerifyAntennaPhaseModelByName, the antenna found by RINEX name as
