@@ -1,11 +1,13 @@
-// The library's heap, with an injectable failure for tests.
+// The library's heap, with an injectable failure in the build for tests.
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 
 namespace {
 
+#if GNSSANT_FAILURE_INJECTION
 long g_failCountdown = 0;   // 0 = no failure injected
 
 // True when this allocation is the one chosen to fail.
@@ -13,10 +15,15 @@ bool InjectedFailure() {
     if (g_failCountdown <= 0) return false;
     return --g_failCountdown == 0;
 }
+#else
+constexpr bool InjectedFailure() { return false; }
+#endif
 
 }  // namespace
 
+#if GNSSANT_FAILURE_INJECTION
 void plat_FailAllocation(long count) { g_failCountdown = count < 0 ? 0 : count; }
+#endif
 
 void *plat_Alloc(size_t size) {
     if (InjectedFailure()) return nullptr;

@@ -104,18 +104,6 @@ struct plat_FileLock {
 int plat_Lock(const char *lockPath, unsigned timeoutMs, plat_FileLock *lock);
 void plat_Unlock(plat_FileLock *lock);
 
-// ---- Failure injection for tests ----
-
-// After `bytes` more bytes have been written through plat_ReplaceFile, the
-// next write fails (as a full disk would). -1 switches the injection off.
-void plat_FailWritesAfter(long bytes);
-// The `count`-th allocation from now through plat_Alloc fails (1 = the next).
-// 0 switches the injection off.
-void plat_FailAllocation(long count);
-// While on, plat_ReadTextFile fails on every file it opens, as a read error
-// would.
-void plat_FailReads(bool fail);
-
 // Heap memory for the library's own structures (keyed tables, profile items,
 // calibration grids); null when memory runs out or a failure is injected.
 void *plat_Alloc(size_t size);

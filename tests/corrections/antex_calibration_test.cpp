@@ -10,6 +10,7 @@
 #include "corrections/calibration_fixture.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_record.h"
+#include "platform/failure_injection.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gnssant.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "support/posix_calls.h"
 

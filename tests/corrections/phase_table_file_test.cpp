@@ -10,6 +10,7 @@
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "corrections/phase_table_record.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 

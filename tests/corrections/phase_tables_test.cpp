@@ -12,6 +12,7 @@
 
 #include "database/calibration_file.h"
 #include "corrections/calibration_fixture.h"
+#include "platform/failure_injection.h"
 #include "state/phase_cache.h"
 #include "corrections/phase_table_record.h"
 #include "state/keyed_table.h"

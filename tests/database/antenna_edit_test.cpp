@@ -8,6 +8,7 @@
 
 #include "database/edit_fixture.h"
 #include "gnssant.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 
 namespace {

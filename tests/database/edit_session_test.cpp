@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/edit_fixture.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 
 namespace {

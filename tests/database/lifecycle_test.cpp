@@ -11,6 +11,7 @@
 #include "state/library.h"
 #include "diagnostics/log.h"
 #include "gnssant.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 #include "profile/profile.h"

@@ -10,6 +10,7 @@
 #include "database/rinex_names.h"
 #include "database/scan.h"
 #include "gnssant.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "diagnostics/strings.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
 

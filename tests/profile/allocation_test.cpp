@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "profile/profile_support.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diagnostics/log.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "profile/profile_support.h"
 

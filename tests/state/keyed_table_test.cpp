@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "state/keyed_table.h"
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 
 namespace {

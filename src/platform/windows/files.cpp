@@ -7,12 +7,17 @@
 
 #include <cstring>
 
+#include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "platform/text_mode.h"
 #include "platform/windows/open_file.h"
 
 namespace {
+#if GNSSANT_FAILURE_INJECTION
 bool g_failReads = false;   // reads fail after the open (tests)
+#else
+constexpr bool g_failReads = false;
+#endif
 
 DWORD Attributes(const char *path) {
     if (path == nullptr || path[0] == '\0') return INVALID_FILE_ATTRIBUTES;
@@ -20,7 +25,9 @@ DWORD Attributes(const char *path) {
 }
 }  // namespace
 
+#if GNSSANT_FAILURE_INJECTION
 void plat_FailReads(bool fail) { g_failReads = fail; }
+#endif
 
 HANDLE plat_OpenDiskFile(const char *path, DWORD access, DWORD disposition) {
     if (path == nullptr || path[0] == '\0') return INVALID_HANDLE_VALUE;
