@@ -141,7 +141,7 @@ void LoadEveryAntenna(benchmark::State &state, AntexCatalogue &catalogue) {
         }
     }
     state.counters["antennas"] = static_cast<double>(catalogue.Names().size());
-    state.counters["not_loaded"] = static_cast<double>(failures) / state.iterations();
+    state.counters["not_loaded"] = static_cast<double>(failures) / static_cast<double>(state.iterations());
     ant_Uninitialize();
 }
 

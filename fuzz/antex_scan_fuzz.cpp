@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "antex_scan_exercise.h"
-#include "state/library.h"
+#include "api/process.h"
 #include "gnssant.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

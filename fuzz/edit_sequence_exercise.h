@@ -347,9 +347,9 @@ inline void OneCall(Input &in, const Session &session, State &state) {
                 attribute == 12 || attribute == 27 || attribute == 28 || attribute == 29 ||
                 attribute == 5) {
                 Require(ant_GetAntennaAttribute(antenna.c_str(), attribute, back) == 0 ||
-                        ReadBack(text.substr(0, width)).empty());
-                Require(back == ReadBack(text.substr(0, width)) ||
-                        ReadBack(text.substr(0, width)).empty());
+                        ReadBack(text.substr(0, static_cast<size_t>(width))).empty());
+                Require(back == ReadBack(text.substr(0, static_cast<size_t>(width))) ||
+                        ReadBack(text.substr(0, static_cast<size_t>(width))).empty());
             }
         }
         break;

@@ -292,10 +292,10 @@ int cmd_set(Context &context) {
         }
         const std::string cut =
             stored != text && stored.size() < text.size() ? " (cut to " + std::to_string(stored.size()) + " characters)" : "";
-        const Cell value = target->kind == KeyAttribute::Number ? Cell::integer(number)
+        const Cell shown = target->kind == KeyAttribute::Number ? Cell::integer(number)
                            : target->kind == KeyAttribute::Flag ? Cell::flag(flag != 0)
                                                                 : Cell::text_of(stored);
-        changes.add("set", antenna, "", keyName, value,
+        changes.add("set", antenna, "", keyName, shown,
                     "set " + keyName + " of " + antenna + " to " + stored + cut);
     }
     return changes.print(context);

@@ -171,9 +171,9 @@ struct DataReader {
         if (j < 0 || j >= columns) return false;
         token[tokenLength] = '\0';
         float value = ToFloat(token);
-        grid[g][static_cast<size_t>(i) * columns + j] = value;
-        if (columns > 1 && azimuth == 0)
-            grid[g][static_cast<size_t>(i) * columns + columns - 1] = value;
+        const size_t rowStart = static_cast<size_t>(i) * static_cast<size_t>(columns);
+        grid[g][rowStart + static_cast<size_t>(j)] = value;
+        if (columns > 1 && azimuth == 0) grid[g][rowStart + static_cast<size_t>(columns - 1)] = value;
         tokenLength = 0;
         ++i;
         return true;

@@ -21,7 +21,7 @@ void KeyName(const NumberedList &list, int number, char *key, size_t size) {
 }
 
 std::string CutToWidth(const std::string &value, int width) {
-    if (width >= 0 && value.size() > static_cast<size_t>(width)) return value.substr(0, width);
+    if (width >= 0 && value.size() > static_cast<size_t>(width)) return value.substr(0, static_cast<size_t>(width));
     return value;
 }
 

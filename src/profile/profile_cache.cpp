@@ -319,13 +319,13 @@ ProfileItem *prof_AddTextItem(ProfileFile *file, ProfileSection *section, char *
     if (key != nullptr) {
         item->text = key;
         item->keyLength = static_cast<uint32_t>(keyLength);
-        item->gap = static_cast<uint32_t>(gap);
+        item->gap = static_cast<uint8_t>(gap);   // at most 255, as tested above
         key[keyLength] = '\0';
     } else {
         item->text = value;
     }
     value[valueLength] = '\0';
-    item->capacity = static_cast<uint32_t>(valueLength);
+    prof_SetCapacity(item, valueLength);
     LinkItem(file, section, item);
     return item;
 }
@@ -357,8 +357,7 @@ ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char
     if (value != nullptr) {
         std::memcpy(text, value, valueLength);
         text[valueLength] = '\0';
-        item->capacity = static_cast<uint32_t>(
-            valueLength < PROF_LARGEST_CAPACITY ? valueLength : PROF_LARGEST_CAPACITY);
+        prof_SetCapacity(item, valueLength);
     }
     LinkItem(file, section, item);
     return item;
@@ -384,8 +383,7 @@ int prof_SetValue(ProfileFile *file, ProfileItem *item, const char *value) {
     item->text = block;
     item->ownBlock = 1;
     item->gap = 0;
-    item->capacity =
-        static_cast<uint32_t>(length < PROF_LARGEST_CAPACITY ? length : PROF_LARGEST_CAPACITY);
+    prof_SetCapacity(item, length);
     return 0;
 }
 

@@ -29,6 +29,13 @@ struct ProfileItem {
 
 const size_t PROF_LARGEST_CAPACITY = (size_t(1) << 23) - 1;
 
+// Sets the item's capacity to `length`, at most PROF_LARGEST_CAPACITY.
+inline void prof_SetCapacity(ProfileItem *item, size_t length) {
+    item->capacity =
+        static_cast<uint32_t>(length < PROF_LARGEST_CAPACITY ? length : PROF_LARGEST_CAPACITY) &
+        0x7FFFFFu;
+}
+
 inline const char *prof_ItemKey(const ProfileItem *item) {
     return item->keyLength == PROF_NO_KEY ? nullptr : item->text;
 }

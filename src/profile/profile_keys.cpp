@@ -24,7 +24,7 @@ int Scan(const ProfileFile *file, ProfileKeyEnum *context, ProfileItem *item, ch
         const char *key = prof_ItemKey(item);
         if (key == nullptr || key[0] == '\0') continue;
         if (ut_MatchKey(key, s_pattern) != 0) continue;
-        if (context->keySize > 0) ut_CopyText(context->key, context->keySize, key);
+        if (context->keySize > 0) ut_CopyText(context->key, static_cast<size_t>(context->keySize), key);
         if (value != nullptr && valueSize >= 1) {
             const char *start;
             size_t length;

@@ -84,7 +84,7 @@ TEST_F(AntexScan, AzimuthRowsFillOneColumnEach) {
     // value = azimuth / 10 + zenith / 100; row 0 is zenith 10.
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 3; ++row) {
-            float expected = 12.0f * column + (10 - 5 * row) / 100.0f;
+            float expected = 12.0f * static_cast<float>(column) + static_cast<float>(10 - 5 * row) / 100.0f;
             EXPECT_FLOAT_EQ(L1(row, column), expected) << row << "," << column;
             EXPECT_FLOAT_EQ(L2(row, column), 100.0f + expected) << row << "," << column;
         }
@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "scan_flat_zenith.atx",        // ZEN1 equal to ZEN2
                       "scan_wrong_end.atx",          // END OF FREQUENCY of another block
                       "scan_azimuth_order.atx"),     // azimuth rows out of order
-    [](const ::testing::TestParamInfo<const char *> &info) {
-        std::string name = info.param;
+    [](const ::testing::TestParamInfo<const char *> &param) {
+        std::string name = param.param;
         return name.substr(5, name.size() - 9);
     });
 

@@ -99,8 +99,8 @@ TEST_F(PhaseTableFile, AzimuthGridRepeatsTheFirstBlockAt360) {
         ASSERT_EQ(corr_PhaseTableColumns(table), 5);
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
-                EXPECT_EQ(L1(row, column), 100.0f * column + 10.0f * row);
-                EXPECT_EQ(L2(row, column), 1000.0f + 100.0f * column + 10.0f * row);
+                EXPECT_EQ(L1(row, column), 100.0f * static_cast<float>(column) + 10.0f * static_cast<float>(row));
+                EXPECT_EQ(L2(row, column), 1000.0f + 100.0f * static_cast<float>(column) + 10.0f * static_cast<float>(row));
             }
             EXPECT_EQ(L1(row, 4), L1(row, 0));
             EXPECT_EQ(L2(row, 4), L2(row, 0));
@@ -114,7 +114,7 @@ TEST_F(PhaseTableFile, CellsTheFileLeavesOutReadAsZero) {
     EXPECT_EQ(L2(3, 0), 1030.0f);
     EXPECT_EQ(L2(3, 4), 1030.0f);
     for (int column = 1; column < 4; ++column) {
-        EXPECT_EQ(L1(1, column), 100.0f * column + 10.0f);
+        EXPECT_EQ(L1(1, column), 100.0f * static_cast<float>(column) + 10.0f);
         for (int row = 0; row < 4; ++row) EXPECT_EQ(L2(row, column), 0.0f);
     }
 }
@@ -164,8 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         "bad_azimuth_jump.tbl", "bad_block_incomplete.tbl", "bad_block_for_360.tbl",
         "bad_last_block_not_270.tbl", "bad_too_many_values.tbl",
         "bad_l2_block_incomplete.tbl", "bad_end_of_file_mark_in_data.tbl"),
-    [](const ::testing::TestParamInfo<const char *> &info) {
-        std::string name = info.param;
+    [](const ::testing::TestParamInfo<const char *> &param) {
+        std::string name = param.param;
         name = name.substr(4, name.size() - 8);
         return name;
     });

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -17,7 +18,7 @@ using GroupEditing = EditingTest;
 AntNextEntry Entry(const char *name, std::initializer_list<int32_t> methods, int32_t def) {
     AntNextEntry entry;
     std::memset(&entry, 0, sizeof entry);
-    std::strncpy(entry.name, name, sizeof entry.name - 1);
+    std::snprintf(entry.name, sizeof entry.name, "%s", name);
     for (int32_t &slot : entry.methods) slot = -1;
     int i = 0;
     for (int32_t m : methods) entry.methods[i++] = m;

@@ -38,9 +38,12 @@ TEST(FileStatus, StatAccessAndExistence) {
     EXPECT_EQ(plat_DriveExists("c:\\"), 0);
     DWORD drives = GetLogicalDrives();
     char missing[3] = "?:";
-    for (int letter = 25; letter >= 0; --letter)
+    for (int letter = 25; letter >= 0; --letter) {
         if ((drives & (1u << letter)) == 0) missing[0] = static_cast<char>('A' + letter);
-    if (missing[0] != '?') EXPECT_EQ(plat_DriveExists(missing), -1) << missing;
+    }
+    if (missing[0] != '?') {
+        EXPECT_EQ(plat_DriveExists(missing), -1) << missing;
+    }
 #else
     EXPECT_EQ(plat_DriveExists("C:"), -1);
 #endif
