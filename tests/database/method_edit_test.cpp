@@ -7,7 +7,7 @@
 #include <string>
 
 #include "database/edit_fixture.h"
-#include "corrections/method_record.h"
+#include "support/method_record.h"
 #include "gnssant.h"
 
 namespace {

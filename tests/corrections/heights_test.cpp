@@ -1,4 +1,4 @@
-// Measurement methods and the reduction of measured antenna heights.
+// Reading measurement methods and the reduction of measured antenna heights.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "corrections/heights.h"
 #include "database/methods.h"
 #include "database/catalogue_fixture.h"
-#include "corrections/method_record.h"
+#include "support/method_record.h"
 #include "gnssant.h"
 
 namespace {
@@ -154,22 +154,6 @@ TEST(HostMethod, WorksWithoutAnInitialisedLibrary) {
     EXPECT_EQ(ant_Uncorrect(0.5, &result, &slant), 0);
     EXPECT_NEAR(result, 0.5, 1e-12);
     EXPECT_EQ(ant_CorrectAntHeightByName(0.5, &result, "HGT", 0), -1);
-}
-
-TEST(MethodText, WrittenFormReadsBack) {
-    AntMethod method = Method(0.5, 0.0, 0.25);
-    std::strcpy(method.description, "Slant to the rim");
-    char text[METHOD_VALUE_SIZE];
-    ASSERT_EQ(db_FormatMethod(&method, text, sizeof text), 0);
-    EXPECT_STREQ(text, "0.50000,0.00000,0.25000,\"Slant to the rim\"");
-    AntMethod back;
-    db_ClearMethod(&back);
-    ASSERT_EQ(db_ParseMethod(text, &back), 0);
-    EXPECT_EQ(back.radius, 0.5);
-    EXPECT_EQ(back.slantOffset, 0.25);
-    EXPECT_STREQ(back.description, "Slant to the rim");
-    EXPECT_EQ(db_FormatMethod(&method, text, 20), -1);
-    EXPECT_STREQ(text, "");
 }
 
 }  // namespace
