@@ -53,23 +53,23 @@ TEST_F(Heights, LongDescriptionIsCutToEightyCharacters) {
 TEST_F(Heights, MalformedAndUndefinedMethods) {
     AntMethod method;
     // Three numbers and a third comma with nothing after it: the lengths stay stored.
-    EXPECT_EQ(ant_GetAntennaMethod("HGT", 3, &method), -6);
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 3, &method), ANT_E_METHOD);
     EXPECT_EQ(method.radius, 0.1);
     EXPECT_EQ(method.verticalOffset, 0.2);
     EXPECT_EQ(method.slantOffset, 0.3);
     EXPECT_STREQ(method.description, "");
     // A missing third comma: the lengths before it are stored.
-    EXPECT_EQ(ant_GetAntennaMethod("HGT", 4, &method), -6);
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 4, &method), ANT_E_METHOD);
     EXPECT_EQ(method.radius, 0.1);
     EXPECT_EQ(method.verticalOffset, 0.0);
-    EXPECT_EQ(ant_GetAntennaMethod("HGT", 5, &method), -6);    // "none"
-    EXPECT_EQ(ant_GetAntennaMethod("HGT", 10, &method), -6);   // missing
-    EXPECT_EQ(ant_GetAntennaMethod("NOPE", 0, &method), -5);
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 5, &method), ANT_E_METHOD);    // "none"
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 10, &method), ANT_E_METHOD);   // missing
+    EXPECT_EQ(ant_GetAntennaMethod("NOPE", 0, &method), ANT_E_NO_ANTENNA);
     // Method -1: the cleared record, for an existing antenna only.
     method.radius = 9.0;
     EXPECT_EQ(ant_GetAntennaMethod("HGT", -1, &method), 0);
     EXPECT_EQ(method.radius, 0.0);
-    EXPECT_EQ(ant_GetAntennaMethod("NOPE", -1, &method), -5);
+    EXPECT_EQ(ant_GetAntennaMethod("NOPE", -1, &method), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(Heights, ReductionByName) {
@@ -98,10 +98,10 @@ TEST_F(Heights, ReductionByName) {
 
 TEST_F(Heights, FailedMethodReadLeavesTheResultAsTheCallerHadIt) {
     double result = 99.0;
-    EXPECT_EQ(ant_CorrectAntHeightByName(1.0, &result, "HGT", 3), -6);
-    EXPECT_EQ(ant_CorrectAntHeightByName(1.0, &result, "NOPE", 0), -5);
-    EXPECT_EQ(ant_CorrectAntHeightByType(1.0, &result, 1, 5), -6);
-    EXPECT_EQ(ant_CorrectAntHeightByCode(1.0, &result, "hg", 10), -6);
+    EXPECT_EQ(ant_CorrectAntHeightByName(1.0, &result, "HGT", 3), ANT_E_METHOD);
+    EXPECT_EQ(ant_CorrectAntHeightByName(1.0, &result, "NOPE", 0), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_CorrectAntHeightByType(1.0, &result, 1, 5), ANT_E_METHOD);
+    EXPECT_EQ(ant_CorrectAntHeightByCode(1.0, &result, "hg", 10), ANT_E_METHOD);
     EXPECT_EQ(result, 99.0);
 }
 
@@ -112,9 +112,9 @@ TEST_F(Heights, ReductionByTypeAndCode) {
     EXPECT_EQ(ant_CorrectAntHeightByCode(0.25, &result, "hG", 1), 0);   // codes ignore case
     EXPECT_DOUBLE_EQ(result, 0.125);
     // Unknown type or code: the measured height comes back with -5.
-    EXPECT_EQ(ant_CorrectAntHeightByType(1.5, &result, 2, 0), -5);
+    EXPECT_EQ(ant_CorrectAntHeightByType(1.5, &result, 2, 0), ANT_E_NO_ANTENNA);
     EXPECT_EQ(result, 1.5);
-    EXPECT_EQ(ant_CorrectAntHeightByCode(2.5, &result, "XX", 0), -5);
+    EXPECT_EQ(ant_CorrectAntHeightByCode(2.5, &result, "XX", 0), ANT_E_NO_ANTENNA);
     EXPECT_EQ(result, 2.5);
 }
 
@@ -123,7 +123,7 @@ TEST(HostMethod, CorrectDoesNotRejectNegativeHeights) {
     double result = 0.0;
     EXPECT_EQ(ant_Correct(-1.0, &result, &wide), 0);
     EXPECT_NEAR(result, 0.8 + 0.125, 1e-12);
-    EXPECT_EQ(ant_Correct(0.5, &result, &wide), -7);   // slant shorter than the radius
+    EXPECT_EQ(ant_Correct(0.5, &result, &wide), ANT_E_HEIGHT);   // slant shorter than the radius
     EXPECT_EQ(result, 0.5);
     const AntMethod vertical = Method(0.0, 0.125, 0.0);
     EXPECT_EQ(ant_Correct(-1.0, &result, &vertical), 0);
@@ -153,7 +153,7 @@ TEST(HostMethod, WorksWithoutAnInitialisedLibrary) {
     EXPECT_NEAR(result, 0.4 + 0.1, 1e-12);
     EXPECT_EQ(ant_Uncorrect(0.5, &result, &slant), 0);
     EXPECT_NEAR(result, 0.5, 1e-12);
-    EXPECT_EQ(ant_CorrectAntHeightByName(0.5, &result, "HGT", 0), -1);
+    EXPECT_EQ(ant_CorrectAntHeightByName(0.5, &result, "HGT", 0), ANT_E_STATE);
 }
 
 }  // namespace

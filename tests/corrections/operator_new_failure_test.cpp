@@ -47,7 +47,7 @@ TEST_F(CalibrationWithoutMemory, EachFailingNewFailsTheLoadCleanly) {
                 if (status == 0) {
                     EXPECT_TRUE(LoadedValues(table) == whole) << n;
                 } else {
-                    EXPECT_EQ(status, -8) << n;
+                    EXPECT_EQ(status, ANT_E_CALIBRATION) << n;
                     EXPECT_TRUE(IsCleared(table)) << n;
                 }
             },

@@ -61,30 +61,30 @@ TEST_F(PhaseCorrections, NominalOffsetByTypeAndCode) {
 
 TEST_F(PhaseCorrections, NominalOffsetFailures) {
     double neu[3] = {9, 9, 9};
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "AOADMT", 0), -2);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "AOADMT", 0), ANT_E_ARGUMENT);
     EXPECT_EQ(neu[0], 0.0);
     neu[2] = 9;
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "AOADMT", 3), -2);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "AOADMT", 3), ANT_E_ARGUMENT);
     EXPECT_EQ(neu[2], 0.0);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "NOFILE", 1), -3);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "MISSINGFILE", 1), -8);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "NO_SUCH_ANTENNA", 1), -5);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 999, 1), -5);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, "ZZ", 1), -5);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "NOFILE", 1), ANT_E_ABSENT);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "MISSINGFILE", 1), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "NO_SUCH_ANTENNA", 1), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 999, 1), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, "ZZ", 1), ANT_E_NO_ANTENNA);
     // The type is looked up before the frequency selector is examined.
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 999, 7), -5);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 102, 7), -2);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(nullptr, "AOADMT", 1), -2);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, nullptr, 1), -2);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(nullptr, 102, 1), -2);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, nullptr, 1), -2);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(nullptr, "AO", 1), -2);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 999, 7), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 102, 7), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(nullptr, "AOADMT", 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, nullptr, 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(nullptr, 102, 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, nullptr, 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(nullptr, "AO", 1), ANT_E_ARGUMENT);
     ant_Uninitialize();
     neu[0] = 9;
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "AOADMT", 1), -1);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "AOADMT", 1), ANT_E_STATE);
     EXPECT_EQ(neu[0], 0.0);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 102, 1), -1);
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, "AO", 1), -1);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 102, 1), ANT_E_STATE);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByCode(neu, "AO", 1), ANT_E_STATE);
 }
 
 TEST_F(PhaseCorrections, AzimuthDependentGridPointsAndBetween) {
@@ -195,30 +195,30 @@ TEST_F(PhaseCorrections, ByTypeAndCode) {
 
 TEST_F(PhaseCorrections, CorrectionFailures) {
     double value = 9;
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "AOADMT", 0), -2);
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "AOADMT", 3), -2);
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "NOFILE", 1), -3);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "AOADMT", 0), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "AOADMT", 3), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "NOFILE", 1), ANT_E_ABSENT);
     EXPECT_EQ(value, 0.0);
     value = 9;
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "ASH699L1", 1), -8);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "ASH699L1", 1), ANT_E_CALIBRATION);
     EXPECT_EQ(value, 0.0);
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "NO_SUCH_ANTENNA", 1), -5);
-    EXPECT_EQ(ant_GetPhaseCorrectionByType(&value, 45, 0, 999, 1), -5);
-    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&value, 45, 0, "ZZ", 1), -5);
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(nullptr, 45, 0, "AOADMT", 1), -2);
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, nullptr, 1), -2);
-    EXPECT_EQ(ant_GetPhaseCorrectionByType(nullptr, 45, 0, 102, 1), -2);
-    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&value, 45, 0, nullptr, 1), -2);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "NO_SUCH_ANTENNA", 1), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetPhaseCorrectionByType(&value, 45, 0, 999, 1), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&value, 45, 0, "ZZ", 1), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(nullptr, 45, 0, "AOADMT", 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, nullptr, 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseCorrectionByType(nullptr, 45, 0, 102, 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&value, 45, 0, nullptr, 1), ANT_E_ARGUMENT);
     // A direction that is not a number.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, nan, 0, "AOADMT", 1), -2);
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, inf, "AOADMT", 1), -2);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, nan, 0, "AOADMT", 1), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, inf, "AOADMT", 1), ANT_E_ARGUMENT);
     EXPECT_EQ(value, 0.0);
     ant_Uninitialize();
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "AOADMT", 1), -1);
-    EXPECT_EQ(ant_GetPhaseCorrectionByType(&value, 45, 0, 102, 1), -1);
-    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&value, 45, 0, "AO", 1), -1);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "AOADMT", 1), ANT_E_STATE);
+    EXPECT_EQ(ant_GetPhaseCorrectionByType(&value, 45, 0, 102, 1), ANT_E_STATE);
+    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&value, 45, 0, "AO", 1), ANT_E_STATE);
 }
 
 }  // namespace

@@ -68,21 +68,21 @@ TEST_F(PhaseTables, RepeatedLookupsFollowTheCache) {
     KeyedNode *node = ktab_Lookup(g_lib.codeIndex, "AO", nullptr);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(ktab_Remove(g_lib.codeIndex, "AO", node), 0);
-    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), -5);
+    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(PhaseTables, MissingKeyMissingSectionMissingFile) {
     AntPhaseTable table = Garbage();
-    EXPECT_EQ(ant_ReadPhaseTable("NOFILE", &table), -3);
+    EXPECT_EQ(ant_ReadPhaseTable("NOFILE", &table), ANT_E_ABSENT);
     EXPECT_TRUE(IsCleared(table));
     table = Garbage();
-    EXPECT_EQ(ant_ReadPhaseTable("BLANKFILE", &table), -3);
+    EXPECT_EQ(ant_ReadPhaseTable("BLANKFILE", &table), ANT_E_ABSENT);
     EXPECT_TRUE(IsCleared(table));
     // Neither a section nor a file that can be opened touches the record.
     table = Garbage();
-    EXPECT_EQ(ant_ReadPhaseTable("NO_SUCH_ANTENNA", &table), -5);
+    EXPECT_EQ(ant_ReadPhaseTable("NO_SUCH_ANTENNA", &table), ANT_E_NO_ANTENNA);
     EXPECT_TRUE(IsGarbage(table));
-    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), ANT_E_CALIBRATION);
     EXPECT_TRUE(IsGarbage(table));
 }
 
@@ -92,8 +92,8 @@ TEST_F(PhaseTables, AFailedLoadLeavesItsStepInTheTrace) {
     ut_ResetLog();
     ut_SetLogFile(log.c_str());
     AntPhaseTable table{};
-    EXPECT_EQ(ant_ReadPhaseTable("NOFILE", &table), -3);
-    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("NOFILE", &table), ANT_E_ABSENT);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), ANT_E_CALIBRATION);
     ut_CloseLog();
     const std::string traced = ReadFile(log);
     ut_ResetLog();
@@ -114,18 +114,18 @@ TEST_F(PhaseTables, AFileThatIsNoRegularFileCannotBeOpened) {
     const std::string file = folder / "no_such_file.atx";
     ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
     AntPhaseTable table = Garbage();
-    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), ANT_E_CALIBRATION);
     ASSERT_EQ(unlink(file.c_str()), 0);
     ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);
-    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), -8);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable("MISSINGFILE"), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("MISSINGFILE", &table), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("MISSINGFILE"), ANT_E_CALIBRATION);
 #endif
 }
 
 TEST_F(PhaseTables, FilesThatCannotBeLoadedLeaveAClearedRecord) {
     for (const char *antenna : {"ASH699L1", "ANNMB", "AERAT_SPKE"}) {
         AntPhaseTable table = Garbage();
-        EXPECT_EQ(ant_ReadPhaseTable(antenna, &table), -8) << antenna;
+        EXPECT_EQ(ant_ReadPhaseTable(antenna, &table), ANT_E_CALIBRATION) << antenna;
         EXPECT_TRUE(IsCleared(table)) << antenna;
     }
 }
@@ -141,14 +141,14 @@ TEST_F(PhaseTables, FileTheAntexScanRejectsIsReadAsPhaseTableFile) {
 TEST_F(PhaseTables, CheckNeedsAGrid) {
     AntPhaseTable table{};
     EXPECT_EQ(ant_ReadPhaseTable("OFFSONLY", &table), 0);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable("OFFSONLY"), -8);
-    EXPECT_EQ(ant_CheckAntennaPhaseTableByType(202), -8);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("OFFSONLY"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_CheckAntennaPhaseTableByType(202), ANT_E_CALIBRATION);
     EXPECT_EQ(ant_CheckAntennaPhaseTable("AOADMT"), 0);
     EXPECT_EQ(ant_CheckAntennaPhaseTableByType(101), 0);
-    EXPECT_EQ(ant_CheckAntennaPhaseTableByType(999), -5);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable("NOFILE"), -3);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable("ASH699L1"), -8);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable(nullptr), -2);
+    EXPECT_EQ(ant_CheckAntennaPhaseTableByType(999), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("NOFILE"), ANT_E_ABSENT);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("ASH699L1"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable(nullptr), ANT_E_ARGUMENT);
 }
 
 TEST_F(PhaseTables, SelectingAModelRereadsUnderTheNewSet) {
@@ -162,7 +162,7 @@ TEST_F(PhaseTables, SelectingAModelRereadsUnderTheNewSet) {
     ASSERT_EQ(ant_SetAntennaModel("NGS"), 0);
     ASSERT_EQ(ant_GetAntennaModel(model), 0);
     EXPECT_STREQ(model, "NGS");
-    EXPECT_EQ(ant_ReadPhaseTable("TSADM", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("TSADM", &table), ANT_E_CALIBRATION);
 
     // REL names a phase table file for GRID90.
     ASSERT_EQ(ant_SetAntennaModel("REL"), 0);
@@ -182,7 +182,7 @@ TEST_F(PhaseTables, OnlyTheModelIFEAsksForAbsoluteCalibrations) {
     // A relative ANTEX file: refused by the absolute set, and then not a
     // phase table file either; taken by any other model.
     AntPhaseTable table{};
-    EXPECT_EQ(ant_ReadPhaseTable("SCAN_A", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("SCAN_A", &table), ANT_E_CALIBRATION);
     ASSERT_EQ(ant_SetAntennaModel("SCAN"), 0);
     ASSERT_EQ(ant_ReadPhaseTable("SCAN_A", &table), 0);
     EXPECT_EQ(table.elevationMin, 80);
@@ -192,8 +192,8 @@ TEST_F(PhaseTables, OnlyTheModelIFEAsksForAbsoluteCalibrations) {
 TEST_F(PhaseTables, UnknownModelKeepsTheSetAndTheCache) {
     AntPhaseTable before{}, after{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &before), 0);
-    EXPECT_EQ(ant_SetAntennaModel("ife"), -3);   // case matters
-    EXPECT_EQ(ant_SetAntennaModel("NONE"), -3);
+    EXPECT_EQ(ant_SetAntennaModel("ife"), ANT_E_ABSENT);   // case matters
+    EXPECT_EQ(ant_SetAntennaModel("NONE"), ANT_E_ABSENT);
     char model[21];
     ASSERT_EQ(ant_GetAntennaModel(model), 0);
     EXPECT_STREQ(model, "IFE");
@@ -207,17 +207,17 @@ TEST_F(PhaseTables, VerifyByNameTypeCodeAndRinexName) {
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("ao"), 0);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("AOAD/M_T        NONE"), 0);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("aoad/m_t"), 0);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("ASH699L1"), -8);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(108), -8);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("NF"), -3);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("ASH700699.L1    NONE"), -8);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("NO_SUCH_ANTENNA"), -5);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(999), -5);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("ZZ"), -5);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("NO SUCH ANTENNA"), -5);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName(nullptr), -2);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode(nullptr), -2);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName(nullptr), -2);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("ASH699L1"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(108), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("NF"), ANT_E_ABSENT);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("ASH700699.L1    NONE"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("NO_SUCH_ANTENNA"), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(999), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("ZZ"), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("NO SUCH ANTENNA"), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName(nullptr), ANT_E_ARGUMENT);
     // A verification leaves the table in the cache.
     AntPhaseTable a{}, b{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &a), 0);
@@ -229,20 +229,20 @@ TEST_F(PhaseTables, VerifyByNameTypeCodeAndRinexName) {
 TEST_F(PhaseTables, ArgumentsAndState) {
     AntPhaseTable table{};
     char model[21];
-    EXPECT_EQ(ant_ReadPhaseTable(nullptr, &table), -2);
-    EXPECT_EQ(ant_ReadPhaseTable("AOADMT", nullptr), -2);
-    EXPECT_EQ(ant_SetAntennaModel(nullptr), -2);
-    EXPECT_EQ(ant_GetAntennaModel(nullptr), -2);
+    EXPECT_EQ(ant_ReadPhaseTable(nullptr, &table), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_ReadPhaseTable("AOADMT", nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_SetAntennaModel(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetAntennaModel(nullptr), ANT_E_ARGUMENT);
     ant_Uninitialize();
-    EXPECT_EQ(ant_ReadPhaseTable("AOADMT", &table), -1);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable("AOADMT"), -1);
-    EXPECT_EQ(ant_CheckAntennaPhaseTableByType(102), -1);
-    EXPECT_EQ(ant_SetAntennaModel("IFE"), -1);
-    EXPECT_EQ(ant_GetAntennaModel(model), -1);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("AOADMT"), -1);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(102), -1);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("AO"), -1);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("AOAD/M_T"), -1);
+    EXPECT_EQ(ant_ReadPhaseTable("AOADMT", &table), ANT_E_STATE);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("AOADMT"), ANT_E_STATE);
+    EXPECT_EQ(ant_CheckAntennaPhaseTableByType(102), ANT_E_STATE);
+    EXPECT_EQ(ant_SetAntennaModel("IFE"), ANT_E_STATE);
+    EXPECT_EQ(ant_GetAntennaModel(model), ANT_E_STATE);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("AOADMT"), ANT_E_STATE);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(102), ANT_E_STATE);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("AO"), ANT_E_STATE);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("AOAD/M_T"), ANT_E_STATE);
 }
 
 TEST_F(PhaseTables, AllocationFailureLeavesNoGridBehind) {
@@ -256,7 +256,7 @@ TEST_F(PhaseTables, AllocationFailureLeavesNoGridBehind) {
         plat_FailAllocation(0);
         if (status != 0) {
             failedSome = true;
-            EXPECT_EQ(status, -8) << which;
+            EXPECT_EQ(status, ANT_E_CALIBRATION) << which;
             EXPECT_TRUE(IsCleared(table)) << which;
         }
         // Whatever failed before, the next load works.
@@ -269,10 +269,10 @@ TEST_F(PhaseTables, CacheThatCannotBeRecreated) {
     AntPhaseTable table{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &table), 0);
     plat_FailAllocation(1);
-    EXPECT_EQ(ant_SetAntennaModel("REL"), -1);
+    EXPECT_EQ(ant_SetAntennaModel("REL"), ANT_E_STATE);
     plat_FailAllocation(0);
     // Without a cache a table loads but cannot be kept.
-    EXPECT_EQ(ant_ReadPhaseTable("GRID90", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("GRID90", &table), ANT_E_CALIBRATION);
     EXPECT_TRUE(IsCleared(table));
     // The next selection builds a new cache.
     ASSERT_EQ(ant_SetAntennaModel("REL"), 0);
@@ -315,7 +315,7 @@ TEST_F(CalibrationFolders, FileIsReadOnlyOnce) {
     EXPECT_EQ(first.l1Grid, second.l1Grid);
     // A new model empties the cache: now the file is missing.
     ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);
-    EXPECT_EQ(ant_ReadPhaseTable("AOADMT", &second), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("AOADMT", &second), ANT_E_CALIBRATION);
 }
 
 TEST_F(CalibrationFolders, CalibrationFolderComesFirst) {
@@ -352,7 +352,7 @@ TEST_F(CalibrationFolders, PathBeyond259CharactersCountsAsMissing) {
     ASSERT_GT((folder / name).string().size(), 259u);
     ASSERT_EQ(ant_Initialize(folder.string().c_str()), 0);
     AntPhaseTable table = Garbage();
-    EXPECT_EQ(ant_ReadPhaseTable("LONG", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("LONG", &table), ANT_E_CALIBRATION);
     EXPECT_TRUE(IsGarbage(table));
 }
 
@@ -365,9 +365,9 @@ TEST_F(CalibrationFolders, NoSetCarriesTheActiveName) {
     CopyFixture("tables/offsets_only.tbl", root / "offsets_only.tbl");
     ASSERT_EQ(ant_Initialize(root.string().c_str()), 0);
     char model[21];
-    EXPECT_EQ(ant_GetAntennaModel(model), -3);
+    EXPECT_EQ(ant_GetAntennaModel(model), ANT_E_ABSENT);
     AntPhaseTable table = Garbage();
-    EXPECT_EQ(ant_ReadPhaseTable("A", &table), -8);
+    EXPECT_EQ(ant_ReadPhaseTable("A", &table), ANT_E_CALIBRATION);
     EXPECT_TRUE(IsCleared(table));
     // Selecting the set by its model makes the file loadable.
     ASSERT_EQ(ant_SetAntennaModel("REL"), 0);

@@ -60,7 +60,7 @@ TEST_F(RecordFailure, LoadFailsWithMinus8AndCachesNothing) {
             break;
         }
         ++failures;
-        EXPECT_EQ(status, -8) << which;
+        EXPECT_EQ(status, ANT_E_CALIBRATION) << which;
         EXPECT_EQ(table.l1Grid, nullptr) << which;
         EXPECT_EQ(table.l2Grid, nullptr) << which;
         EXPECT_EQ(table.hasL2, 0) << which;
@@ -74,11 +74,11 @@ TEST_F(RecordFailure, LoadFailsWithMinus8AndCachesNothing) {
 TEST_F(RecordFailure, CorrectionQueriesReportTheFailedLoad) {
     test_FailNothrowArrayNew(10);
     double correction = 1.0;
-    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), -8);
+    EXPECT_EQ(ant_GetPhaseCorrectionByCode(&correction, 45.0, 0.0, "AO", 1), ANT_E_CALIBRATION);
     EXPECT_EQ(correction, 0.0);
     test_FailNothrowArrayNew(10);
     double neu[3] = {1, 1, 1};
-    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 102, 1), -8);
+    EXPECT_EQ(ant_GetPhaseNominalNEUOffsetByType(neu, 102, 1), ANT_E_CALIBRATION);
     EXPECT_EQ(neu[2], 0.0);
 }
 

@@ -31,7 +31,7 @@ TEST_F(AntennaEditing, ANewAntennaTakesTheNextTypeCode) {
     EXPECT_STREQ(name, "OMEGA");
 
     // A second one counts on; the first again exists.
-    EXPECT_EQ(ant_CreateAntenna("omega"), -11);
+    EXPECT_EQ(ant_CreateAntenna("omega"), ANT_E_IN_USE);
     EXPECT_EQ(ant_CreateAntenna("SIGMA"), 59);
 }
 
@@ -43,24 +43,24 @@ TEST_F(AntennaEditing, ALongNameIsCutForTheSectionButWrittenWholeAsTheName) {
 }
 
 TEST_F(AntennaEditing, AnExistingAntennaIsNotCreatedAgain) {
-    EXPECT_EQ(ant_CreateAntenna("alpha"), -11);
+    EXPECT_EQ(ant_CreateAntenna("alpha"), ANT_E_IN_USE);
     ExpectUnchanged();
 }
 
 TEST_F(AntennaEditing, NoAntennaIsCreatedWhenNoTypeCodeIsLeft) {
     Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=LAST\n\n[LAST]\nType=32767\n");
-    EXPECT_EQ(ant_CreateAntenna("NEXT"), -1);
+    EXPECT_EQ(ant_CreateAntenna("NEXT"), ANT_E_STATE);
     ExpectUnchanged();
     char name[41];
-    EXPECT_EQ(ant_GetNameByType(-32768, name), -5);
+    EXPECT_EQ(ant_GetNameByType(-32768, name), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(AntennaEditing, NamesThatCannotBeASectionAreRefused) {
     const char *refused[] = {"", "  ", "BAD]NAME", "TWO\nLINES", "CR\rHERE"};
-    for (const char *name : refused) EXPECT_EQ(ant_CreateAntenna(name), -2) << name;
+    for (const char *name : refused) EXPECT_EQ(ant_CreateAntenna(name), ANT_E_ARGUMENT) << name;
     // A line break in the part after the 40 characters is still written as Name.
     std::string longName = std::string(40, 'X') + "\nTAIL";
-    EXPECT_EQ(ant_CreateAntenna(longName.c_str()), -2);
+    EXPECT_EQ(ant_CreateAntenna(longName.c_str()), ANT_E_ARGUMENT);
     ExpectUnchanged();
 }
 
@@ -75,15 +75,15 @@ TEST_F(AntennaEditing, DeletingAnAntennaRemovesItsEntriesItsSectionAndItsIndexEn
                           {kAlphaSection, ""},
                       }));
     char name[41];
-    EXPECT_EQ(ant_GetNameByType(10, name), -5);
-    EXPECT_EQ(ant_GetTypeByCode("AL"), -5);
+    EXPECT_EQ(ant_GetNameByType(10, name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetTypeByCode("AL"), ANT_E_NO_ANTENNA);
     int16_t type = 0, dcid = 110;
     EXPECT_EQ(ant_MapTypeAlias(&type, &dcid, 1), 0);
     EXPECT_EQ(type, 110);   // no antenna has the DCID any more: it maps to itself
-    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA           NONE", name), -5);
-    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA", name), -5);   // the second form too
+    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA           NONE", name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA", name), ANT_E_NO_ANTENNA);   // the second form too
     int16_t origin = 5;
-    EXPECT_EQ(ant_GetAntennaAttribute("ALPHA", ANT_ATTR_ORIGIN, &origin), -5);
+    EXPECT_EQ(ant_GetAntennaAttribute("ALPHA", ANT_ATTR_ORIGIN, &origin), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(AntennaEditing, DeletingAnAntennaForgetsEveryFormOfItsRinexNames) {
@@ -92,10 +92,10 @@ TEST_F(AntennaEditing, DeletingAnAntennaForgetsEveryFormOfItsRinexNames) {
     ASSERT_EQ(ant_GetAntennaByRinexName("betaSN7", name), 0);
     ASSERT_EQ(ant_GetAntennaByRinexName("BETA2           LEISSN7", name), 0);
     EXPECT_EQ(ant_DeleteAntenna("BETA"), 0);
-    EXPECT_EQ(ant_GetAntennaByRinexName("BETA            NONESN7", name), -5);
-    EXPECT_EQ(ant_GetAntennaByRinexName("betaSN7", name), -5);
-    EXPECT_EQ(ant_GetAntennaByRinexName("BETA2           LEISSN7", name), -5);
-    EXPECT_EQ(ant_GetTypeByCode("BE"), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("BETA            NONESN7", name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetAntennaByRinexName("betaSN7", name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetAntennaByRinexName("BETA2           LEISSN7", name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetTypeByCode("BE"), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(AntennaEditing, DeletingATwinLeavesTheIndexEntriesOfTheAntennaTheyName) {
@@ -113,11 +113,11 @@ TEST_F(AntennaEditing, DeletingAnAntennaDropsItsCachedPhaseTable) {
     ASSERT_EQ(ant_ReadPhaseTable("ALPHA", &table), 0);
     EXPECT_EQ(ant_DeleteAntenna("ALPHA"), 0);
     // Served from the cache this would still succeed.
-    EXPECT_EQ(ant_ReadPhaseTable("ALPHA", &table), -5);
+    EXPECT_EQ(ant_ReadPhaseTable("ALPHA", &table), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(AntennaEditing, AnAntennaThatAReadOnlyGroupListsIsNotDeleted) {
-    EXPECT_EQ(ant_DeleteAntenna("GAMMA"), -10);
+    EXPECT_EQ(ant_DeleteAntenna("GAMMA"), ANT_E_READ_ONLY);
     ExpectUnchanged();
     EXPECT_EQ(ant_GetTypeByCode("GA"), 57);
 }
@@ -129,10 +129,10 @@ TEST_F(AntennaEditing, DeletingAnAntennaThatDoesNotExistChangesNothing) {
 
 TEST_F(AntennaEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
-    EXPECT_EQ(ant_CreateAntenna("OMEGA"), -9);
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), ANT_E_WRITE);
     char name[41];
-    EXPECT_EQ(ant_GetNameByType(58, name), -5);   // the new type code was taken back
-    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), -9);
+    EXPECT_EQ(ant_GetNameByType(58, name), ANT_E_NO_ANTENNA);   // the new type code was taken back
+    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), ANT_E_WRITE);
     ExpectUnchanged();
 }
 
@@ -149,17 +149,17 @@ TEST_F(AntennaEditing, ASaveThatFailsPartWayLeavesTheFileByteForByte) {
     plat_FailWritesAfter(300);
     int status = ant_DeleteAntenna("ALPHA");
     plat_FailWritesAfter(-1);
-    EXPECT_EQ(status, -9);
+    EXPECT_EQ(status, ANT_E_WRITE);
     ExpectUnchanged();
 }
 
 TEST_F(AntennaEditing, EditingNeedsAnInitialisedLibraryAndArguments) {
-    EXPECT_EQ(ant_CreateAntenna(nullptr), -2);
-    EXPECT_EQ(ant_DeleteAntenna(nullptr), -2);
-    EXPECT_EQ(ant_DeleteAntenna("AL\nPHA"), -2);
+    EXPECT_EQ(ant_CreateAntenna(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_DeleteAntenna(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_DeleteAntenna("AL\nPHA"), ANT_E_ARGUMENT);
     ant_Uninitialize();
-    EXPECT_EQ(ant_CreateAntenna("OMEGA"), -1);
-    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), -1);
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), ANT_E_STATE);
+    EXPECT_EQ(ant_DeleteAntenna("ALPHA"), ANT_E_STATE);
     ExpectUnchanged();
 }
 

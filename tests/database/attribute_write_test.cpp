@@ -64,11 +64,11 @@ TEST_F(AttributeWriting, AChangedValueReplacesItsLineInPlace) {
 
 TEST_F(AttributeWriting, IdentifyingAndDerivedAttributesAreRefused) {
     for (uint32_t attribute : {ANT_ATTR_NAME, ANT_ATTR_DCID, ANT_ATTR_TYPE})
-        EXPECT_EQ(SetShort("ALPHA", attribute, 5), -10) << attribute;
+        EXPECT_EQ(SetShort("ALPHA", attribute, 5), ANT_E_READ_ONLY) << attribute;
     for (uint32_t attribute = 13; attribute <= 22; ++attribute)
-        EXPECT_EQ(SetText("ALPHA", attribute, "x"), -2) << attribute;
-    EXPECT_EQ(SetText("ALPHA", ANT_ATTR_COUNT, "x"), -2);
-    EXPECT_EQ(SetText("NOBODY", ANT_ATTR_DISPLAY_NAME, "x"), -5);
+        EXPECT_EQ(SetText("ALPHA", attribute, "x"), ANT_E_ARGUMENT) << attribute;
+    EXPECT_EQ(SetText("ALPHA", ANT_ATTR_COUNT, "x"), ANT_E_ARGUMENT);
+    EXPECT_EQ(SetText("NOBODY", ANT_ATTR_DISPLAY_NAME, "x"), ANT_E_NO_ANTENNA);
     ExpectUnchanged();
 }
 
@@ -76,11 +76,11 @@ TEST_F(AttributeWriting, ACodeIsCutToTwoCharactersAndFollowedByTheIndex) {
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "XYZ"), 0);
     EXPECT_EQ(Text(), Edited({{"CharCode=DE\n", "CharCode=XY\n"}}));
     EXPECT_EQ(ant_GetTypeByCode("xy"), 30);
-    EXPECT_EQ(ant_GetTypeByCode("DE"), -5);
+    EXPECT_EQ(ant_GetTypeByCode("DE"), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(AttributeWriting, AnotherAntennasCodeIsRefusedAndTheFormerCodeStays) {
-    EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "al"), -11);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "al"), ANT_E_IN_USE);
     ExpectUnchanged();
     EXPECT_EQ(ant_GetTypeByCode("DE"), 30);
     EXPECT_EQ(ant_GetTypeByCode("AL"), 10);
@@ -103,14 +103,14 @@ TEST_F(AttributeWriting, ATwinsCodeChangeLeavesTheIndexedAntennasCode) {
 TEST_F(AttributeWriting, ABlankCodeRemovesTheCodeFromTheIndex) {
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, ""), 0);
     EXPECT_EQ(Text(), Edited({{"CharCode=DE\n", "CharCode=\n"}}));
-    EXPECT_EQ(ant_GetTypeByCode("DE"), -5);
+    EXPECT_EQ(ant_GetTypeByCode("DE"), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(AttributeWriting, TheCalibrationFileIsWrittenAndMustOpen) {
     WriteFile(Folder() / "delta.tbl", ReadFile(EditingData("alpha.tbl")));
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, "delta.tbl"), 0);
     EXPECT_EQ(Get("DELTA", ANT_ATTR_PHASE_FILE), "delta.tbl");
-    EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, "nowhere.tbl"), -8);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, "nowhere.tbl"), ANT_E_CALIBRATION);
     EXPECT_NE(Text().find("PhaseCorrTable=nowhere.tbl\n"), std::string::npos);
 }
 
@@ -126,13 +126,13 @@ TEST_F(AttributeWriting, ACalibrationFileNameThatNamesNoRegularFileDoesNotOpen) 
     ASSERT_EQ(symlink("/dev/zero", (Folder() / "zero.tbl").c_str()), 0);
     for (const char *name : {"", "tables", ".", "fifo.tbl", "zero.tbl"}) {
 #endif
-        EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, name), -8) << '"' << name << '"';
+        EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, name), ANT_E_CALIBRATION) << '"' << name << '"';
         EXPECT_NE(Text().find(std::string("PhaseCorrTable=") + name + "\n"), std::string::npos);
     }
 }
 
 TEST_F(AttributeWriting, TheRinexMethodMustNameADefinedMethod) {
-    EXPECT_EQ(SetShort("ALPHA", ANT_ATTR_RINEX_METHOD, 7), -6);
+    EXPECT_EQ(SetShort("ALPHA", ANT_ATTR_RINEX_METHOD, 7), ANT_E_METHOD);
     ExpectUnchanged();
     EXPECT_EQ(SetShort("ALPHA", ANT_ATTR_RINEX_METHOD, 3), 0);
     EXPECT_EQ(Text(), Edited({{"RINEXMethod=2\n", "RINEXMethod=3\n"}}));
@@ -141,8 +141,8 @@ TEST_F(AttributeWriting, TheRinexMethodMustNameADefinedMethod) {
 }
 
 TEST_F(AttributeWriting, FrequencyAndFlagsAreWrittenAsNumbers) {
-    EXPECT_EQ(SetShort("DELTA", ANT_ATTR_FREQ, 3), -2);
-    EXPECT_EQ(SetShort("DELTA", ANT_ATTR_FREQ, 0), -2);
+    EXPECT_EQ(SetShort("DELTA", ANT_ATTR_FREQ, 3), ANT_E_ARGUMENT);
+    EXPECT_EQ(SetShort("DELTA", ANT_ATTR_FREQ, 0), ANT_E_ARGUMENT);
     ExpectUnchanged();
     EXPECT_EQ(SetShort("DELTA", ANT_ATTR_FREQ, 2), 0);
     EXPECT_NE(Text().find("Freq=2\n"), std::string::npos);
@@ -179,7 +179,7 @@ TEST_F(AttributeWriting, ARinexNameIsAddedAsAFurtherLineAndIndexed) {
 
 TEST_F(AttributeWriting, ARinexNameTheAntennaHasAddsNothingAndAnotherAntennasIsRefused) {
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_RINEX_NAME, "alpha           none"), 0);
-    EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "ALPHA           NONE"), -11);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "ALPHA           NONE"), ANT_E_IN_USE);
     ExpectUnchanged();
 }
 
@@ -203,7 +203,7 @@ TEST_F(AttributeWriting, AnEmptyRinexNameRemovesEveryLineAndEveryIndexedForm) {
     EXPECT_EQ(SetText("BETA", ANT_ATTR_RINEX_NAME, ""), 0);
     EXPECT_EQ(Text(), Edited({{"RINEXName=BETA\nRINEXName=BETA2           LEIS\n", ""}}));
     for (const char *form : {"BETASN7", "BETA            NONESN7", "BETA2           LEISSN7"})
-        EXPECT_EQ(ant_GetAntennaByRinexName(form, name), -5) << form;
+        EXPECT_EQ(ant_GetAntennaByRinexName(form, name), ANT_E_NO_ANTENNA) << form;
 
     // The names can be given again.
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "BETA"), 0);
@@ -220,8 +220,8 @@ TEST_F(AttributeWriting, TextsWithLineBreaksAreRefusedBeforeAnythingIsWritten) {
         {ANT_ATTR_CHAR_CODE, "A\n"},           {ANT_ATTR_PHASE_FILE, "file\n.tbl"},
         {ANT_ATTR_RINEX_NAME, "NAME\nNONE"},  {ANT_ATTR_ADD_DATE, "2024\n01-01"},
     };
-    for (const Case &c : cases) EXPECT_EQ(SetText("ALPHA", c.attribute, c.text), -2) << c.attribute;
-    EXPECT_EQ(SetText("AL\nPHA", ANT_ATTR_DISPLAY_NAME, "x"), -2);
+    for (const Case &c : cases) EXPECT_EQ(SetText("ALPHA", c.attribute, c.text), ANT_E_ARGUMENT) << c.attribute;
+    EXPECT_EQ(SetText("AL\nPHA", ANT_ATTR_DISPLAY_NAME, "x"), ANT_E_ARGUMENT);
     // A line break past the width is cut away before the write.
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_IGS_DOME, "LEIS\nX"), 0);
     EXPECT_EQ(Get("ALPHA", ANT_ATTR_IGS_DOME), "LEIS");
@@ -229,13 +229,13 @@ TEST_F(AttributeWriting, TextsWithLineBreaksAreRefusedBeforeAnythingIsWritten) {
 
 TEST_F(AttributeWriting, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
-    EXPECT_EQ(SetText("ALPHA", ANT_ATTR_MANUFACTURER, "Maker"), -9);
-    EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "DX"), -9);
+    EXPECT_EQ(SetText("ALPHA", ANT_ATTR_MANUFACTURER, "Maker"), ANT_E_WRITE);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "DX"), ANT_E_WRITE);
     EXPECT_EQ(ant_GetTypeByCode("DE"), 30);   // the index follows the file, not the failed write
-    EXPECT_EQ(ant_GetTypeByCode("DX"), -5);
-    EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "DELTA"), -9);
+    EXPECT_EQ(ant_GetTypeByCode("DX"), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "DELTA"), ANT_E_WRITE);
     char name[41];
-    EXPECT_EQ(ant_GetAntennaByRinexName("DELTA", name), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("DELTA", name), ANT_E_NO_ANTENNA);
     ExpectUnchanged();
     struct stat status;
     ASSERT_EQ(stat(Path().c_str(), &status), 0);
@@ -246,7 +246,7 @@ TEST_F(AttributeWriting, ASaveThatFailsPartWayLeavesTheFileByteForByte) {
     plat_FailWritesAfter(100);
     int status = SetText("ALPHA", ANT_ATTR_MANUFACTURER, "Maker");
     plat_FailWritesAfter(-1);
-    EXPECT_EQ(status, -9);
+    EXPECT_EQ(status, ANT_E_WRITE);
     ExpectUnchanged();
 }
 
@@ -258,14 +258,14 @@ TEST_F(AttributeWriting, AnIndexWithoutMemoryRefusesTheNewNameOrCode) {
     plat_FailAllocation(0);
     ExpectUnchanged();
     char name[41];
-    EXPECT_EQ(ant_GetAntennaByRinexName("DELTA", name), -5);
-    EXPECT_EQ(ant_GetTypeByCode("DX"), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("DELTA", name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetTypeByCode("DX"), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_GetTypeByCode("DE"), 30);   // the former code is back in the index
 }
 
 TEST_F(AttributeWriting, WritingNeedsAnInitialisedLibraryAndArguments) {
-    EXPECT_EQ(SetText(nullptr, ANT_ATTR_DISPLAY_NAME, "x"), -2);
-    EXPECT_EQ(ant_SetAntennaAttribute("ALPHA", ANT_ATTR_DISPLAY_NAME, nullptr), -2);
+    EXPECT_EQ(SetText(nullptr, ANT_ATTR_DISPLAY_NAME, "x"), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_SetAntennaAttribute("ALPHA", ANT_ATTR_DISPLAY_NAME, nullptr), ANT_E_ARGUMENT);
     ant_Uninitialize();
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_DISPLAY_NAME, "x"), -1);
     ExpectUnchanged();

@@ -152,16 +152,16 @@ TEST_F(SingleDatabase, OriginIsKnownOnlyForIndexedAntennas) {
     EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_ORIGIN, &origin), 0);
     EXPECT_EQ(origin, 0);
     origin = 9;
-    EXPECT_EQ(ant_GetAntennaAttribute("LONER", ANT_ATTR_ORIGIN, &origin), -3);   // in no group
+    EXPECT_EQ(ant_GetAntennaAttribute("LONER", ANT_ATTR_ORIGIN, &origin), ANT_E_ABSENT);   // in no group
     EXPECT_EQ(origin, 0);
 }
 
 TEST_F(SingleDatabase, MissingSectionComesBeforeTheRangeOfTheNumber) {
     char value[64];
-    EXPECT_EQ(ant_GetAntennaAttribute("MISSING", ANT_ATTR_DISPLAY_NAME, value), -5);
-    EXPECT_EQ(ant_GetAntennaAttribute("MISSING", 30, value), -5);
-    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", 30, value), -2);
-    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", 0xFFFFFFFFu, value), -2);
+    EXPECT_EQ(ant_GetAntennaAttribute("MISSING", ANT_ATTR_DISPLAY_NAME, value), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetAntennaAttribute("MISSING", 30, value), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", 30, value), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", 0xFFFFFFFFu, value), ANT_E_ARGUMENT);
 }
 
 TEST_F(SingleDatabase, GroupAttributes) {
@@ -175,9 +175,9 @@ TEST_F(SingleDatabase, GroupAttributes) {
     EXPECT_EQ(readOnly, 16);   // 0x10
     EXPECT_EQ(ant_GetGroupAttribute("Geodetic", ANT_GROUP_ATTR_READ_ONLY, &readOnly), 0);
     EXPECT_EQ(readOnly, 0);
-    EXPECT_EQ(ant_GetGroupAttribute("Geodetic", 2, &readOnly), -2);
-    EXPECT_EQ(ant_GetGroupAttribute("NoSuchGroup", 2, &readOnly), -4);
-    EXPECT_EQ(ant_GetGroupAttribute("NoSuchGroup", ANT_GROUP_ATTR_NAME, name), -4);
+    EXPECT_EQ(ant_GetGroupAttribute("Geodetic", 2, &readOnly), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_GetGroupAttribute("NoSuchGroup", 2, &readOnly), ANT_E_NO_GROUP);
+    EXPECT_EQ(ant_GetGroupAttribute("NoSuchGroup", ANT_GROUP_ATTR_NAME, name), ANT_E_NO_GROUP);
 }
 
 // A path that would not fit 259 characters is treated as a missing file.
@@ -192,7 +192,7 @@ TEST(AttributePaths, TooLongForAPathGivesMinusThreeAndTheEmptyText) {
     CatalogueSession session(folder);
     ASSERT_EQ(session.status(), 0);
     char value[400] = "#";
-    EXPECT_EQ(ant_GetAntennaAttribute("A", ANT_ATTR_PHASE_PATH, value), -3);
+    EXPECT_EQ(ant_GetAntennaAttribute("A", ANT_ATTR_PHASE_PATH, value), ANT_E_ABSENT);
     EXPECT_STREQ(value, "");
     EXPECT_EQ(ant_GetAntennaAttribute("A", ANT_ATTR_GRAPHICS_PATH, value), 0);
     EXPECT_EQ(std::string(value), NativeSeparators(folder + "/short.png"));

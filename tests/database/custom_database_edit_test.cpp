@@ -32,7 +32,7 @@ protected:
 
 TEST_F(CustomDatabaseEditing, AnAttributeIsWrittenIntoTheDatabaseThatHoldsTheAntenna) {
     // After initialisation the main database is current: it has no CUSTANT.
-    EXPECT_EQ(ant_SetAntennaAttribute("CUSTANT", ANT_ATTR_MANUFACTURER, "Maker"), -5);
+    EXPECT_EQ(ant_SetAntennaAttribute("CUSTANT", ANT_ATTR_MANUFACTURER, "Maker"), ANT_E_NO_ANTENNA);
 
     char name[41];
     ASSERT_EQ(ant_GetAntennaAttribute("CUSTANT", ANT_ATTR_DISPLAY_NAME, name), 0);
@@ -49,7 +49,7 @@ TEST_F(CustomDatabaseEditing, ACodeChangeReadsTheAntennaAndSoWritesItsOwnDatabas
     EXPECT_EQ(ant_GetTypeByCode("BC"), 5);
     EXPECT_EQ(ant_SetAntennaAttribute("BOTH", ANT_ATTR_CHAR_CODE, "BX"), 0);
     EXPECT_EQ(ant_GetTypeByCode("BX"), 5);
-    EXPECT_EQ(ant_GetTypeByCode("BC"), -5);
+    EXPECT_EQ(ant_GetTypeByCode("BC"), ANT_E_NO_ANTENNA);
     std::string custom = customText_;
     custom.replace(custom.find("CharCode=BC"), 11, "CharCode=BX");
     EXPECT_EQ(ReadFile(custom_ / "antenna.ini"), custom);

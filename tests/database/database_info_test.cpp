@@ -48,7 +48,7 @@ TEST(DatabaseInfo, DefaultsWithoutAnInformationSection) {
     EXPECT_EQ(Info(ANT_FILE_ATTR_COMMENT), "Unknown");
     // No sets at all: the set list is empty and no model is active.
     AntPhaseSetInfo set;
-    EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_FIRST_SET, &set), -3);
+    EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_FIRST_SET, &set), ANT_E_ABSENT);
     Info(ANT_FILE_ATTR_ACTIVE_MODEL, -3);
 }
 
@@ -92,7 +92,7 @@ TEST(DatabaseInfo, SetListWithTheActiveFlag) {
     EXPECT_STREQ(set.name, "PhaseCorrIFE");
     EXPECT_EQ(set.active, 1);
     ASSERT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_NEXT_SET, &set), 0);
-    EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_NEXT_SET, &set), -3);
+    EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_NEXT_SET, &set), ANT_E_ABSENT);
     // The first set restarts the list.
     ASSERT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_FIRST_SET, &set), 0);
     EXPECT_STREQ(set.model, "REL");

@@ -121,7 +121,7 @@ TEST_F(EditSession, AFailedSaveLeavesNothingBehind) {
     }
     EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "x"), 0);
     plat_FailWritesAfter(0);
-    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "y"), -9);
+    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "y"), ANT_E_WRITE);
     plat_FailWritesAfter(-1);
 }
 
@@ -160,9 +160,9 @@ TEST_F(EditSession, OwnSavesAreNotReadAgainOthersAreAndAVanishedDatabaseIsEmpty)
     EXPECT_EQ(prof_LoadCount(), loads + 1);
 
     ASSERT_EQ(std::remove(Path().c_str()), 0);
-    EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), -5);
+    EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), ANT_E_NO_ANTENNA);
     char name[41];
-    EXPECT_EQ(ant_GetNameByType(20, name), -5);
+    EXPECT_EQ(ant_GetNameByType(20, name), ANT_E_NO_ANTENNA);
     uint16_t cursor = 0;
     EXPECT_NE(ant_GetNextAntennaGroup(&cursor, name), 0);
     WriteFile(Path(), saved);
@@ -201,7 +201,7 @@ TEST_F(EditSession, AnEnumerationDoesNotRunAcrossAReload) {
     std::string changed = Text();
     changed.replace(changed.find("RINEXName=BETA2"), 15, "RINEXName=OTHER");
     WriteFile(Path(), changed);
-    EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), -3);
+    EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), ANT_E_ABSENT);
     ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_FIRST, value), 0);
     ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), 0);
     EXPECT_EQ(std::string(value).substr(0, 5), "OTHER");
@@ -314,7 +314,7 @@ TEST_F(EditSession, AnEditThatCannotGetTheLockFailsWithoutChange) {
     plat_FileLock held;
     ASSERT_EQ(plat_Lock((Path() + ".lock").c_str(), 0, &held), 0);
     const std::string before = Reading();
-    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Blocked"), -9);
+    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Blocked"), ANT_E_WRITE);
     ExpectUnchanged();
     EXPECT_EQ(Reading(), before) << "reads go on under another's lock";
     plat_Unlock(&held);

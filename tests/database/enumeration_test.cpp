@@ -120,7 +120,7 @@ TEST_F(OneDatabase, ReadFailuresAreReturnedAndTheCursorMovesOn) {
 TEST_F(OneDatabase, GroupWithoutEntries) {
     uint16_t cursor = 0;
     AntNextEntry entry;
-    EXPECT_EQ(ant_GetNextAntennaEntry("NoSuchGroup", &cursor, &entry), -3);
+    EXPECT_EQ(ant_GetNextAntennaEntry("NoSuchGroup", &cursor, &entry), ANT_E_ABSENT);
 }
 
 TEST_F(OneDatabase, ByTypeCodePassesOverCodesNoAntennaHas) {
@@ -163,7 +163,7 @@ TEST_F(OneDatabase, EntryStepsLeaveTheRinexNameCursorAlone) {
     EXPECT_STREQ(rinex, "CHOKE1ALT");
     ASSERT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_NEXT, rinex), 0);
     EXPECT_STREQ(rinex, "CHOKE1THIRD     SCIS");
-    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_NEXT, rinex), -3);
+    EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_NEXT, rinex), ANT_E_ABSENT);
 }
 
 TEST(NoGroups, OneDatabaseWithoutGroupOneGivesMinusThree) {

@@ -60,7 +60,7 @@ TEST_F(GroupEditing, GroupNamesThatWouldNotReadBackAreRefused) {
         "\"Quoted\"",                                   // and unquoted
         "A group name of forty-one characters long",   // Group%d reads 40
     };
-    for (const char *name : refused) EXPECT_EQ(ant_CreateAntennaGroup(name), -2) << name;
+    for (const char *name : refused) EXPECT_EQ(ant_CreateAntennaGroup(name), ANT_E_ARGUMENT) << name;
     ExpectUnchanged();
 }
 
@@ -80,18 +80,18 @@ TEST_F(GroupEditing, DeletingTheSecondOfFourGroupsMovesTheLaterOnesDown) {
 }
 
 TEST_F(GroupEditing, AReadOnlyGroupIsNotDeletedAndItsEntriesAreNotTouched) {
-    EXPECT_EQ(ant_DeleteAntennaGroup("Factory"), -10);
+    EXPECT_EQ(ant_DeleteAntennaGroup("Factory"), ANT_E_READ_ONLY);
     AntNextEntry entry = Entry("GAMMA", {0, 1, 2}, 1);
-    EXPECT_EQ(ant_UpdateGroupEntry("Factory", &entry), -10);
+    EXPECT_EQ(ant_UpdateGroupEntry("Factory", &entry), ANT_E_READ_ONLY);
     entry = Entry("ALPHA", {0}, 0);
-    EXPECT_EQ(ant_UpdateGroupEntry("Factory", &entry), -10);
-    EXPECT_EQ(ant_RemoveAntennaFromGroup("Factory", "GAMMA"), -10);
+    EXPECT_EQ(ant_UpdateGroupEntry("Factory", &entry), ANT_E_READ_ONLY);
+    EXPECT_EQ(ant_RemoveAntennaFromGroup("Factory", "GAMMA"), ANT_E_READ_ONLY);
     ExpectUnchanged();
 }
 
 TEST_F(GroupEditing, AnEntryWhoseDefaultIsNotListedIsRefused) {
     AntNextEntry entry = Entry("GAMMA", {2, 5}, 7);
-    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), -2);
+    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), ANT_E_ARGUMENT);
     ExpectUnchanged();
 }
 
@@ -123,7 +123,7 @@ TEST_F(GroupEditing, AnExistingEntryIsRewrittenInPlaceFoundInAnyCase) {
 
 TEST_F(GroupEditing, AnEntryForAMissingGroupIsRefused) {
     AntNextEntry entry = Entry("ALPHA", {}, -1);
-    EXPECT_EQ(ant_UpdateGroupEntry("Nowhere", &entry), -4);
+    EXPECT_EQ(ant_UpdateGroupEntry("Nowhere", &entry), ANT_E_NO_GROUP);
     ExpectUnchanged();
 }
 
@@ -143,8 +143,8 @@ TEST_F(GroupEditing, EntriesThatWouldNotReadBackAreRefused) {
                          2000000006, 2000000007, 2000000008, 2000000009},
                2000000009)},
     };
-    for (Case &c : cases) EXPECT_EQ(ant_UpdateGroupEntry("Rover", &c.entry), -2) << c.why;
-    EXPECT_EQ(ant_UpdateGroupEntry("Bad\nGroup", &cases[0].entry), -2);
+    for (Case &c : cases) EXPECT_EQ(ant_UpdateGroupEntry("Rover", &c.entry), ANT_E_ARGUMENT) << c.why;
+    EXPECT_EQ(ant_UpdateGroupEntry("Bad\nGroup", &cases[0].entry), ANT_E_ARGUMENT);
     ExpectUnchanged();
 }
 
@@ -157,7 +157,7 @@ TEST_F(GroupEditing, AnEntryOfExactly159CharactersIsWrittenAndReadBack) {
                      1000000006, 1000000007, 1000000008, 1000000009},
               1000000009);
     // 33 + 110 + ",default=1000000009" (19) = 162: one digit too many for the default.
-    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), -2);
+    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), ANT_E_ARGUMENT);
     entry.name[30] = '\0';   // 30 + 110 + 19 = 159
     EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), 0);
     std::string text = Text();
@@ -194,27 +194,27 @@ TEST_F(GroupEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
     // Each refused write is still held by the store's cache, so every call
     // here edits something the ones before did not touch.
-    EXPECT_EQ(ant_CreateAntennaGroup("Survey"), -9);
+    EXPECT_EQ(ant_CreateAntennaGroup("Survey"), ANT_E_WRITE);
     AntNextEntry entry = Entry("GAMMA", {0}, 0);
-    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), -9);
-    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", "BETA"), -9);
-    EXPECT_EQ(ant_DeleteAntennaGroup("Geodetic"), -9);
+    EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), ANT_E_WRITE);
+    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", "BETA"), ANT_E_WRITE);
+    EXPECT_EQ(ant_DeleteAntennaGroup("Geodetic"), ANT_E_WRITE);
     ExpectUnchanged();
 }
 
 TEST_F(GroupEditing, EditingNeedsAnInitialisedLibraryAndArguments) {
     AntNextEntry entry = Entry("ALPHA", {}, -1);
-    EXPECT_EQ(ant_CreateAntennaGroup(nullptr), -2);
-    EXPECT_EQ(ant_DeleteAntennaGroup(nullptr), -2);
-    EXPECT_EQ(ant_UpdateGroupEntry(nullptr, &entry), -2);
-    EXPECT_EQ(ant_UpdateGroupEntry("Rover", nullptr), -2);
-    EXPECT_EQ(ant_RemoveAntennaFromGroup(nullptr, "ALPHA"), -2);
-    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", nullptr), -2);
+    EXPECT_EQ(ant_CreateAntennaGroup(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_DeleteAntennaGroup(nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_UpdateGroupEntry(nullptr, &entry), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_UpdateGroupEntry("Rover", nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_RemoveAntennaFromGroup(nullptr, "ALPHA"), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", nullptr), ANT_E_ARGUMENT);
     ant_Uninitialize();
-    EXPECT_EQ(ant_CreateAntennaGroup("Survey"), -1);
-    EXPECT_EQ(ant_DeleteAntennaGroup("Rover"), -1);
-    EXPECT_EQ(ant_UpdateGroupEntry("Rover", &entry), -1);
-    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", "ALPHA"), -1);
+    EXPECT_EQ(ant_CreateAntennaGroup("Survey"), ANT_E_STATE);
+    EXPECT_EQ(ant_DeleteAntennaGroup("Rover"), ANT_E_STATE);
+    EXPECT_EQ(ant_UpdateGroupEntry("Rover", &entry), ANT_E_STATE);
+    EXPECT_EQ(ant_RemoveAntennaFromGroup("Rover", "ALPHA"), ANT_E_STATE);
     ExpectUnchanged();
 }
 

@@ -72,14 +72,14 @@ TEST_F(Lifecycle, FolderWithADatabaseBecomesReady) {
 
 TEST_F(Lifecycle, FolderWithoutADatabaseFails) {
     ASSERT_EQ(ant_Initialize(mainFolder.c_str()), 0);
-    EXPECT_EQ(ant_Initialize(emptyFolder.c_str()), -1);
+    EXPECT_EQ(ant_Initialize(emptyFolder.c_str()), ANT_E_STATE);
     EXPECT_EQ(ant_IsInitialized(), 0);
     EXPECT_EQ(g_lib.state, LIB_NOT_INITIALISED);
     EXPECT_TRUE(NoTableExists());
     EXPECT_EQ(SelectAntennaDatabase("ANY"), -1);
     // The failed folder is now the main database: null does not bring back the old one.
-    EXPECT_EQ(ant_Initialize(nullptr), -1);
-    EXPECT_EQ(ant_Initialize((folder / "does/not/exist").c_str()), -1);
+    EXPECT_EQ(ant_Initialize(nullptr), ANT_E_STATE);
+    EXPECT_EQ(ant_Initialize((folder / "does/not/exist").c_str()), ANT_E_STATE);
 }
 
 // A database that is no regular file is there, but reads as an empty
@@ -97,9 +97,9 @@ TEST_F(Lifecycle, ADatabaseThatIsNoRegularFileReadsEmpty) {
         ASSERT_EQ(ant_Initialize(emptyFolder.c_str()), 0);
         uint16_t cursor = 0;
         char group[41];
-        EXPECT_EQ(ant_GetNextAntennaGroup(&cursor, group), -3);   // no group list, as in an empty file
+        EXPECT_EQ(ant_GetNextAntennaGroup(&cursor, group), ANT_E_ABSENT);   // no group list, as in an empty file
         EXPECT_EQ(ant_DatabaseReadOnly(), 1);
-        EXPECT_EQ(ant_CreateAntennaGroup("Added"), -9);
+        EXPECT_EQ(ant_CreateAntennaGroup("Added"), ANT_E_WRITE);
         ant_Uninitialize();
         ASSERT_EQ(unlink(path.c_str()), 0);
     }
@@ -119,7 +119,7 @@ TEST_F(Lifecycle, RelativeFolderIsStoredAbsolute) {
     EXPECT_EQ(std::string(g_lib.databasePath[0]), mainPath);
     ScopedCurrentFolder elsewhere(emptyFolder);
     EXPECT_EQ(ant_Initialize(nullptr), 0);
-    EXPECT_EQ(ant_Initialize("main"), -1);   // relative to the new current folder
+    EXPECT_EQ(ant_Initialize("main"), ANT_E_STATE);   // relative to the new current folder
 }
 
 // A path of 259 characters fits; one more and there is no database.
@@ -136,11 +136,11 @@ TEST_F(Lifecycle, FolderWithoutRoomForTheFileName) {
     std::string tooLong = fitting + "g";
     MakeFolder(tooLong);
     WriteFile(tooLong + "/antenna.ini", kDatabase);
-    EXPECT_EQ(ant_Initialize(tooLong.c_str()), -1);
+    EXPECT_EQ(ant_Initialize(tooLong.c_str()), ANT_E_STATE);
     EXPECT_EQ(ant_IsInitialized(), 0);
     EXPECT_STREQ(g_lib.databasePath[0], "");
     std::string farTooLong = "/" + std::string(400, 'x');
-    EXPECT_EQ(ant_Initialize(farTooLong.c_str()), -1);
+    EXPECT_EQ(ant_Initialize(farTooLong.c_str()), ANT_E_STATE);
 }
 
 TEST_F(Lifecycle, CustomDatabaseFromItsVariable) {
@@ -250,7 +250,7 @@ TEST_F(Lifecycle, TableThatCannotBeCreated) {
     ut_SetLogFile(logFile.c_str());
     for (long failing = 1; failing <= 14; ++failing) {
         plat_FailAllocation(failing);
-        EXPECT_EQ(ant_Initialize(mainFolder.c_str()), -1) << failing;
+        EXPECT_EQ(ant_Initialize(mainFolder.c_str()), ANT_E_STATE) << failing;
         plat_FailAllocation(0);
         EXPECT_EQ(ant_IsInitialized(), 0) << failing;
         EXPECT_TRUE(NoTableExists()) << failing;

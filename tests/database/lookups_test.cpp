@@ -20,15 +20,15 @@ TEST_F(Lookups, NameByType) {
     char name[41] = "unchanged";
     EXPECT_EQ(ant_GetNameByType(12, name), 0);
     EXPECT_STREQ(name, "ZEPHYR");
-    EXPECT_EQ(ant_GetNameByType(11, name), -5);
-    EXPECT_EQ(ant_GetNameByType(-1, name), -5);
+    EXPECT_EQ(ant_GetNameByType(11, name), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetNameByType(-1, name), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(Lookups, TypeByCodeIgnoresCase) {
     EXPECT_EQ(ant_GetTypeByCode("ch"), 10);   // stored as CH (CharCode=CHx)
     EXPECT_EQ(ant_GetTypeByCode("ZE"), 12);   // stored as ze
-    EXPECT_EQ(ant_GetTypeByCode("QQ"), -5);
-    EXPECT_EQ(ant_GetTypeByCode(""), -5);
+    EXPECT_EQ(ant_GetTypeByCode("QQ"), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetTypeByCode(""), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(Lookups, MapTypeAliasMapsUnknownNumbersToThemselves) {
@@ -68,7 +68,7 @@ TEST_F(Lookups, DescriptorByNameInAGroup) {
     // Not listed: -5, with the name looked for put back.
     std::memset(&entry, 0, sizeof entry);
     std::strcpy(entry.name, "choke1");
-    EXPECT_EQ(ant_GetDescriptor("Rover", ANT_ATTR_NAME, &entry), -5);
+    EXPECT_EQ(ant_GetDescriptor("Rover", ANT_ATTR_NAME, &entry), ANT_E_NO_ANTENNA);
     EXPECT_STREQ(entry.name, "choke1");
 }
 
@@ -77,13 +77,13 @@ TEST_F(Lookups, DescriptorByNameInAGroup) {
 TEST_F(Lookups, DescriptorReadsAnUnterminatedNameWithinItsField) {
     std::unique_ptr<AntNextEntry> entry(new AntNextEntry);
     std::memset(entry.get(), 'A', sizeof *entry);
-    EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), -5);
+    EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), ANT_E_NO_ANTENNA);
     EXPECT_EQ(std::string(entry->name), std::string(40, 'A'));
 
     std::memset(entry.get(), 'A', sizeof *entry);
     std::memcpy(entry->name, "ZEPHYR", 6);   // a name followed by no terminator
     std::memset(entry->name + 6, ' ', sizeof entry->name - 6);
-    EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), -5);
+    EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(Lookups, DescriptorByTypeAmongAllAntennas) {
@@ -102,17 +102,17 @@ TEST_F(Lookups, DescriptorByTypeAmongAllAntennas) {
     // Type of an antenna that the group does not list: -5, the type put back.
     entry = AntNextEntry();
     entry.type = 12;
-    EXPECT_EQ(ant_GetDescriptor("Rover", ANT_ATTR_TYPE, &entry), -5);
+    EXPECT_EQ(ant_GetDescriptor("Rover", ANT_ATTR_TYPE, &entry), ANT_E_NO_ANTENNA);
     EXPECT_EQ(entry.type, 12);
     entry.type = 99;   // no antenna has it
-    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_TYPE, &entry), -5);
-    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_CHAR_CODE, &entry), -2);
+    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_TYPE, &entry), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_CHAR_CODE, &entry), ANT_E_ARGUMENT);
 }
 
 TEST_F(Lookups, DescriptorSearchStopsAtAnUnreadableEntry) {
     AntNextEntry entry = {};
     std::strcpy(entry.name, "AFTER");
-    EXPECT_EQ(ant_GetDescriptor("Broken", ANT_ATTR_NAME, &entry), -3);   // NOTYPE comes first
+    EXPECT_EQ(ant_GetDescriptor("Broken", ANT_ATTR_NAME, &entry), ANT_E_ABSENT);   // NOTYPE comes first
     EXPECT_STREQ(entry.name, "AFTER");
     std::strcpy(entry.name, "GOOD");
     EXPECT_EQ(ant_GetDescriptor("Broken", ANT_ATTR_NAME, &entry), 0);
@@ -124,11 +124,11 @@ TEST_F(Lookups, RinexNameToAntennaAndCode) {
     EXPECT_STREQ(name, "CHOKE1");
     EXPECT_EQ(ant_GetAntennaByRinexName("CHOKE1ALT       NONE", name), 0);
     EXPECT_EQ(ant_GetAntennaByRinexName("CHOKE1THIRD     SCIS", name), 0);
-    EXPECT_EQ(ant_GetAntennaByRinexName("CHOKE1THIRD", name), -5);
+    EXPECT_EQ(ant_GetAntennaByRinexName("CHOKE1THIRD", name), ANT_E_NO_ANTENNA);
     char code[3] = "##";
     EXPECT_EQ(ant_GetCodeByRinexName("CHOKE1ALT", code), 0);
     EXPECT_STREQ(code, "CH");
-    EXPECT_EQ(ant_GetCodeByRinexName("NOSUCHNAME", code), -5);
+    EXPECT_EQ(ant_GetCodeByRinexName("NOSUCHNAME", code), ANT_E_NO_ANTENNA);
 }
 
 // The highest type code a 16-bit cursor can name: after it the search among
@@ -144,7 +144,7 @@ TEST(DescriptorLookups, SearchByTypeEndsAfterTheLargestTypeCode) {
     EXPECT_EQ(entry.type, 32767);
     entry = AntNextEntry();
     std::strcpy(entry.name, "NOTINDEXED");
-    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_NAME, &entry), -5);
+    EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_NAME, &entry), ANT_E_NO_ANTENNA);
     EXPECT_STREQ(entry.name, "NOTINDEXED");
     entry = AntNextEntry();
     entry.type = -5;

@@ -44,9 +44,9 @@ TEST_F(MethodEditing, AChangedMethodIsWrittenUnderItsNumber) {
 
 TEST_F(MethodEditing, AnUndefinedMethodIsNotChangedButCreated) {
     AntMethod method = Method(0.0, 0.2, 0.0, "New");
-    EXPECT_EQ(ant_SetAntennaMethod("DELTA", 2, &method), -6);
-    EXPECT_EQ(ant_SetAntennaMethod("NOBODY", 0, &method), -5);
-    EXPECT_EQ(ant_CreateMethod("NOBODY", &method), -5);
+    EXPECT_EQ(ant_SetAntennaMethod("DELTA", 2, &method), ANT_E_METHOD);
+    EXPECT_EQ(ant_SetAntennaMethod("NOBODY", 0, &method), ANT_E_NO_ANTENNA);
+    EXPECT_EQ(ant_CreateMethod("NOBODY", &method), ANT_E_NO_ANTENNA);
     ExpectUnchanged();
 }
 
@@ -54,8 +54,8 @@ TEST_F(MethodEditing, MethodsThatWouldNotReadBackAreRefused) {
     AntMethod broken = Method(0.0, 0.0, 0.0, "Two\nlines");
     AntMethod huge = Method(1e300, 0.0, 0.0, "Beyond 159 characters");
     for (const AntMethod *method : {&broken, &huge}) {
-        EXPECT_EQ(ant_CreateMethod("DELTA", method), -2);
-        EXPECT_EQ(ant_SetAntennaMethod("DELTA", 1, method), -2);
+        EXPECT_EQ(ant_CreateMethod("DELTA", method), ANT_E_ARGUMENT);
+        EXPECT_EQ(ant_SetAntennaMethod("DELTA", 1, method), ANT_E_ARGUMENT);
     }
     // A description that fills its 81 bytes without a terminator is cut to 80.
     AntMethod full = Method(0.0, 0.0, 0.0, "");
@@ -68,22 +68,22 @@ TEST_F(MethodEditing, MethodsThatWouldNotReadBackAreRefused) {
 
 TEST_F(MethodEditing, AMethodThatAReadOnlyGroupListsIsProtected) {
     AntMethod method = Method(0.0, 0.0, 0.0, "Changed");
-    EXPECT_EQ(ant_CheckMethod("GAMMA", 2), -10);
-    EXPECT_EQ(ant_CheckMethod("GAMMA", 0), -10);
-    EXPECT_EQ(ant_SetAntennaMethod("GAMMA", 2, &method), -10);
-    EXPECT_EQ(ant_DeleteMethod("GAMMA", 2), -10);
+    EXPECT_EQ(ant_CheckMethod("GAMMA", 2), ANT_E_READ_ONLY);
+    EXPECT_EQ(ant_CheckMethod("GAMMA", 0), ANT_E_READ_ONLY);
+    EXPECT_EQ(ant_SetAntennaMethod("GAMMA", 2, &method), ANT_E_READ_ONLY);
+    EXPECT_EQ(ant_DeleteMethod("GAMMA", 2), ANT_E_READ_ONLY);
     ExpectUnchanged();
     // Not listed by the read-only group: free to change.
     EXPECT_EQ(ant_CheckMethod("GAMMA", 1), 0);
     EXPECT_EQ(ant_CheckMethod("ALPHA", 2), 0);   // the group does not list ALPHA
-    EXPECT_EQ(ant_CheckMethod("GAMMA", 3), -6);
-    EXPECT_EQ(ant_CheckMethod("NOBODY", 0), -5);
+    EXPECT_EQ(ant_CheckMethod("GAMMA", 3), ANT_E_METHOD);
+    EXPECT_EQ(ant_CheckMethod("NOBODY", 0), ANT_E_NO_ANTENNA);
 }
 
 TEST_F(MethodEditing, DeletingAMethodThatMovesAProtectedOneIsRefused) {
     // The read-only group lists GAMMA's method 2: deleting method 1 would make
     // it method 1.
-    EXPECT_EQ(ant_DeleteMethod("GAMMA", 1), -10);
+    EXPECT_EQ(ant_DeleteMethod("GAMMA", 1), ANT_E_READ_ONLY);
     ExpectUnchanged();
 }
 
@@ -221,31 +221,31 @@ TEST_F(MethodEditing, AReadOnlyGroupListingAMethodAfterAGapDoesNotStopTheDeletio
 TEST_F(MethodEditing, DeletingAnUndefinedMethodChangesNothing) {
     EXPECT_EQ(ant_DeleteMethod("ALPHA", 4), 0);
     EXPECT_EQ(ant_DeleteMethod("ALPHA", -1), 0);
-    EXPECT_EQ(ant_DeleteMethod("NOBODY", 0), -5);
+    EXPECT_EQ(ant_DeleteMethod("NOBODY", 0), ANT_E_NO_ANTENNA);
     ExpectUnchanged();
 }
 
 TEST_F(MethodEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
     ASSERT_EQ(chmod(Path().c_str(), 0444), 0);
     AntMethod method = Method(0.0, 0.0, 0.0, "New");
-    EXPECT_EQ(ant_CreateMethod("DELTA", &method), -9);
-    EXPECT_EQ(ant_DeleteMethod("ALPHA", 1), -9);
+    EXPECT_EQ(ant_CreateMethod("DELTA", &method), ANT_E_WRITE);
+    EXPECT_EQ(ant_DeleteMethod("ALPHA", 1), ANT_E_WRITE);
     ExpectUnchanged();
 }
 
 TEST_F(MethodEditing, EditingNeedsAnInitialisedLibraryAndArguments) {
     AntMethod method = Method(0.0, 0.0, 0.0, "New");
-    EXPECT_EQ(ant_CreateMethod(nullptr, &method), -2);
-    EXPECT_EQ(ant_CreateMethod("DELTA", nullptr), -2);
-    EXPECT_EQ(ant_SetAntennaMethod(nullptr, 0, &method), -2);
-    EXPECT_EQ(ant_SetAntennaMethod("DELTA", 0, nullptr), -2);
-    EXPECT_EQ(ant_DeleteMethod(nullptr, 0), -2);
-    EXPECT_EQ(ant_CheckMethod(nullptr, 0), -2);
+    EXPECT_EQ(ant_CreateMethod(nullptr, &method), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_CreateMethod("DELTA", nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_SetAntennaMethod(nullptr, 0, &method), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_SetAntennaMethod("DELTA", 0, nullptr), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_DeleteMethod(nullptr, 0), ANT_E_ARGUMENT);
+    EXPECT_EQ(ant_CheckMethod(nullptr, 0), ANT_E_ARGUMENT);
     ant_Uninitialize();
-    EXPECT_EQ(ant_CreateMethod("DELTA", &method), -1);
-    EXPECT_EQ(ant_SetAntennaMethod("DELTA", 0, &method), -1);
-    EXPECT_EQ(ant_DeleteMethod("DELTA", 0), -1);
-    EXPECT_EQ(ant_CheckMethod("DELTA", 0), -1);
+    EXPECT_EQ(ant_CreateMethod("DELTA", &method), ANT_E_STATE);
+    EXPECT_EQ(ant_SetAntennaMethod("DELTA", 0, &method), ANT_E_STATE);
+    EXPECT_EQ(ant_DeleteMethod("DELTA", 0), ANT_E_STATE);
+    EXPECT_EQ(ant_CheckMethod("DELTA", 0), ANT_E_STATE);
     ExpectUnchanged();
 }
 

@@ -176,7 +176,7 @@ TEST(ScanSets, WithoutActiveTheDefaultNameCounts) {
     prof_ReleaseCache();
     CatalogueSession session(folder.path());
     char model[21];
-    EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model), -3);
+    EXPECT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model), ANT_E_ABSENT);
 }
 
 TEST(SplitSet, FieldsAndRejectedValues) {
@@ -268,7 +268,7 @@ TEST_F(ScanPair, RinexNameCursorEndsWhenTheCurrentDatabaseChanges) {
     ASSERT_EQ(ant_GetAntennaAttribute("MAINANT", ANT_ATTR_RINEX_FIRST, value), 0);
     EXPECT_STREQ(value, "SHARED RINEX");
     ASSERT_EQ(ant_GetAntennaAttribute("CUSTANT", ANT_ATTR_DISPLAY_NAME, value), 0);
-    EXPECT_EQ(ant_GetAntennaAttribute("MAINANT", ANT_ATTR_RINEX_NEXT, value), -3);
+    EXPECT_EQ(ant_GetAntennaAttribute("MAINANT", ANT_ATTR_RINEX_NEXT, value), ANT_E_ABSENT);
 }
 
 // The Profile store holds one file at a time: the scan reads each database
@@ -317,7 +317,7 @@ TEST(ScanMemory, AFailedInsertionLeavesNothingBuilt) {
         EXPECT_EQ(status, -1);
         EXPECT_EQ(ant_IsInitialized(), 0);
         char name[41];
-        EXPECT_EQ(ant_GetNameByType(10, name), -1);
+        EXPECT_EQ(ant_GetNameByType(10, name), ANT_E_STATE);
     }
     EXPECT_GT(n, 40);   // every insertion up to the last one failed the scan
     char name[41];
