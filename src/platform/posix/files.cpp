@@ -11,11 +11,6 @@
 #include "platform/text_mode.h"
 
 namespace {
-#if GNSSANT_FAILURE_INJECTION
-bool g_failReads = false;   // reads fail after the open (tests)
-#else
-constexpr bool g_failReads = false;
-#endif
 
 // Opens a file without waiting: the open of a FIFO without a peer would hold
 // the caller for ever. Only a regular file (links followed) is taken for
@@ -52,9 +47,6 @@ int ModeFlags(const char *mode) {
 }
 }  // namespace
 
-#if GNSSANT_FAILURE_INJECTION
-void plat_FailReads(bool fail) { g_failReads = fail; }
-#endif
 
 int plat_Stat(const char *path, int64_t *mtime) {
     if (path == nullptr || path[0] == '\0') return -1;
@@ -156,7 +148,7 @@ int plat_ReadTextFile(const char *path, std::string &text) {
     }
     close(descriptor);
     plat_DropCarriageReturns(text);
-    if (failed || g_failReads) {
+    if (failed || plat_ReadsFail()) {
         text.clear();
         return -1;
     }

@@ -15,27 +15,10 @@
 
 namespace {
 
-#if GNSSANT_FAILURE_INJECTION
-long g_writeBudget = -1;   // bytes that may still be written; -1 = no limit
-
-// How much of a chunk the injected budget lets through: 0 when it is spent
-// (as a full disk), the whole chunk without a budget.
-size_t Allowed(size_t chunk) {
-    if (g_writeBudget < 0) return chunk;
-    return chunk > static_cast<size_t>(g_writeBudget) ? static_cast<size_t>(g_writeBudget) : chunk;
-}
-void Spend(size_t written) {
-    if (g_writeBudget >= 0) g_writeBudget -= static_cast<long>(written);
-}
-#else
-constexpr size_t Allowed(size_t chunk) { return chunk; }
-constexpr void Spend(size_t) {}
-#endif
-
 // Writes all of `data`, honouring the injected write budget. 0 or -1.
 int WriteAll(int descriptor, const char *data, size_t length) {
     while (length > 0) {
-        const size_t chunk = Allowed(length);
+        const size_t chunk = plat_WritableBytes(length);
         if (chunk == 0) {
             errno = ENOSPC;
             return -1;
@@ -45,7 +28,7 @@ int WriteAll(int descriptor, const char *data, size_t length) {
             if (errno == EINTR) continue;
             return -1;
         }
-        Spend(static_cast<size_t>(written));
+        plat_NoteWritten(static_cast<size_t>(written));
         data += written;
         length -= static_cast<size_t>(written);
     }
@@ -98,9 +81,6 @@ void SyncFolder(const std::string &folder) {
 
 }  // namespace
 
-#if GNSSANT_FAILURE_INJECTION
-void plat_FailWritesAfter(long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
-#endif
 
 int plat_ReplaceFile(const char *path, const std::string &content) {
     if (path == nullptr || path[0] == '\0') return -1;

@@ -13,11 +13,6 @@
 #include "platform/windows/open_file.h"
 
 namespace {
-#if GNSSANT_FAILURE_INJECTION
-bool g_failReads = false;   // reads fail after the open (tests)
-#else
-constexpr bool g_failReads = false;
-#endif
 
 DWORD Attributes(const char *path) {
     if (path == nullptr || path[0] == '\0') return INVALID_FILE_ATTRIBUTES;
@@ -25,9 +20,6 @@ DWORD Attributes(const char *path) {
 }
 }  // namespace
 
-#if GNSSANT_FAILURE_INJECTION
-void plat_FailReads(bool fail) { g_failReads = fail; }
-#endif
 
 HANDLE plat_OpenDiskFile(const char *path, DWORD access, DWORD disposition) {
     if (path == nullptr || path[0] == '\0') return INVALID_HANDLE_VALUE;
@@ -122,7 +114,7 @@ int plat_ReadTextFile(const char *path, std::string &text) {
     }
     CloseHandle(file);
     plat_DropCarriageReturns(text);
-    if (failed || g_failReads) {
+    if (failed || plat_ReadsFail()) {
         text.clear();
         return -1;
     }

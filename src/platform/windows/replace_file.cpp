@@ -11,32 +11,15 @@
 
 namespace {
 
-#if GNSSANT_FAILURE_INJECTION
-long g_writeBudget = -1;   // bytes that may still be written; -1 = no limit
-
-// How much of a chunk the injected budget lets through: 0 when it is spent
-// (as a full disk), the whole chunk without a budget.
-size_t Allowed(size_t chunk) {
-    if (g_writeBudget < 0) return chunk;
-    return chunk > static_cast<size_t>(g_writeBudget) ? static_cast<size_t>(g_writeBudget) : chunk;
-}
-void Spend(size_t written) {
-    if (g_writeBudget >= 0) g_writeBudget -= static_cast<long>(written);
-}
-#else
-constexpr size_t Allowed(size_t chunk) { return chunk; }
-constexpr void Spend(size_t) {}
-#endif
-
 // Writes all of `data`, honouring the injected write budget. 0 or -1.
 int WriteAll(HANDLE file, const char *data, size_t length) {
     while (length > 0) {
-        const size_t chunk = Allowed(length > 0x100000 ? 0x100000 : length);
+        const size_t chunk = plat_WritableBytes(length > 0x100000 ? 0x100000 : length);
         if (chunk == 0) return -1;   // as a full disk
         DWORD written = 0;
         if (!WriteFile(file, data, static_cast<DWORD>(chunk), &written, nullptr) || written == 0)
             return -1;
-        Spend(written);
+        plat_NoteWritten(written);
         data += written;
         length -= written;
     }
@@ -87,9 +70,6 @@ bool MoveOver(const char *temporary, const char *path) {
 
 }  // namespace
 
-#if GNSSANT_FAILURE_INJECTION
-void plat_FailWritesAfter(long bytes) { g_writeBudget = bytes < 0 ? -1 : bytes; }
-#endif
 
 int plat_ReplaceFile(const char *path, const std::string &content) {
     if (path == nullptr || path[0] == '\0') return -1;
