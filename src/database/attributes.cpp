@@ -157,7 +157,7 @@ int db_GetString(const char *section, const char *key, const char *defaultText, 
     return length > 0 ? length : static_cast<int>(std::strlen(out));
 }
 
-int db_SectionInCurrent(const char *name) { return prof_SectionExists(name, Current()); }
+bool db_SectionInCurrent(const char *name) { return prof_SectionExists(name, Current()) != 0; }
 
 const char *db_AttributeKey(uint32_t attribute) {
     if (attribute >= ANT_ATTR_COUNT) return nullptr;

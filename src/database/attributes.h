@@ -51,8 +51,8 @@ int db_ReadNumericKey(const char *section, const char *key, int16_t *number);
 int db_GetString(const char *section, const char *key, const char *defaultText, char *out,
                  int size, const char *file);
 
-// 1 when the current database has a section named `antenna`, else 0.
-int db_SectionInCurrent(const char *name);
+// True when the current database has a section named `name`.
+bool db_SectionInCurrent(const char *name);
 
 // A numbered key name: `prefix` followed by `number` in decimal ("Ant12",
 // "MeasMethod-1"), cut to size-1 characters.

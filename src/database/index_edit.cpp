@@ -40,9 +40,8 @@ std::vector<std::string> RinexValues(const char *antenna) {
 
 // The index operations, the same for text and number keys.
 template <class Key>
-int IndexNames(KeyedTable *index, Key key, const char *antenna) {
-    if (index == nullptr) return 0;
-    return NodeNames(ktab_Lookup(index, key, nullptr), antenna) ? 1 : 0;
+bool IndexNames(KeyedTable *index, Key key, const char *antenna) {
+    return index != nullptr && NodeNames(ktab_Lookup(index, key, nullptr), antenna);
 }
 
 template <class Key>
@@ -65,12 +64,12 @@ int InsertIndexEntry(KeyedTable *index, Key key, const char *antenna) {
 
 }  // namespace
 
-int db_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
-    if (key == nullptr) return 0;
+bool db_IndexNames(KeyedTable *index, const char *key, const char *antenna) {
+    if (key == nullptr) return false;
     return IndexNames(index, key, antenna);
 }
 
-int db_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
+bool db_IndexNames(KeyedTable *index, int32_t key, const char *antenna) {
     return IndexNames(index, key, antenna);
 }
 

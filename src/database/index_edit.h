@@ -7,10 +7,10 @@
 
 struct KeyedTable;
 
-// 1 when the index holds the key and its entry names `antenna` (compared
-// without regard to case, the antenna name cut to 40 characters), else 0.
-int db_IndexNames(KeyedTable *index, const char *key, const char *antenna);
-int db_IndexNames(KeyedTable *index, int32_t key, const char *antenna);
+// True when the index holds the key and its entry names `antenna` (compared
+// without regard to case, the antenna name cut to 40 characters).
+bool db_IndexNames(KeyedTable *index, const char *key, const char *antenna);
+bool db_IndexNames(KeyedTable *index, int32_t key, const char *antenna);
 
 // Removes the key's entry when it names `antenna`; nothing happens otherwise.
 void db_RemoveIndexEntry(KeyedTable *index, const char *key, const char *antenna);

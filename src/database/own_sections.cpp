@@ -6,9 +6,9 @@ namespace {
 const char *const kOwnSections[] = {"AntennaGroup", "PhaseCorrTables", "AntDatabaseInfo"};
 }
 
-int db_IsOwnSection(const char *name) {
-    if (name == nullptr) return 0;
+bool db_IsOwnSection(const char *name) {
+    if (name == nullptr) return false;
     for (const char *own : kOwnSections)
-        if (ut_CompareNoCase(name, own) == 0) return 1;
-    return 0;
+        if (ut_CompareNoCase(name, own) == 0) return true;
+    return false;
 }

@@ -3,5 +3,5 @@
 // description.
 #pragma once
 
-// 1 when the name (without regard to case) is one of them, else 0.
-int db_IsOwnSection(const char *name);
+// True when the name (without regard to case) is one of them.
+bool db_IsOwnSection(const char *name);
