@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-int api_CheckState(ApiState state) {
+int api_CheckStateOf(ApiState state) {
     switch (state) {
     case ApiState::Any:
         return ANT_OK;

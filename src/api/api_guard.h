@@ -80,8 +80,12 @@ struct ApiSite {
 int api_TraceCaught(const char *file, int line, const char *function, const char *what);
 int api_TraceCaughtAtxError(const char *file, int line, const char *function, int error);
 
-// The state check: ANT_OK, or ANT_E_STATE.
-int api_CheckState(ApiState state);
+// The state check: ANT_OK, or ANT_E_STATE. A function that works in every
+// state pays nothing for it.
+int api_CheckStateOf(ApiState state);
+inline int api_CheckState(ApiState state) {
+    return state == ApiState::Any ? ANT_OK : api_CheckStateOf(state);
+}
 
 // Sets each output to zero (0.0 for a double) and gives ANT_OK: the
 // preparation of a function whose header clears its outputs first.

@@ -19,8 +19,6 @@ void DestroyTable(KeyedTable *&table) {
 
 }  // namespace
 
-bool state_IsReady() { return g_lib.state == LIB_READY; }
-
 void state_EnableCustomDatabase(int enable) { g_lib.customEnabled = enable; }
 
 int state_CustomDatabaseSwitch() { return static_cast<int>(g_lib.customEnabled); }

@@ -61,7 +61,7 @@ struct LibraryState {
 extern LibraryState g_lib;
 
 // True when the library is ready (initialised).
-bool state_IsReady();
+inline bool state_IsReady() { return g_lib.state == LIB_READY; }
 
 // The custom-database switch for the next initialisation: set, and as last set
 // (1 at load).
