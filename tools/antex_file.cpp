@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "antex/antex.h"
-#include "rinex_name.h"
+#include "words.h"
 
 namespace {
 

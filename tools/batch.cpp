@@ -1,26 +1,14 @@
 #include "batch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "report.h"
+#include "words.h"
 
 namespace {
 
 constexpr size_t kMinimumWidth = 9;
-
-std::vector<std::string> split_words(const char *text) {
-    std::vector<std::string> words;
-    const char *p = text;
-    while (*p) {
-        while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
-        const char *start = p;
-        while (*p && !std::isspace(static_cast<unsigned char>(*p))) ++p;
-        if (p > start) words.emplace_back(start, p);
-    }
-    return words;
-}
 
 } // namespace
 
@@ -87,7 +75,7 @@ int run_batch(BatchOutput &out, BatchRequest request, void *state) {
         const std::vector<std::string> words = split_words(buffer);
         if (words.empty() || words[0][0] == '#') continue;
         error.clear();
-        if (request(state, words, line, out, error) != 0) {
+        if (!request(state, words, line, out, error)) {
             batch_notice(line, error);
             ++failures;
         }

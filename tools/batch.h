@@ -26,10 +26,10 @@ private:
     std::string line_;
 };
 
-// One request: its words (split at blanks) and its line number. Returns 0, or
-// -1 with the reason in error.
-using BatchRequest = int (*)(void *state, const std::vector<std::string> &words, int line, BatchOutput &out,
-                             std::string &error);
+// Answers one request: its words (split at blanks) and its line number. Whether
+// it was answered; when not, the reason is in error.
+using BatchRequest = bool (*)(void *state, const std::vector<std::string> &words, int line, BatchOutput &out,
+                              std::string &error);
 
 // Reads standard input to its end, handing each line that is not blank and
 // does not begin with '#' to request. Returns the exit status.

@@ -4,48 +4,46 @@
 #include <cstring>
 #include <map>
 
+#include "attribute_reads.h"
 #include "batch.h"
+#include "calibration_grid.h"
 #include "commands.h"
-#include "database.h"
+#include "frequencies.h"
+#include "measurement_methods.h"
+#include "number_words.h"
 #include "report.h"
 #include "rinex_name.h"
+#include "words.h"
 
 namespace {
-
-const char *frequency_label(int frequency) { return frequency == 1 ? "L1" : "L2"; }
-
-std::string joined(const std::vector<std::string> &words, size_t count) {
-    std::string text;
-    for (size_t i = 0; i < count && i < words.size(); ++i) text += (i ? " " : "") + words[i];
-    return text;
-}
 
 // The antennas that lines name, by section name or else by RINEX name, each
 // looked up once.
 class AntennaNames {
 public:
-    int find(const std::string &text, std::string &antenna, std::string &error) {
+    // Whether the text names an antenna; when not, error says so.
+    bool find(const std::string &text, std::string &antenna, std::string &error) {
         auto known = found_.find(text);
         if (known != found_.end()) {
             antenna = known->second;
-            return 0;
+            return true;
         }
         std::string ignored;
-        int status = read_text(text, ANT_ATTR_DISPLAY_NAME, ignored);
-        if (status == 0) {
+        const int status = read_text(text, ANT_ATTR_DISPLAY_NAME, ignored);
+        if (status == ANT_OK) {
             antenna = text;
         } else {
             RinexName name;
             std::string problem;
             RinexMatch match;
-            if (!parse_rinex_name(text, name, problem) || find_by_rinex_name(name, "", match) != 0) {
-                error = "antenna " + quoted(text) + " not found (status " + std::to_string(status) + ")";
-                return -1;
+            if (!parse_rinex_name(text, name, problem) || find_by_rinex_name(name, "", match) != ANT_OK) {
+                error = "antenna " + quoted(text) + " not found " + status_note(status);
+                return false;
             }
             antenna = match.antenna;
         }
         found_[text] = antenna;
-        return 0;
+        return true;
     }
 
 private:
@@ -58,7 +56,7 @@ struct HeightBatch {
 };
 
 // "antenna height [method]": the method, when given, is the last word.
-int height_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out, std::string &error) {
+bool height_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out, std::string &error) {
     HeightBatch &batch = *static_cast<HeightBatch *>(state);
     double height = 0.0;
     long method = 0;
@@ -69,21 +67,19 @@ int height_request(void *state, const std::vector<std::string> &words, int, Batc
         nameWords = words.size() - 2;
     } else if (words.size() < 2 || !parse_double(words.back(), height)) {
         error = "give \"antenna height [method]\", with the height in metres";
-        return -1;
+        return false;
     }
     if (methodGiven && (method < -1 || method > INT16_MAX)) {
         error = "the method number " + words.back() + " is out of range";
-        return -1;
+        return false;
     }
     std::string antenna;
-    if (batch.names.find(joined(words, nameWords), antenna, error) != 0) return -1;
+    if (!batch.names.find(joined(words, nameWords), antenna, error)) return false;
 
     int16_t number = static_cast<int16_t>(method);
     std::string chosenBy;
     if (!methodGiven && batch.context->has("method")) {
-        long value = 0;
-        parse_long(batch.context->value("method"), value);
-        number = static_cast<int16_t>(value);
+        parse_method_option(*batch.context, number);   // checked before the first line
     } else if (!methodGiven) {
         number = default_method(antenna, chosenBy);
     }
@@ -92,17 +88,16 @@ int height_request(void *state, const std::vector<std::string> &words, int, Batc
     int status = ant_GetAntennaMethod(antenna.c_str(), number, &record);
     double result = 0.0;
     const bool inverse = batch.context->has("inverse");
-    if (status == 0)
+    if (status == ANT_OK)
         status = inverse ? ant_Uncorrect(height, &result, &record)
                          : ant_CorrectAntHeightByName(height, &result, antenna.c_str(), number);
-    if (status != 0) {
-        error = "antenna " + quoted(antenna) + ", method " + std::to_string(number) + ": " + status_words(status) +
-                " (status " + std::to_string(status) + ")";
-        return -1;
+    if (status != ANT_OK) {
+        error = "antenna " + quoted(antenna) + ", method " + std::to_string(number) + ": " + status_reason(status);
+        return false;
     }
     out.row({Cell::text_of(antenna), Cell::integer(number), Cell::number(inverse ? result : height, 4),
              Cell::number(inverse ? height : result, 4)});
-    return 0;
+    return true;
 }
 
 struct OffsetBatch {
@@ -112,7 +107,7 @@ struct OffsetBatch {
 };
 
 // "antenna [freq]".
-int offset_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out, std::string &error) {
+bool offset_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out, std::string &error) {
     OffsetBatch &batch = *static_cast<OffsetBatch *>(state);
     int frequency = 0;
     std::vector<int> frequencies = batch.frequencies;
@@ -122,25 +117,24 @@ int offset_request(void *state, const std::vector<std::string> &words, int, Batc
         --nameWords;
     }
     std::string antenna;
-    if (batch.names.find(joined(words, nameWords), antenna, error) != 0) return -1;
+    if (!batch.names.find(joined(words, nameWords), antenna, error)) return false;
     AntPhaseTable table;
     std::memset(&table, 0, sizeof table);
     int status = ant_ReadPhaseTable(antenna.c_str(), &table);
-    for (size_t i = 0; status == 0 && i < frequencies.size(); ++i) {
+    for (size_t i = 0; status == ANT_OK && i < frequencies.size(); ++i) {
         const int f = frequencies[i];
         if (f == 2 && !table.hasL2 && frequencies.size() > 1) continue;
         double neu[3] = {0.0, 0.0, 0.0};
         status = ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
-        if (status == 0)
-            out.row({Cell::text_of(antenna), Cell::text_of(frequency_label(f)), Cell::number(neu[0], 5),
+        if (status == ANT_OK)
+            out.row({Cell::text_of(antenna), Cell::text_of(frequency_name(f)), Cell::number(neu[0], 5),
                      Cell::number(neu[1], 5), Cell::number(neu[2], 5)});
     }
-    if (status != 0) {
-        error = "the calibration of antenna " + quoted(antenna) + ": " + status_words(status) + " (status " +
-                std::to_string(status) + ")";
-        return -1;
+    if (status != ANT_OK) {
+        error = "the calibration of antenna " + quoted(antenna) + ": " + status_reason(status);
+        return false;
     }
-    return 0;
+    return true;
 }
 
 struct PcvBatch {
@@ -150,14 +144,14 @@ struct PcvBatch {
 };
 
 // "elevation azimuth [freq]".
-int pcv_request(void *state, const std::vector<std::string> &words, int line, BatchOutput &out, std::string &error) {
+bool pcv_request(void *state, const std::vector<std::string> &words, int line, BatchOutput &out, std::string &error) {
     PcvBatch &batch = *static_cast<PcvBatch *>(state);
     double elevation = 0.0, azimuth = 0.0;
     int frequency = 0;
     if (words.size() < 2 || words.size() > 3 || !parse_double(words[0], elevation) ||
         !parse_double(words[1], azimuth) || (words.size() == 3 && !parse_frequency(words[2], frequency))) {
         error = "give \"elevation azimuth [freq]\": degrees, and 1 or 2 for the frequency";
-        return -1;
+        return false;
     }
     if (batch.table.elevationStep > 0) {
         const std::string outside = direction_notice(batch.table, elevation);
@@ -168,14 +162,14 @@ int pcv_request(void *state, const std::vector<std::string> &words, int line, Ba
         double correction = 0.0;
         const int status = ant_GetPhaseCorrectionByName(&correction, elevation, azimuth, batch.antenna.c_str(),
                                                         static_cast<int8_t>(f));
-        if (status != 0) {
-            error = std::string("the variation: ") + status_words(status) + " (status " + std::to_string(status) + ")";
-            return -1;
+        if (status != ANT_OK) {
+            error = "the variation: " + status_reason(status);
+            return false;
         }
-        out.row({Cell::text_of(frequency_label(f)), Cell::number(elevation, 2), Cell::number(azimuth, 2),
+        out.row({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2), Cell::number(azimuth, 2),
                  Cell::number(correction, 6)});
     }
-    return 0;
+    return true;
 }
 
 // The lines name the antennas: no selector on the command line.
@@ -190,9 +184,8 @@ int no_selector(const Context &context) {
 int batch_height(Context &context) {
     if (int status = no_selector(context)) return status;
     if (context.has("method")) {
-        long value = 0;
-        if (!parse_long(context.value("method"), value) || value < -1 || value > INT16_MAX)
-            return usage_error("--method takes a method number (0, 1, ...; -1 for none)");
+        int16_t number = 0;
+        if (int status = parse_method_option(context, number)) return status;
     }
     HeightBatch batch{&context, {}};
     BatchOutput out(context.format, {"antenna", "method", "measured height", "reduced height"});
@@ -213,8 +206,7 @@ int batch_pcv(Context &context, const std::string &antenna) {
     std::vector<int> asked;
     if (int status = parse_frequencies(context, asked)) return status;
     if (int status = load_calibration(antenna, batch.table)) return status;
-    for (int f : asked)
-        if (f == 1 || batch.table.hasL2 || context.has("freq")) batch.frequencies.push_back(f);
+    batch.frequencies = frequencies_to_print(context, asked, batch.table);
     BatchOutput out(context.format, {"frequency", "elevation", "azimuth", "variation"});
     return run_batch(out, pcv_request, &batch);
 }

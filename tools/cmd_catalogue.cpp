@@ -1,11 +1,17 @@
 // The catalogue: groups, list, show, info.
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <strings.h>
 
+#include "antenna_groups.h"
+#include "antenna_selector.h"
 #include "arguments.h"
+#include "attribute_reads.h"
 #include "commands.h"
-#include "database.h"
+#include "field_text.h"
+#include "measurement_methods.h"
+#include "phase_sets.h"
 #include "report.h"
 
 namespace {
@@ -28,24 +34,26 @@ NameSet protected_antennas(const std::vector<GroupInfo> &all) {
     return names;
 }
 
-Cell text_or_missing(int status, const std::string &text) {
-    return status == 0 ? Cell::text_of(text) : Cell::missing();
-}
+// The order in which show lists the keyed attributes; any other attribute the
+// library gives a key follows them, by number. Keys and kinds are the library's.
+const uint32_t kShownFirst[] = {
+    ANT_ATTR_DISPLAY_NAME, ANT_ATTR_DC_NAME, ANT_ATTR_MANUFACTURER, ANT_ATTR_CLASS, ANT_ATTR_PART_NUMBER,
+    ANT_ATTR_CHAR_CODE, ANT_ATTR_TYPE, ANT_ATTR_DCID, ANT_ATTR_RINEX_NAME, ANT_ATTR_RINEX_METHOD, ANT_ATTR_FREQ,
+    ANT_ATTR_SERIAL_NUMBER, ANT_ATTR_GRAPHICS_FILE, ANT_ATTR_L5_CAPABLE, ANT_ATTR_W_CAPABLE, ANT_ATTR_LOW_VOLTAGE,
+    ANT_ATTR_IGS_ANTENNA, ANT_ATTR_IGS_DOME, ANT_ATTR_ADD_DATE,
+};
 
-Cell number_attribute(const std::string &antenna, uint32_t attribute) {
-    int16_t value = 0;
-    return read_number(antenna, attribute, value) == 0 ? Cell::integer(value) : Cell::missing();
-}
-
-Cell flag_attribute(const std::string &antenna, uint32_t attribute) {
-    int32_t value = 0;
-    return read_flag(antenna, attribute, value) == 0 ? Cell::flag(value != 0) : Cell::missing();
-}
-
-Cell text_attribute(const std::string &antenna, uint32_t attribute) {
-    std::string text;
-    const int status = read_text(antenna, attribute, text);
-    return text_or_missing(status, text);
+// The attributes show lists: every one that has a key.
+std::vector<const Attribute *> shown_attributes() {
+    std::vector<const Attribute *> list;
+    for (uint32_t number : kShownFirst) {
+        const Attribute *attribute = attribute_numbered(number);
+        if (attribute && !attribute->key.empty()) list.push_back(attribute);
+    }
+    for (const Attribute &attribute : attribute_table())
+        if (!attribute.key.empty() && std::find(list.begin(), list.end(), &attribute) == list.end())
+            list.push_back(&attribute);
+    return list;
 }
 
 // The library tells whether the current database can be written; reading an
@@ -53,9 +61,8 @@ Cell text_attribute(const std::string &antenna, uint32_t attribute) {
 Cell custom_database_read_only() {
     for (const auto &entry : entries("")) {
         int16_t origin = 0;
-        if (ant_GetAntennaAttribute(entry.name, ANT_ATTR_ORIGIN, &origin) == 0 && origin == 1) {
-            std::string ignored;
-            read_text(field_text(entry.name), ANT_ATTR_DISPLAY_NAME, ignored);
+        if (read_number(field_text(entry.name), ANT_ATTR_ORIGIN, origin) == ANT_OK && origin == 1) {
+            select_database_of(field_text(entry.name));
             return Cell::flag(ant_DatabaseReadOnly() != 0);
         }
     }
@@ -89,7 +96,7 @@ int cmd_list(Context &context) {
     for (const auto &entry : entries(group)) {
         const std::string name = field_text(entry.name);
         listing.add({Cell::text_of(name), Cell::text_of(field_text(entry.displayName)), Cell::integer(entry.type),
-                     text_attribute(name, ANT_ATTR_CHAR_CODE), text_attribute(name, ANT_ATTR_RINEX_NAME),
+                     attribute_cell(name, ANT_ATTR_CHAR_CODE), attribute_cell(name, ANT_ATTR_RINEX_NAME),
                      method_cell(entry),
                      entry.defaultMethod >= 0 ? Cell::integer(entry.defaultMethod) : Cell::missing(),
                      Cell::flag(readOnly.count(name) != 0)});
@@ -106,34 +113,20 @@ int cmd_show(Context &context) {
 
     Record attributes;
     attributes.add("antenna", Cell::text_of(antenna));
-    attributes.add("Name", text_attribute(antenna, ANT_ATTR_DISPLAY_NAME));
-    attributes.add("DCName", text_attribute(antenna, ANT_ATTR_DC_NAME));
-    attributes.add("Manufacturer", text_attribute(antenna, ANT_ATTR_MANUFACTURER));
-    attributes.add("Class", text_attribute(antenna, ANT_ATTR_CLASS));
-    attributes.add("PartNumber", text_attribute(antenna, ANT_ATTR_PART_NUMBER));
-    attributes.add("CharCode", text_attribute(antenna, ANT_ATTR_CHAR_CODE));
-    attributes.add("Type", number_attribute(antenna, ANT_ATTR_TYPE));
-    attributes.add("DCID", number_attribute(antenna, ANT_ATTR_DCID));
-    attributes.add("RINEXName", Cell::list(rinex_names(antenna)));
-    attributes.add("RINEXMethod", number_attribute(antenna, ANT_ATTR_RINEX_METHOD));
-    attributes.add("Freq", number_attribute(antenna, ANT_ATTR_FREQ));
-    attributes.add("SerialNumber", text_attribute(antenna, ANT_ATTR_SERIAL_NUMBER));
-    attributes.add("GraphicsFile", text_attribute(antenna, ANT_ATTR_GRAPHICS_FILE));
-    attributes.add("L5Capable", flag_attribute(antenna, ANT_ATTR_L5_CAPABLE));
-    attributes.add("WCapable", flag_attribute(antenna, ANT_ATTR_W_CAPABLE));
-    attributes.add("LowVoltage", flag_attribute(antenna, ANT_ATTR_LOW_VOLTAGE));
-    attributes.add("IGSAntenna", text_attribute(antenna, ANT_ATTR_IGS_ANTENNA));
-    attributes.add("IGSDome", text_attribute(antenna, ANT_ATTR_IGS_DOME));
-    attributes.add("AddDate", text_attribute(antenna, ANT_ATTR_ADD_DATE));
+    for (const Attribute *attribute : shown_attributes()) {
+        // RINEXName shows every RINEX name of the antenna, not the first alone.
+        const bool allNames = attribute->number == ANT_ATTR_RINEX_NAME;
+        attributes.add(attribute->key,
+                       allNames ? Cell::list(rinex_names(antenna)) : attribute_cell(antenna, attribute->number));
+    }
     int16_t origin = 0;
-    attributes.add("database", ant_GetAntennaAttribute(antenna.c_str(), ANT_ATTR_ORIGIN, &origin) == 0
+    attributes.add("database", read_number(antenna, ANT_ATTR_ORIGIN, origin) == ANT_OK
                                    ? Cell::text_of(origin == 1 ? "custom" : "main")
                                    : Cell::text_of("main (not indexed)"));
 
     Listing methods({"method", "kind", "radius", "vertical offset", "slant offset", "description"});
     for (const auto &m : antenna_methods(antenna)) {
-        const bool vertical = m.method.radius == 0.0 && m.method.slantOffset == 0.0;
-        methods.add({Cell::integer(m.number), Cell::text_of(vertical ? "vertical" : "slant"),
+        methods.add({Cell::integer(m.number), Cell::text_of(is_vertical(m.method) ? "vertical" : "slant"),
                      Cell::number(m.method.radius, 5), Cell::number(m.method.verticalOffset, 5),
                      Cell::number(m.method.slantOffset, 5), Cell::text_of(field_text(m.method.description))});
     }
@@ -141,19 +134,19 @@ int cmd_show(Context &context) {
     // The files of the sets for which the antenna has one, and those sets' models,
     // come from two enumerations over the same list of sets: they pair up.
     Listing calibrations({"model", "file", "active"});
-    char activeModel[64] = {0};
-    const bool haveActive = ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, activeModel) == 0;
+    std::string activeModel;
+    const bool haveActive = active_model(activeModel);
     std::vector<std::string> files, models;
     std::string text;
-    for (int s = read_text(antenna, ANT_ATTR_SET_FILE_FIRST, text); s == 0 && files.size() < 100;
+    for (int s = read_text(antenna, ANT_ATTR_SET_FILE_FIRST, text); s == ANT_OK && files.size() < 100;
          s = read_text(antenna, ANT_ATTR_SET_FILE_NEXT, text))
         files.push_back(text);
-    for (int s = read_text(antenna, ANT_ATTR_SET_MODEL_FIRST, text); s == 0 && models.size() < 100;
+    for (int s = read_text(antenna, ANT_ATTR_SET_MODEL_FIRST, text); s == ANT_OK && models.size() < 100;
          s = read_text(antenna, ANT_ATTR_SET_MODEL_NEXT, text))
         models.push_back(text);
     for (size_t i = 0; i < files.size() && i < models.size(); ++i)
         calibrations.add({Cell::text_of(models[i]), Cell::text_of(files[i]),
-                          Cell::flag(haveActive && models[i] == field_text(activeModel))});
+                          Cell::flag(haveActive && models[i] == activeModel)});
 
     Document document;
     document.add("attributes", attributes);
@@ -170,7 +163,7 @@ int cmd_info(Context &context) {
         std::memset(text, 0, sizeof text);
         const int status = ant_GetFileAttribute(attribute, text);
         text[sizeof text - 1] = '\0';
-        return status == 0 ? Cell::text_of(text) : Cell::missing();
+        return status == ANT_OK ? Cell::text_of(text) : Cell::missing();
     };
 
     // Right after loading, the current database is the main one.

@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "antenna_selector.h"
 #include "antex_file.h"
 #include "arguments.h"
+#include "attribute_reads.h"
 #include "commands.h"
-#include "database.h"
+#include "field_text.h"
+#include "file_system.h"
+#include "phase_sets.h"
 #include "report.h"
-#include "rinex_name.h"
+#include "words.h"
 
 namespace {
 
@@ -19,12 +23,12 @@ public:
 
     void ok(const std::string &step, const std::string &detail) { add(step, "ok", detail); }
 
-    // Records the failing step; the walk stops there.
-    int failed(const std::string &step, const std::string &detail) {
+    // Records the failing step, where the walk stops: false, for the walk to return.
+    bool failed(const std::string &step, const std::string &detail) {
         add(step, "failed", detail);
         failedStep_ = step;
         failedDetail_ = detail;
-        return 1;
+        return false;
     }
 
     // "step: detail" of the step that failed; "" when none did.
@@ -50,14 +54,15 @@ private:
 };
 
 // The steps of an ANTEX file: its PCV type, the entry that maps to the antenna,
-// the RINEX method the offsets are reduced by, and the entry's blocks.
-int check_antex(Steps &steps, const std::string &antenna, const std::string &path, bool absoluteSet, bool &antex) {
+// the RINEX method the offsets are reduced by, and the entry's blocks. Whether
+// every step passes; antex tells whether the file is an ANTEX file.
+bool check_antex(Steps &steps, const std::string &antenna, const std::string &path, bool absoluteSet, bool &antex) {
     AntexFile file;
     std::string error;
     if (!read_antex_file(path, file, error)) return steps.failed("file", quoted(path) + " " + error);
     if (!file.isAntex) {
         steps.ok("file type", "not an ANTEX file: read as a phase table file");
-        return 0;
+        return true;
     }
     steps.ok("file type", "ANTEX");
     antex = true;
@@ -74,7 +79,7 @@ int check_antex(Steps &steps, const std::string &antenna, const std::string &pat
         if (candidate.satellite) continue;
         const std::string lookup = antex_lookup_name(candidate);
         char found[41] = {0};
-        const bool known = ant_GetAntennaByRinexName(lookup.c_str(), found) == 0;
+        const bool known = ant_GetAntennaByRinexName(lookup.c_str(), found) == ANT_OK;
         if (known && field_text(found) == antenna) {
             entry = &candidate;
             steps.ok("lookup name", "entry " + quoted(candidate.type + candidate.serial) + " is looked up as " +
@@ -100,11 +105,11 @@ int check_antex(Steps &steps, const std::string &antenna, const std::string &pat
     }
 
     int16_t number = 0;
-    if (read_number(antenna, ANT_ATTR_RINEX_METHOD, number) != 0)
+    if (read_number(antenna, ANT_ATTR_RINEX_METHOD, number) != ANT_OK)
         return steps.failed("RINEX method", "the antenna has no RINEXMethod; the ANTEX offsets are lowered by the "
                                             "vertical offset of that method");
     AntMethod method;
-    if (ant_GetAntennaMethod(antenna.c_str(), number, &method) != 0)
+    if (ant_GetAntennaMethod(antenna.c_str(), number, &method) != ANT_OK)
         return steps.failed("RINEX method", "RINEXMethod " + std::to_string(number) + " is no defined measurement method");
     steps.ok("RINEX method", "method " + std::to_string(number) + ", vertical offset " +
                                  format_number(method.verticalOffset, 5) + " m");
@@ -120,22 +125,21 @@ int check_antex(Steps &steps, const std::string &antenna, const std::string &pat
     if (!entry->problems.empty()) return steps.failed("blocks", entry->problems.front());
     if (!missing.empty()) return steps.failed("blocks", "missing or unreadable: " + missing.substr(2));
     steps.ok("blocks", "DAZI, zenith grid, L1 and L2 blocks");
-    return 0;
+    return true;
 }
 
-// Walks the steps of the antenna's calibration load into steps; 0 when every
-// step passes, 1 at the first that fails.
-int walk_calibration(const std::string &antenna, Steps &steps) {
-    char model[64] = {0};
+// Walks the steps of the antenna's calibration load into steps, up to the
+// first that fails. Whether every step passes.
+bool walk_calibration(const std::string &antenna, Steps &steps) {
+    std::string model;
     const std::string key = active_set_name();
-    if (ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model) != 0)
-        return steps.failed("set", "no phase-correction set is active");
-    const bool absoluteSet = field_text(model) == "IFE";
-    steps.ok("set", key + " (model " + field_text(model) + ")");
+    if (!active_model(model)) return steps.failed("set", "no phase-correction set is active");
+    const bool absoluteSet = is_absolute_model(model);
+    steps.ok("set", key + " (model " + model + ")");
 
     std::string file;
     const int status = read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-    if (status != 0 || trimmed(file).empty())
+    if (status != ANT_OK || trimmed(file).empty())
         return steps.failed("calibration key", "the antenna has no " + key + " key naming its calibration file");
     steps.ok("calibration key", key + "=" + file);
 
@@ -143,7 +147,7 @@ int walk_calibration(const std::string &antenna, Steps &steps) {
     const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
     if (pcvFolder && *pcvFolder) places.push_back(std::string(pcvFolder) + "/" + file);
     std::string beside;
-    if (read_text(antenna, ANT_ATTR_PHASE_PATH, beside) == 0) places.push_back(beside);
+    if (read_text(antenna, ANT_ATTR_PHASE_PATH, beside) == ANT_OK) places.push_back(beside);
     std::string found, looked;
     for (const auto &place : places) {
         looked += (looked.empty() ? "" : ", ") + quoted(place);
@@ -153,20 +157,20 @@ int walk_calibration(const std::string &antenna, Steps &steps) {
     steps.ok("file", "found: " + found);
 
     bool antex = false;
-    if (check_antex(steps, antenna, found, absoluteSet, antex) != 0) return 1;
+    if (!check_antex(steps, antenna, found, absoluteSet, antex)) return false;
 
     AntPhaseTable table;
     std::memset(&table, 0, sizeof table);
     const int loaded = ant_ReadPhaseTable(antenna.c_str(), &table);
-    if (loaded != 0)
+    if (loaded != ANT_OK)
         return steps.failed("load", std::string(antex ? "the library cannot load the entry: "
                                                       : "no phase table file the library can read: ") +
-                                        status_words(loaded) + " (status " + std::to_string(loaded) + ")");
+                                        status_reason(loaded));
     steps.ok("load", table.elevationStep > 0 ? "offsets and a variation grid, elevation " +
                                                    std::to_string(table.elevationMin) + " to " +
                                                    std::to_string(table.elevationMax) + " degrees"
                                              : "offsets only");
-    return 0;
+    return true;
 }
 
 } // namespace

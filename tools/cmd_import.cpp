@@ -1,16 +1,20 @@
 // import: catalogue antennas from the receiver antennas of an ANTEX file.
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
+#include "antenna_groups.h"
 #include "antex_file.h"
 #include "arguments.h"
+#include "attribute_reads.h"
+#include "attribute_table.h"
 #include "commands.h"
-#include "database.h"
+#include "field_text.h"
+#include "file_system.h"
+#include "phase_sets.h"
 #include "report.h"
 #include "rinex_name.h"
+#include "section_names.h"
 #include "terminal.h"
 
 namespace {
@@ -21,50 +25,10 @@ constexpr size_t kProgressFrom = 100;
 // The group of the new antennas when --group does not name one.
 const char *const kDefaultGroup = "Imported";
 
-std::string base_name(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string folder_of(const std::string &path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-bool read_whole(const std::string &path, std::string &text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-// Copies through a temporary file in the same folder, so that a failed copy
-// leaves no partial calibration file under the real name.
-bool copy_file(const std::string &text, const std::string &target) {
-    const std::string temporary = target + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The folder of the database that holds the antenna.
 std::string database_folder_of(const std::string &antenna) {
     int16_t origin = 0;
-    ant_GetAntennaAttribute(antenna.c_str(), ANT_ATTR_ORIGIN, &origin);
+    read_number(antenna, ANT_ATTR_ORIGIN, origin);
     char path[512] = {0};
     ant_GetFileAttribute(origin == 1 ? ANT_FILE_ATTR_CUSTOM_PATH : ANT_FILE_ATTR_PATH, path);
     path[sizeof path - 1] = '\0';
@@ -82,7 +46,7 @@ public:
         : path_(path), group_(group), replace_(replace) {}
 
     bool load(std::string &error) {
-        if (!read_whole(path_, text_)) {
+        if (!read_whole_file(path_, text_)) {
             error = "cannot be read";
             return false;
         }
@@ -99,15 +63,15 @@ public:
 
         char found[41] = {0};
         std::string existing;
-        if (ant_GetAntennaByRinexName((columns + entry.serial).c_str(), found) == 0) existing = field_text(found);
+        if (ant_GetAntennaByRinexName((columns + entry.serial).c_str(), found) == ANT_OK) existing = field_text(found);
         std::string ignored;
-        if (existing.empty() && read_text(section, ANT_ATTR_DISPLAY_NAME, ignored) == 0) existing = section;
+        if (existing.empty() && read_text(section, ANT_ATTR_DISPLAY_NAME, ignored) == ANT_OK) existing = section;
         if (!existing.empty()) return update(existing, outcome);
 
         std::string problem;
         if (!check_name(section, "antenna", problem)) return failed(outcome, problem);
         const int type = ant_CreateAntenna(section.c_str());
-        if (type < 0) return failed(outcome, "cannot create the antenna: " + std::string(status_words(type)), type);
+        if (type < 0) return failed(outcome, "cannot create the antenna: " + std::string(ant_StatusText(type)), type);
         outcome.type = Cell::integer(type);
         if (int status = describe(section, name, entry)) {
             ant_DeleteAntenna(section.c_str());   // no half-made antenna stays behind
@@ -123,7 +87,7 @@ private:
     Outcome update(const std::string &existing, Outcome &outcome) {
         outcome.antenna = existing;
         int16_t type = 0;
-        if (read_number(existing, ANT_ATTR_TYPE, type) == 0) outcome.type = Cell::integer(type);
+        if (read_number(existing, ANT_ATTR_TYPE, type) == ANT_OK) outcome.type = Cell::integer(type);
         if (!replace_) {
             outcome.action = "exists";
             outcome.message = "exists already; left alone (--replace updates its calibration file)";
@@ -134,28 +98,32 @@ private:
         outcome.message = "calibration file set to " + key_;
         // An antenna made by hand may lack what an ANTEX load needs (its RINEX method).
         const int loads = ant_VerifyAntennaPhaseModelByName(existing.c_str());
-        if (loads != 0)
-            outcome.message += "; but its calibration does not load (status " + std::to_string(loads) +
-                               "): see 'gnssant check " + existing + "'";
+        if (loads != ANT_OK)
+            outcome.message += "; but its calibration does not load " + status_note(loads) + ": see 'gnssant check " +
+                               existing + "'";
         return outcome;
     }
 
-    Outcome failed(Outcome &outcome, const std::string &why, int status = 0) {
+    Outcome failed(Outcome &outcome, const std::string &why, int status = ANT_OK) {
         outcome.action = "failed";
-        outcome.message = why + (status ? " (status " + std::to_string(status) + ")" : "");
+        outcome.message = why + (status != ANT_OK ? " " + status_note(status) : "");
         return outcome;
     }
 
-    int write(const std::string &antenna, uint32_t attribute, const void *value, const char *what) {
+    // Writes an attribute; a failure says which, by its key.
+    int write(const std::string &antenna, uint32_t attribute, const void *value) {
         const int status = ant_SetAntennaAttribute(antenna.c_str(), attribute, value);
-        if (status != 0) message_ = std::string("cannot set ") + what + ": " + status_words(status);
+        if (status != ANT_OK) {
+            const Attribute *described = attribute_numbered(attribute);
+            const std::string what = described && !described->key.empty() ? described->key : "the calibration file";
+            message_ = "cannot set " + what + ": " + ant_StatusText(status);
+        }
         return status;
     }
 
     // The attributes, the vertical method and the group entry of a new antenna.
     int describe(const std::string &antenna, const RinexName &name, const AntexEntry &entry) {
-        std::string ignored;
-        read_text(antenna, ANT_ATTR_DISPLAY_NAME, ignored);   // its database is the current one
+        select_database_of(antenna);
         std::string display = name.model + " " + radome_or_none(name);
         if (!entry.serial.empty()) display += " #" + entry.serial;
         const std::string columns = rinex_columns(name);
@@ -164,81 +132,84 @@ private:
         const int16_t method = 0;
         // The serial number first: the RINEX name is then indexed with it.
         if (!entry.serial.empty())
-            if (int s = write(antenna, ANT_ATTR_SERIAL_NUMBER, entry.serial.c_str(), "SerialNumber")) return s;
-        if (int s = write(antenna, ANT_ATTR_RINEX_NAME, columns.c_str(), "RINEXName")) return s;
-        if (int s = write(antenna, ANT_ATTR_DISPLAY_NAME, display.c_str(), "Name")) return s;
-        if (int s = write(antenna, ANT_ATTR_IGS_ANTENNA, name.model.c_str(), "IGSAntenna")) return s;
-        if (int s = write(antenna, ANT_ATTR_IGS_DOME, radome.c_str(), "IGSDome")) return s;
-        if (int s = write(antenna, ANT_ATTR_FREQ, &frequencies, "Freq")) return s;
+            if (int s = write(antenna, ANT_ATTR_SERIAL_NUMBER, entry.serial.c_str())) return s;
+        if (int s = write(antenna, ANT_ATTR_RINEX_NAME, columns.c_str())) return s;
+        if (int s = write(antenna, ANT_ATTR_DISPLAY_NAME, display.c_str())) return s;
+        if (int s = write(antenna, ANT_ATTR_IGS_ANTENNA, name.model.c_str())) return s;
+        if (int s = write(antenna, ANT_ATTR_IGS_DOME, radome.c_str())) return s;
+        if (int s = write(antenna, ANT_ATTR_FREQ, &frequencies)) return s;
         AntMethod vertical;
         std::memset(&vertical, 0, sizeof vertical);
         std::strncpy(vertical.description, "Vertical to the ARP", sizeof vertical.description - 1);
         if (int s = ant_CreateMethod(antenna.c_str(), &vertical)) {
-            message_ = std::string("cannot create method 0: ") + status_words(s);
+            message_ = std::string("cannot create method 0: ") + ant_StatusText(s);
             return s;
         }
-        if (int s = write(antenna, ANT_ATTR_RINEX_METHOD, &method, "RINEXMethod")) return s;
+        if (int s = write(antenna, ANT_ATTR_RINEX_METHOD, &method)) return s;
         if (int s = set_calibration(antenna)) return s;
         {
             AntNextEntry groupEntry = new_entry(antenna);
             char displayName[41] = {0};
             ant_GetGroupAttribute(group_.c_str(), ANT_GROUP_ATTR_NAME, displayName);
             if (int s = ant_UpdateGroupEntry(group_.c_str(), &groupEntry)) {
-                message_ = "cannot add it to group " + group_ + ": " + status_words(s);
+                message_ = "cannot add it to group " + group_ + ": " + ant_StatusText(s);
                 return s;
             }
         }
-        return 0;
+        return ANT_OK;
     }
 
     // The key of the active set names the file; the file lies beside the
     // database of the antenna (copied there when it is elsewhere).
     int set_calibration(const std::string &antenna) {
-        std::string ignored;
-        read_text(antenna, ANT_ATTR_DISPLAY_NAME, ignored);
+        select_database_of(antenna);
         const std::string folder = database_folder_of(antenna);
         auto placed = placed_.find(folder);
         if (placed == placed_.end()) {
             std::string problem;
-            const int status = place_file(folder, problem);
-            placed = placed_.emplace(folder, status ? problem : std::string()).first;
+            placed = placed_.emplace(folder, place_file(folder, problem) ? std::string() : problem).first;
         }
         if (!placed->second.empty()) {
             message_ = placed->second;
-            return -8;
+            return ANT_E_CALIBRATION;
         }
-        read_text(antenna, ANT_ATTR_DISPLAY_NAME, ignored);
-        return write(antenna, ANT_ATTR_PHASE_FILE, key_.c_str(), "the calibration file");
+        select_database_of(antenna);
+        return write(antenna, ANT_ATTR_PHASE_FILE, key_.c_str());
     }
 
-    int place_file(const std::string &folder, std::string &problem) {
+    // Whether the file lies beside the database in folder, copied there when it
+    // was not; when not, problem says why.
+    bool place_file(const std::string &folder, std::string &problem) {
         key_ = base_name(path_);
-        if (key_.size() > 40) {
-            problem = "the file name " + quoted(key_) + " has more than the 40 characters a calibration key holds";
-            return -2;
+        const Attribute *calibration = attribute_numbered(ANT_ATTR_PHASE_FILE);
+        const size_t width = calibration ? static_cast<size_t>(calibration->width) : 0;
+        if (key_.size() > width) {
+            problem = "the file name " + quoted(key_) + " has more than the " + std::to_string(width) +
+                      " characters a calibration key holds";
+            return false;
         }
         const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
         if (pcvFolder && *pcvFolder) {
             std::string other;
-            if (read_whole(std::string(pcvFolder) + "/" + key_, other)) {
-                if (other == text_) return 0;
+            if (read_whole_file(std::string(pcvFolder) + "/" + key_, other)) {
+                if (other == text_) return true;
                 problem = "GNSSANT_PCV_DIR holds another file named " + quoted(key_) + ", which the library reads first";
-                return -8;
+                return false;
             }
         }
         const std::string target = folder + "/" + key_;
         std::string present;
-        if (read_whole(target, present)) {
-            if (present == text_) return 0;
+        if (read_whole_file(target, present)) {
+            if (present == text_) return true;
             problem = "another file named " + quoted(key_) + " lies beside the database already; rename one of them";
-            return -8;
+            return false;
         }
-        if (!copy_file(text_, target)) {
+        if (!write_whole_file(target, text_)) {
             problem = "cannot copy the file to " + quoted(target);
-            return -8;
+            return false;
         }
         copied_.push_back(target);
-        return 0;
+        return true;
     }
 
 public:
@@ -272,19 +243,14 @@ int cmd_import(Context &context) {
         const std::string model = context.value("set");
         if (context.has("model") && context.value("model") != model)
             return usage_error("--set and --model name different sets");
-        const int status = ant_SetAntennaModel(model.c_str());
-        if (status == -3) return fail(status, "no phase-correction set has the model " + quoted(model));
-        if (status != 0) return fail_with_reason(status, "cannot select the model " + quoted(model));
+        if (int status = select_model(model)) return status;
     }
     // The library finds an antenna by its type code and RINEX name only when a
     // group lists it: the new antennas always go into one.
     const std::string group = context.has("group") ? context.value("group") : kDefaultGroup;
     const bool newGroup = !context.has("group") && !is_group(group);
     if (!newGroup) {
-        if (int status = group_must_exist(group)) return status;
-        int16_t readOnly = 0;
-        if (ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_READ_ONLY, &readOnly) == 0 && readOnly != 0)
-            return fail(-10, "group " + quoted(group) + " is read-only");
+        if (int status = group_must_be_writable(group)) return status;
     }
     std::vector<RinexName> names;
     for (const auto &text : context.line->values("antenna")) {
@@ -296,22 +262,25 @@ int cmd_import(Context &context) {
 
     AntexFile file;
     std::string error;
-    if (!read_antex_file(path, file, error)) return fail(-8, quoted(path) + " " + error);
-    if (!file.isAntex) return fail(-8, quoted(path) + " is not an ANTEX file: its first line is no ANTEX VERSION / SYST");
-    char model[64] = {0};
-    ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model);
-    const bool absoluteSet = field_text(model) == "IFE";
+    if (!read_antex_file(path, file, error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+    if (!file.isAntex)
+        return fail(ANT_E_CALIBRATION,
+                    quoted(path) + " is not an ANTEX file: its first line is no ANTEX VERSION / SYST");
+    std::string model;
+    active_model(model);
+    const bool absoluteSet = is_absolute_model(model);
     if (file.pcvType != 1 && file.pcvType != 2)
-        return fail(-8, quoted(path) + " has no PCV TYPE / REFANT line that says whether its calibrations are "
-                                       "absolute or relative");
+        return fail(ANT_E_CALIBRATION, quoted(path) + " has no PCV TYPE / REFANT line that says whether its "
+                                                      "calibrations are absolute or relative");
     if (file.pcvType != (absoluteSet ? 1 : 2))
-        return fail(-8, quoted(path) + " holds " + (file.pcvType == 1 ? "absolute" : "relative") +
-                            " calibrations, but the set " + active_set_name() + " (model " + field_text(model) +
-                            ") takes " + (absoluteSet ? "absolute" : "relative") + " ones; choose a set with --set");
+        return fail(ANT_E_CALIBRATION, quoted(path) + " holds " + (file.pcvType == 1 ? "absolute" : "relative") +
+                                           " calibrations, but the set " + active_set_name() + " (model " + model +
+                                           ") takes " + (absoluteSet ? "absolute" : "relative") +
+                                           " ones; choose a set with --set");
 
     // Right after loading, the current database is the main one, which the new antennas go to.
     if (ant_DatabaseReadOnly())
-        return fail(-9, "the database cannot be written: nothing is imported");
+        return fail(ANT_E_WRITE, "the database cannot be written: nothing is imported");
 
     std::vector<const AntexEntry *> chosen;
     std::vector<bool> used(names.size(), false);
@@ -321,13 +290,14 @@ int cmd_import(Context &context) {
         else if (selected(entry, names, used)) chosen.push_back(&entry);
     }
     for (size_t i = 0; i < names.size(); ++i)
-        if (!used[i]) return fail(-5, quoted(path) + " has no receiver antenna " + quoted(rinex_columns(names[i])));
+        if (!used[i])
+            return fail(ANT_E_NO_ANTENNA, quoted(path) + " has no receiver antenna " + quoted(rinex_columns(names[i])));
 
     Importer importer(path, group, context.has("replace"));
-    if (!importer.load(error)) return fail(-8, quoted(path) + " " + error);
+    if (!importer.load(error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
     if (newGroup) {
         const int status = ant_CreateAntennaGroup(group.c_str());
-        if (status != 0) return fail_with_reason(status, "cannot create group " + quoted(group));
+        if (status != ANT_OK) return fail_with_reason(status, "cannot create group " + quoted(group));
         notice("created group " + group + " for the imported antennas");
     }
     const bool progress = chosen.size() >= kProgressFrom && is_terminal(stderr);

@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "antenna_selector.h"
 #include "arguments.h"
+#include "attribute_reads.h"
+#include "calibration_grid.h"
 #include "commands.h"
-#include "database.h"
+#include "frequencies.h"
+#include "phase_sets.h"
 #include "report.h"
 #include "svg_plot.h"
 
@@ -21,7 +25,7 @@ int cmd_plot(Context &context) {
     AntPhaseTable table;
     if (int status = load_variation_grid(antenna, table)) return status;
     const float *values = frequency_grid(table, frequency);
-    if (!values) return fail(-3, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
+    if (!values) return fail(ANT_E_ABSENT, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
 
     PolarGrid grid;
     grid.elevationMin = table.elevationMin;
@@ -31,12 +35,12 @@ int cmd_plot(Context &context) {
     grid.columns = grid_columns(table);
     grid.values.assign(values, values + static_cast<size_t>(grid.rows) * grid.columns);
 
-    char model[64] = {0};
-    ant_GetFileAttribute(ANT_FILE_ATTR_ACTIVE_MODEL, model);
+    std::string model;
+    active_model(model);
     std::string file;
     read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-    const std::string title = antenna + ": L" + std::to_string(frequency) + " phase-centre variation";
-    std::string subtitle = "model " + field_text(model) + ", " + file + "; elevation " +
+    const std::string title = antenna + ": " + frequency_name(frequency) + " phase-centre variation";
+    std::string subtitle = "model " + model + ", " + file + "; elevation " +
                            std::to_string(table.elevationMin) + " to " + std::to_string(table.elevationMax) +
                            " degrees, ";
     subtitle += table.azimuthStep > 0 ? "azimuth step " + std::to_string(table.azimuthStep) + " degrees"
@@ -64,7 +68,7 @@ int cmd_plot(Context &context) {
     Record record;
     record.add("file", Cell::text_of(path));
     record.add("title", Cell::text_of(title));
-    record.add("frequency", Cell::text_of("L" + std::to_string(frequency)));
+    record.add("frequency", Cell::text_of(frequency_name(frequency)));
     Document document;
     document.add("plot", record);
     return print_document(context, document);

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "arguments.h"
+#include "attribute_reads.h"
+#include "calibration_grid.h"
 #include "commands.h"
-#include "database.h"
+#include "frequencies.h"
 #include "report.h"
 #include "rinex_header.h"
 #include "rinex_name.h"
+#include "words.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ bool rinex_result(const std::string &path, Record &result, std::string &error) {
         return false;
     }
     RinexMatch match;
-    if (find_by_rinex_name(name, header.antennaSerial, match) != 0) {
+    if (find_by_rinex_name(name, header.antennaSerial, match) != ANT_OK) {
         error = "no antenna of the catalogue has the RINEX name " + quoted(rinex_columns(name)) +
                 (header.antennaSerial.empty() ? "" : " (with or without serial number " + quoted(header.antennaSerial) + ")") +
                 (radome_or_none(name) == "NONE" ? "" : ", nor the same model with radome NONE");
@@ -56,10 +59,10 @@ bool rinex_result(const std::string &path, Record &result, std::string &error) {
     result.add("marker to ARP east", header.hasDelta ? Cell::number(header.deltaEast, 4) : Cell::missing());
     result.add("marker to ARP north", header.hasDelta ? Cell::number(header.deltaNorth, 4) : Cell::missing());
     for (int f = 1; f <= 2; ++f) {
-        const std::string label = f == 1 ? "L1" : "L2";
+        const std::string label = frequency_name(f);
         double neu[3] = {0.0, 0.0, 0.0};
         const bool present = (f == 1 || table.hasL2) &&
-                             ant_GetPhaseNominalNEUOffsetByName(neu, match.antenna.c_str(), static_cast<int8_t>(f)) == 0;
+                             ant_GetPhaseNominalNEUOffsetByName(neu, match.antenna.c_str(), static_cast<int8_t>(f)) == ANT_OK;
         result.add(label + " north", present ? Cell::number(neu[0], 5) : Cell::missing());
         result.add(label + " east", present ? Cell::number(neu[1], 5) : Cell::missing());
         result.add(label + " up", present ? Cell::number(neu[2], 5) : Cell::missing());

@@ -69,9 +69,5 @@ int batch_height(Context &context);
 int batch_offset(Context &context);
 int batch_pcv(Context &context, const std::string &antenna);
 
-// The method a height refers to when --method does not say: the antenna's RINEX
-// method, else its first method, else none (-1); chosenBy says which.
-int16_t default_method(const std::string &antenna, std::string &chosenBy);
-
 // The command being run, for usage messages.
 const Command &current_command();

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "commands.h"
-#include "database.h"
 #include "gnssant.h"
+#include "open_database.h"
 #include "report.h"
 
 namespace {
@@ -156,6 +156,12 @@ void print_command_help(const Command &command) {
     std::printf("\n%s", kGlobalOptions);
 }
 
+// The version is the library's: the program is a host of whichever library it loads.
+int print_version() {
+    std::printf("gnssant %s\n", ant_GetVersion());
+    return 0;
+}
+
 bool takes_option(const Command &command, const std::string &option) {
     std::string list = std::string(" ") + command.options + " ";
     return list.find(" " + option + " ") != std::string::npos;
@@ -171,10 +177,7 @@ int main(int argc, char **argv) {
     if (!parse_command_line(argc, argv, line, error)) return usage_error(error);
 
     if (line.command.empty()) {
-        if (line.has("version")) {
-            std::printf("gnssant %s\n", GNSSANT_VERSION);
-            return 0;
-        }
+        if (line.has("version")) return print_version();
         print_program_help();
         return line.has("help") ? 0 : 2;
     }
@@ -188,10 +191,7 @@ int main(int argc, char **argv) {
         print_command_help(command);
         return 0;
     }
-    if (line.has("version")) {
-        std::printf("gnssant %s\n", GNSSANT_VERSION);
-        return 0;
-    }
+    if (line.has("version")) return print_version();
     for (const auto &option : line.options)
         if (!is_global_option(option.first) && !takes_option(command, option.first))
             return usage_error("the option --" + option.first + " does not belong to this command");

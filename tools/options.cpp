@@ -1,8 +1,6 @@
 #include "options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "number_words.h"
 
 namespace {
 
@@ -105,25 +103,5 @@ bool parse_command_line(int argc, char **argv, CommandLine &line, std::string &e
         line.options[name] = value;
         line.given.emplace_back(name, value);
     }
-    return true;
-}
-
-bool parse_double(const std::string &text, double &value) {
-    if (text.empty()) return false;
-    char *end = nullptr;
-    errno = 0;
-    const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
-
-bool parse_long(const std::string &text, long &value) {
-    if (text.empty()) return false;
-    char *end = nullptr;
-    errno = 0;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
-    value = v;
     return true;
 }

@@ -26,7 +26,3 @@ bool parse_command_line(int argc, char **argv, CommandLine &line, std::string &e
 
 // Options that every subcommand takes.
 bool is_global_option(const std::string &name);
-
-// Number conversions that accept the whole word only.
-bool parse_double(const std::string &text, double &value);
-bool parse_long(const std::string &text, long &value);

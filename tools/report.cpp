@@ -3,34 +3,18 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "gnssant.h"
 
-const char *status_words(int status) {
-    switch (status) {
-    case 0: return "success";
-    case 1: return "nothing more to enumerate";
-    case -1: return "the library is not initialised or its database is missing";
-    case -2: return "invalid argument";
-    case -3: return "no such value";
-    case -4: return "no such group";
-    case -5: return "no such antenna";
-    case -6: return "the measurement method is not defined or is malformed";
-    case -7: return "the measured height cannot be reduced";
-    case -8: return "the calibration cannot be opened or read";
-    case -9: return "the database file could not be written";
-    case -10: return "refused: the group or attribute is read-only";
-    case -11: return "already in use";
-    default: return "unexpected status";
-    }
-}
+std::string status_note(int status) { return "(status " + std::to_string(status) + ")"; }
+
+std::string status_reason(int status) { return std::string(ant_StatusText(status)) + " " + status_note(status); }
 
 int fail(int status, const std::string &what) {
-    std::fprintf(stderr, "gnssant: %s (status %d)\n", what.c_str(), status);
+    std::fprintf(stderr, "gnssant: %s %s\n", what.c_str(), status_note(status).c_str());
     return 1;
 }
 
-int fail_with_reason(int status, const std::string &what) {
-    return fail(status, what + ": " + status_words(status));
-}
+int fail_with_reason(int status, const std::string &what) { return fail(status, what + ": " + ant_StatusText(status)); }
 
 int usage_error(const std::string &message) {
     const char *name = current_command().name;

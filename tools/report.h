@@ -1,10 +1,14 @@
 // Messages of the gnssant command: one line on standard error per failure.
+// What a status means comes from the library (ant_StatusText).
 #pragma once
 
 #include <string>
 
-// What a status of the library means, in words.
-const char *status_words(int status);
+// "(status N)", as every message that gives a status ends.
+std::string status_note(int status);
+
+// "<status in words> (status N)".
+std::string status_reason(int status);
 
 // Prints "gnssant: WHAT (status N)" and returns exit status 1.
 int fail(int status, const std::string &what);

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "options.h"
+#include "number_words.h"
 #include "report.h"
-#include "rinex_name.h"
+#include "words.h"
 
 #if defined(GNSSANT_HAVE_ZLIB)
 #include <zlib.h>

@@ -1,27 +1,15 @@
 #include "rinex_name.h"
 
-#include <cctype>
 #include <vector>
 
-#include "database.h"
+#include "field_text.h"
 #include "gnssant.h"
+#include "words.h"
 
 namespace {
 
 constexpr size_t kModelWidth = 16;
 constexpr size_t kRadomeWidth = 4;
-
-std::vector<std::string> words(const std::string &text) {
-    std::vector<std::string> list;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        size_t start = i;
-        while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-        if (i > start) list.push_back(text.substr(start, i - start));
-    }
-    return list;
-}
 
 std::string padded(const std::string &text, size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
@@ -30,24 +18,17 @@ std::string padded(const std::string &text, size_t width) {
 int lookup(const std::string &rinex, std::string &antenna) {
     char found[41] = {0};
     const int status = ant_GetAntennaByRinexName(rinex.c_str(), found);
-    antenna = status == 0 ? field_text(found) : "";
+    antenna = status == ANT_OK ? field_text(found) : "";
     return status;
 }
 
 } // namespace
 
-std::string trimmed(const std::string &text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
 bool parse_rinex_name(const std::string &text, RinexName &name, std::string &problem) {
     name = RinexName();
     // The 20-column form and the blank-separated one give the same words; a
     // single word of 17 to 20 characters is a full model field and the radome.
-    std::vector<std::string> list = words(text);
+    std::vector<std::string> list = split_words(text);
     if (list.size() == 1 && list[0].size() > kModelWidth && list[0].size() <= kModelWidth + kRadomeWidth)
         list = {list[0].substr(0, kModelWidth), list[0].substr(kModelWidth)};
     if (list.empty() || list[0].empty()) problem = "the RINEX name is empty";
@@ -71,15 +52,15 @@ std::string rinex_columns(const RinexName &name) {
 int find_by_rinex_name(const RinexName &name, const std::string &serial, RinexMatch &match) {
     match = RinexMatch();
     const std::string columns = rinex_columns(name);
-    int status = -5;
+    int status = ANT_E_NO_ANTENNA;
     if (!serial.empty()) {
         match.lookup = columns + serial;
         match.how = "with its serial number";
-        if ((status = lookup(match.lookup, match.antenna)) == 0) return 0;
+        if ((status = lookup(match.lookup, match.antenna)) == ANT_OK) return ANT_OK;
     }
     match.lookup = columns;
     match.how = serial.empty() ? "by its RINEX name" : "by its RINEX name, without the serial number";
-    if ((status = lookup(match.lookup, match.antenna)) == 0) return 0;
+    if ((status = lookup(match.lookup, match.antenna)) == ANT_OK) return ANT_OK;
     const std::string radome = radome_or_none(name);
     if (radome == "NONE" || radome == "none") return status;
     RinexName bare = name;

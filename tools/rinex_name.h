@@ -33,8 +33,6 @@ struct RinexMatch {
 // Finds the catalogue antenna of a RINEX name and serial number: the name with
 // the serial number first (when one is given), then the name alone, then, when
 // the radome is not NONE, the same model with radome NONE. Returns the
-// library's status of the last lookup (0 found, -5 none of them is known).
+// library's status of the last lookup (ANT_OK found, ANT_E_NO_ANTENNA none of
+// them is known).
 int find_by_rinex_name(const RinexName &name, const std::string &serial, RinexMatch &match);
-
-// Text without the blanks at either end.
-std::string trimmed(const std::string &text);

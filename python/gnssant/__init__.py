@@ -17,7 +17,10 @@ Lengths are in metres and angles in degrees throughout; a Grid also gives its
 values in millimetres, as the calibration stores them. Every failure raises
 gnssant.Error, or one of its subclasses by the library's status (NotFoundError,
 ReadOnlyError, ArgumentError, WriteError, ...), carrying the status number and
-what it means.
+what it means. The statuses have the names of include/gnssant.h
+(gnssant.ANT_E_NO_ANTENNA, ...; gnssant.STATUS_NAMES names each number); their
+words and the table of antenna attributes (gnssant.ATTRIBUTES) come from the
+library itself.
 
 The library holds one database per process and is used from one thread at a
 time: one catalogue is open at a time, and its antennas serve while it is open.
@@ -34,6 +37,9 @@ from .calibration import HAVE_NUMPY, Grid
 from .catalogue import Catalogue, DatabaseInfo, Group, PhaseSet, open
 from .errors import (ArgumentError, CalibrationError, Error, HeightError, InUseError, LibraryNotFoundError,
                      MethodError, NotFoundError, ReadOnlyError, StateError, WriteError, status_words)
+from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
+                     ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
+                     STATUS_NAMES)
 
 __version__ = "1.0.0"
 
@@ -42,4 +48,7 @@ __all__ = [
     "ATTRIBUTES", "HAVE_NUMPY", "library_path", "status_words",
     "Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError", "CalibrationError",
     "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+    "STATUS_NAMES", "ANT_OK", "ANT_END", "ANT_E_STATE", "ANT_E_ARGUMENT", "ANT_E_ABSENT", "ANT_E_NO_GROUP",
+    "ANT_E_NO_ANTENNA", "ANT_E_METHOD", "ANT_E_HEIGHT", "ANT_E_CALIBRATION", "ANT_E_WRITE", "ANT_E_READ_ONLY",
+    "ANT_E_IN_USE",
 ]

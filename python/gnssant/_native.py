@@ -8,6 +8,7 @@ import operator
 from typing import Any, Optional
 
 from .errors import ArgumentError, error_for
+from .status import ANT_E_ARGUMENT
 
 # Texts travel as UTF-8; bytes that are not UTF-8 survive the round trip.
 ENCODING = "utf-8"
@@ -19,13 +20,13 @@ def encode(text: Any, what: str) -> bytes:
     if isinstance(text, bytes):
         return text
     if not isinstance(text, str):
-        raise ArgumentError("%s must be a text, not %s" % (what, type(text).__name__), -2)
+        raise ArgumentError("%s must be a text, not %s" % (what, type(text).__name__), ANT_E_ARGUMENT)
     if "\0" in text:
-        raise ArgumentError("%s holds a NUL character" % what, -2)
+        raise ArgumentError("%s holds a NUL character" % what, ANT_E_ARGUMENT)
     try:
         return text.encode(ENCODING, _ERRORS)
     except UnicodeEncodeError:
-        raise ArgumentError("%s cannot be encoded" % what, -2) from None
+        raise ArgumentError("%s cannot be encoded" % what, ANT_E_ARGUMENT) from None
 
 
 def decode(raw: bytes) -> str:
@@ -47,22 +48,22 @@ def buffer(width: int) -> ctypes.Array:
 def integer(value: Any, what: str, low: int, high: int) -> int:
     """A whole number within [low, high]; ArgumentError otherwise (never wraps)."""
     if isinstance(value, bool):
-        raise ArgumentError("%s must be a whole number, not a truth value" % what, -2)
+        raise ArgumentError("%s must be a whole number, not a truth value" % what, ANT_E_ARGUMENT)
     try:
         number = operator.index(value)
     except TypeError:
         if isinstance(value, numbers.Real) and float(value).is_integer():
             number = int(value)
         else:
-            raise ArgumentError("%s must be a whole number, not %r" % (what, value), -2) from None
+            raise ArgumentError("%s must be a whole number, not %r" % (what, value), ANT_E_ARGUMENT) from None
     if not low <= number <= high:
-        raise ArgumentError("%s must be from %d to %d, not %d" % (what, low, high, number), -2)
+        raise ArgumentError("%s must be from %d to %d, not %d" % (what, low, high, number), ANT_E_ARGUMENT)
     return number
 
 
 def real(value: Any, what: str) -> float:
     if isinstance(value, (bool, str, bytes)) or not isinstance(value, numbers.Real):
-        raise ArgumentError("%s must be a number, not %r" % (what, value), -2)
+        raise ArgumentError("%s must be a number, not %r" % (what, value), ANT_E_ARGUMENT)
     return float(value)
 
 
@@ -71,7 +72,7 @@ def frequency(freq: Any) -> int:
     if isinstance(freq, str) and freq.upper() in ("L1", "L2"):
         return int(freq[1])
     if isinstance(freq, bool) or freq not in (1, 2):
-        raise ArgumentError("the frequency is 1 (L1) or 2 (L2), not %r" % (freq,), -2)
+        raise ArgumentError("the frequency is 1 (L1) or 2 (L2), not %r" % (freq,), ANT_E_ARGUMENT)
     return int(freq)
 
 
@@ -94,7 +95,7 @@ def plain(text: str) -> bool:
 def check_name(name: Any, what: str) -> str:
     """A name a database section and a group entry can hold; ArgumentError otherwise."""
     if not isinstance(name, str):
-        raise ArgumentError("the %s name must be a text" % what, -2)
+        raise ArgumentError("the %s name must be a text" % what, ANT_E_ARGUMENT)
     problem: Optional[str] = None
     if not name:
         problem = "the %s name is empty" % what
@@ -109,5 +110,5 @@ def check_name(name: Any, what: str) -> str:
     elif not plain(name):
         problem = "the %s name holds a control character" % what
     if problem:
-        raise ArgumentError(problem, -2)
+        raise ArgumentError(problem, ANT_E_ARGUMENT)
     return name

@@ -2,14 +2,17 @@
 
 from __future__ import annotations
 
+import collections.abc
 import ctypes
 from dataclasses import dataclass
-from typing import TYPE_CHECKING, Any, Dict, Iterator, List, NamedTuple, Optional, Sequence, Tuple
+from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Mapping, NamedTuple, Optional, Sequence, Tuple
 
 from . import _library as native
 from ._native import (buffer, check, decode, encode, field, frequency, integer, plain, quoted, real)
 from .calibration import Grid, apply, make_grid
-from .errors import ArgumentError, CalibrationError, Error, NotFoundError, error_for
+from .errors import ArgumentError, CalibrationError, Error, LibraryNotFoundError, NotFoundError, error_for
+from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
+                     ANT_E_NO_ANTENNA, ANT_E_READ_ONLY, ANT_OK)
 
 if TYPE_CHECKING:
     from .catalogue import Catalogue
@@ -26,37 +29,100 @@ class Attribute(NamedTuple):
     width: int = 0  # characters of a text, without the terminator
 
 
-#: The attributes by the keys of an antenna's section in antenna.ini.
-ATTRIBUTES: Dict[str, Attribute] = {
-    "Name": Attribute(1, "text", 40),
-    "Manufacturer": Attribute(2, "text", 40),
-    "Class": Attribute(3, "text", 20),
-    "PartNumber": Attribute(4, "text", 20),
-    "CharCode": Attribute(5, "text", 2),
-    "DCID": Attribute(6, "int16"),
-    "Type": Attribute(7, "int16"),
-    "RINEXMethod": Attribute(9, "int16"),
-    "RINEXName": Attribute(10, "text", 20),
-    "Freq": Attribute(11, "int16"),
-    "DCName": Attribute(12, "text", 40),
-    "GraphicsFile": Attribute(20, "text", 40),
-    "SerialNumber": Attribute(23, "text", 20),
-    "L5Capable": Attribute(24, "flag"),
-    "WCapable": Attribute(25, "flag"),
-    "LowVoltage": Attribute(26, "flag"),
-    "IGSAntenna": Attribute(27, "text", 20),
-    "IGSDome": Attribute(28, "text", 4),
-    "AddDate": Attribute(29, "text", 10),
-}
-_BY_LOWER = {key.lower(): key for key in ATTRIBUTES}
+# The kinds of AntAttributeInfo, the header's ANT_KIND_ constants, and the names
+# Attribute gives them.
+_ANT_KIND_TEXT, _ANT_KIND_INT16, _ANT_KIND_INT32 = 1, 2, 3
+_KINDS = {_ANT_KIND_TEXT: "text", _ANT_KIND_INT16: "int16", _ANT_KIND_INT32: "flag"}
 
-_PHASE_FILE = Attribute(8, "text", 40)
-_RINEX_FIRST, _RINEX_NEXT = Attribute(13, "text", 20), Attribute(14, "text", 20)
-_SET_FILE_FIRST, _SET_FILE_NEXT = Attribute(15, "text", 40), Attribute(16, "text", 40)
-_SET_MODEL_FIRST, _SET_MODEL_NEXT = Attribute(17, "text", 20), Attribute(18, "text", 20)
-_PHASE_PATH = Attribute(19, "text", 259 + 40)
-_GRAPHICS_PATH = Attribute(21, "text", 259 + 40)
-_ORIGIN = Attribute(22, "int16")
+# More numbers than any library describes: the table stops well before.
+_MOST_ATTRIBUTES = 1000
+
+
+class _AttributeTable:
+    """Every attribute the library describes (ant_GetAttributeInfo), by number:
+    asked of the library once, when first needed."""
+
+    def __init__(self) -> None:
+        self._by_number: Optional[List[Attribute]] = None
+        self._by_key: Dict[str, Attribute] = {}
+        self._by_lower: Dict[str, str] = {}
+
+    def _load(self) -> None:
+        if self._by_number is not None:
+            return
+        lib = native.library()
+        by_number, by_key = [], {}
+        info = native.AntAttributeInfo()
+        for number in range(_MOST_ATTRIBUTES):
+            if lib.ant_GetAttributeInfo(number, ctypes.byref(info)) != ANT_OK:
+                break
+            text = info.kind == _ANT_KIND_TEXT
+            attribute = Attribute(number, _KINDS.get(info.kind, "text"), int(info.width) if text else 0)
+            by_number.append(attribute)
+            key = field(info.key)
+            if key:
+                by_key[key] = attribute
+        self._by_key = by_key
+        self._by_lower = {key.lower(): key for key in by_key}
+        self._by_number = by_number
+
+    def numbered(self, number: int) -> Attribute:
+        """The attribute of a number of the header's ANT_ATTR_ constants."""
+        self._load()
+        assert self._by_number is not None
+        return self._by_number[number]
+
+    def keyed(self) -> Dict[str, Attribute]:
+        """The attributes that keys of an antenna's section hold, by key, in number order."""
+        self._load()
+        return self._by_key
+
+    def key(self, key: str) -> Optional[str]:
+        """The key as the library spells it, for a key in any case; None when no attribute has it."""
+        self._load()
+        return self._by_lower.get(key.lower())
+
+
+_TABLE = _AttributeTable()
+
+
+class _Attributes(collections.abc.Mapping):
+    """The attributes by the keys of an antenna's section, from the library."""
+
+    def __getitem__(self, key: str) -> Attribute:
+        return _TABLE.keyed()[key]
+
+    def __iter__(self) -> Iterator[str]:
+        return iter(_TABLE.keyed())
+
+    def __len__(self) -> int:
+        return len(_TABLE.keyed())
+
+    def __repr__(self) -> str:
+        try:
+            return repr(_TABLE.keyed())
+        except LibraryNotFoundError:
+            return "<the antenna attributes, from the gnssant library (not found)>"
+
+
+#: The attributes by the keys of an antenna's section in antenna.ini, in number
+#: order: the library's own table (ant_GetAttributeInfo), read when first used.
+ATTRIBUTES: Mapping[str, Attribute] = _Attributes()
+
+# The header's ANT_ATTR_ numbers of the attributes the package reads by number.
+_ATTR_PHASE_FILE = 8
+_ATTR_RINEX_FIRST, _ATTR_RINEX_NEXT = 13, 14
+_ATTR_SET_FILE_FIRST, _ATTR_SET_FILE_NEXT = 15, 16
+_ATTR_SET_MODEL_FIRST, _ATTR_SET_MODEL_NEXT = 17, 18
+_ATTR_PHASE_PATH = 19
+_ATTR_GRAPHICS_PATH = 21
+_ATTR_ORIGIN = 22
+
+
+def _described(number: int) -> Attribute:
+    """The attribute of a number of the header's ANT_ATTR_ constants, as the library describes it."""
+    return _TABLE.numbered(number)
+
 
 # A method is written as one database line of at most this many characters.
 _LONGEST_METHOD = 159
@@ -102,16 +168,16 @@ class Calibration(NamedTuple):
 def _method_record(radius: float, vertical: float, slant: float, description: str) -> native.AntMethod:
     for what, value in (("the radius", radius), ("the vertical offset", vertical), ("the slant offset", slant)):
         if not -1000.0 < value < 1000.0:
-            raise ArgumentError("%s takes metres, less than 1000 either way, not %r" % (what, value), -2)
+            raise ArgumentError("%s takes metres, less than 1000 either way, not %r" % (what, value), ANT_E_ARGUMENT)
     if not isinstance(description, str):
-        raise ArgumentError("the description must be a text", -2)
+        raise ArgumentError("the description must be a text", ANT_E_ARGUMENT)
     if len(encode(description, "the description")) > 80:
-        raise ArgumentError("the description has more than 80 characters", -2)
+        raise ArgumentError("the description has more than 80 characters", ANT_E_ARGUMENT)
     if not plain(description):
-        raise ArgumentError("the description holds a control character", -2)
+        raise ArgumentError("the description holds a control character", ANT_E_ARGUMENT)
     line = '%.5f,%.5f,%.5f,"%s"' % (radius, vertical, slant, description)
     if len(encode(line, "the method")) > _LONGEST_METHOD:
-        raise ArgumentError("the method does not fit a database line; shorten the description", -2)
+        raise ArgumentError("the method does not fit a database line; shorten the description", ANT_E_ARGUMENT)
     return Method(0, radius, vertical, slant, description)._record()
 
 
@@ -167,18 +233,18 @@ class Antenna:
         else:
             value = ctypes.c_int32(0)
         status = lib.ant_GetAntennaAttribute(self._raw, attribute.number, ctypes.byref(value))
-        if status != 0:
+        if status != ANT_OK:
             return status, None
         if attribute.kind == "text":
-            return 0, field(value.raw)
+            return ANT_OK, field(value.raw)
         if attribute.kind == "flag":
-            return 0, bool(value.value)
-        return 0, int(value.value)
+            return ANT_OK, bool(value.value)
+        return ANT_OK, int(value.value)
 
     def _value(self, attribute: Attribute, what: str) -> Any:
         """The attribute's value; None when it is not present, a key without a text included."""
         status, value = self._read(attribute)
-        if status == -3:
+        if status == ANT_E_ABSENT:
             return None
         check(status, "cannot read %s of antenna %s" % (what, quoted(self.name)))
         return None if value == "" else value
@@ -189,7 +255,7 @@ class Antenna:
         return default if value is None else value
 
     def __getitem__(self, key: str) -> Any:
-        canonical = _BY_LOWER.get(key.lower()) if isinstance(key, str) else None
+        canonical = _TABLE.key(key) if isinstance(key, str) else None
         if canonical is None:
             raise KeyError(key)
         return self._value(ATTRIBUTES[canonical], canonical)
@@ -212,7 +278,7 @@ class Antenna:
     def _cursor(self, first: Attribute, following: Attribute) -> List[str]:
         values: List[str] = []
         status, value = self._read(first)
-        while status == 0 and len(values) < 1000:
+        while status == ANT_OK and len(values) < 1000:
             values.append(value)
             status, value = self._read(following)
         return values
@@ -220,7 +286,7 @@ class Antenna:
     @property
     def rinex_names(self) -> List[str]:
         """Every RINEX name of the antenna, in file order."""
-        return self._cursor(_RINEX_FIRST, _RINEX_NEXT)
+        return self._cursor(_described(_ATTR_RINEX_FIRST), _described(_ATTR_RINEX_NEXT))
 
     @property
     def code(self) -> Optional[str]:
@@ -230,29 +296,29 @@ class Antenna:
     @property
     def database(self) -> str:
         """ "main" or "custom": the database that holds the antenna."""
-        status, origin = self._read(_ORIGIN)
-        return "custom" if status == 0 and origin == 1 else "main"
+        status, origin = self._read(_described(_ATTR_ORIGIN))
+        return "custom" if status == ANT_OK and origin == 1 else "main"
 
     @property
     def phase_file(self) -> Optional[str]:
         """The calibration file of the active phase-correction set, or None."""
-        return self._value(_PHASE_FILE, "the calibration file")
+        return self._value(_described(_ATTR_PHASE_FILE), "the calibration file")
 
     @property
     def phase_path(self) -> Optional[str]:
         """The calibration file of the active set with the database's folder, or None."""
-        return self._value(_PHASE_PATH, "the calibration path")
+        return self._value(_described(_ATTR_PHASE_PATH), "the calibration path")
 
     @property
     def graphics_path(self) -> Optional[str]:
         """The GraphicsFile with the database's folder, or None."""
-        return self._value(_GRAPHICS_PATH, "the graphics path")
+        return self._value(_described(_ATTR_GRAPHICS_PATH), "the graphics path")
 
     @property
     def calibrations(self) -> List[Calibration]:
         """The sets for which the antenna has a calibration file, in list order."""
-        files = self._cursor(_SET_FILE_FIRST, _SET_FILE_NEXT)
-        models = self._cursor(_SET_MODEL_FIRST, _SET_MODEL_NEXT)
+        files = self._cursor(_described(_ATTR_SET_FILE_FIRST), _described(_ATTR_SET_FILE_NEXT))
+        models = self._cursor(_described(_ATTR_SET_MODEL_FIRST), _described(_ATTR_SET_MODEL_NEXT))
         active = self._catalogue.model
         return [Calibration(m, f, m == active) for m, f in zip(models, files)]
 
@@ -263,7 +329,7 @@ class Antenna:
         number = integer(number, "the method number", -1, INT16_MAX)
         record = native.AntMethod()
         status = self._lib().ant_GetAntennaMethod(self._raw, number, ctypes.byref(record))
-        if status == -6:
+        if status == ANT_E_METHOD:
             raise error_for(status, "antenna %s has no measurement method %d" % (quoted(self.name), number))
         check(status, "cannot read method %d of %s" % (number, quoted(self.name)))
         return Method._from(number, record)
@@ -275,7 +341,7 @@ class Antenna:
         methods = []
         for number in range(INT16_MAX + 1):
             record = native.AntMethod()
-            if lib.ant_GetAntennaMethod(self._raw, number, ctypes.byref(record)) != 0:
+            if lib.ant_GetAntennaMethod(self._raw, number, ctypes.byref(record)) != ANT_OK:
                 break
             methods.append(Method._from(number, record))
         return methods
@@ -292,13 +358,13 @@ class Antenna:
             return integer(method, "the method number", -1, INT16_MAX)
         # As the command chooses: the RINEX method, else the first method, else none.
         status, number = self._read(ATTRIBUTES["RINEXMethod"])
-        if status == 0:
+        if status == ANT_OK:
             return number
         record = native.AntMethod()
-        return 0 if self._lib().ant_GetAntennaMethod(self._raw, 0, ctypes.byref(record)) == 0 else -1
+        return 0 if self._lib().ant_GetAntennaMethod(self._raw, 0, ctypes.byref(record)) == ANT_OK else -1
 
     def _height_error(self, status: int, height: float, number: int) -> Error:
-        if status == -7:
+        if status == ANT_E_HEIGHT:
             reason = "it is negative" if height < 0 else "the slant is shorter than the radius"
             return error_for(status, "the measured height %.4f m cannot be reduced with method %d of %s: %s"
                              % (height, number, quoted(self.name), reason))
@@ -318,7 +384,7 @@ class Antenna:
         def one(height: float) -> float:
             result = ctypes.c_double(0.0)
             status = lib.ant_CorrectAntHeightByName(height, ctypes.byref(result), self._raw, number)
-            if status != 0:
+            if status != ANT_OK:
                 raise self._height_error(status, height, number)
             return result.value
 
@@ -333,7 +399,7 @@ class Antenna:
         def one(height: float) -> float:
             result = ctypes.c_double(0.0)
             status = lib.ant_Uncorrect(height, ctypes.byref(result), ctypes.byref(record))
-            if status != 0:
+            if status != ANT_OK:
                 raise self._height_error(status, height, number)
             return result.value
 
@@ -342,19 +408,19 @@ class Antenna:
     # ---- calibration ----
 
     def _calibration_error(self, status: int) -> Error:
-        if status == -3:
+        if status == ANT_E_ABSENT:
             return error_for(status, "antenna %s has no calibration file in the active set (key %s)"
                              % (quoted(self.name), self._catalogue._active_set_name()))
-        if status == -8:
-            status_file, file = self._read(_PHASE_FILE)
+        if status == ANT_E_CALIBRATION:
+            status_file, file = self._read(_described(_ATTR_PHASE_FILE))
             return error_for(status, "the calibration of antenna %s cannot be loaded from %s"
-                             % (quoted(self.name), quoted(file if status_file == 0 else "")))
+                             % (quoted(self.name), quoted(file if status_file == ANT_OK else "")))
         return error_for(status, "cannot load the calibration of antenna %s" % quoted(self.name))
 
     def _table(self) -> native.AntPhaseTable:
         table = native.AntPhaseTable()
         status = self._lib().ant_ReadPhaseTable(self._raw, ctypes.byref(table))
-        if status != 0:
+        if status != ANT_OK:
             raise self._calibration_error(status)
         return table
 
@@ -391,10 +457,10 @@ class Antenna:
         table = self._table()
         if table.elevationStep <= 0 or table.elevationMax < table.elevationMin or table.azimuthStep < 0:
             raise CalibrationError("antenna %s has no variation grid: its calibration gives offsets only"
-                                   % quoted(self.name), -8)
+                                   % quoted(self.name), ANT_E_CALIBRATION)
         values = table.l1Grid if f == 1 else (table.l2Grid if table.hasL2 else None)
         if not values:
-            raise NotFoundError("the calibration of antenna %s has no L2 values" % quoted(self.name), -3)
+            raise NotFoundError("the calibration of antenna %s has no L2 values" % quoted(self.name), ANT_E_ABSENT)
         rows = (table.elevationMax - table.elevationMin) // table.elevationStep + 1
         columns = 360 // table.azimuthStep + 1 if table.azimuthStep > 0 else 1
         return make_grid(f, values, table.elevationMin, table.elevationStep, rows, table.azimuthStep, columns)
@@ -419,52 +485,54 @@ class Antenna:
         The key of the active phase-correction set writes the calibration file.
         """
         if not isinstance(key, str):
-            raise ArgumentError("an attribute is named by its database key, a text", -2)
-        canonical = _BY_LOWER.get(key.lower())
+            raise ArgumentError("an attribute is named by its database key, a text", ANT_E_ARGUMENT)
+        canonical = _TABLE.key(key)
         active_key = self._catalogue._active_set_name()
         if canonical is not None:
             attribute = ATTRIBUTES[canonical]
         elif key.lower() == active_key.lower():
-            canonical, attribute = active_key, _PHASE_FILE
+            canonical, attribute = active_key, _described(_ATTR_PHASE_FILE)
         else:
             for phase_set in self._catalogue.sets():
                 if phase_set.name.lower() == key.lower():
                     raise ArgumentError("%s holds the calibration files of the set of model %s; select that set "
-                                        "with catalogue.model = %r" % (key, phase_set.model, phase_set.model), -2)
-            raise ArgumentError("unknown attribute %s" % quoted(key), -2)
+                                        "with catalogue.model = %r" % (key, phase_set.model, phase_set.model),
+                                        ANT_E_ARGUMENT)
+            raise ArgumentError("unknown attribute %s" % quoted(key), ANT_E_ARGUMENT)
 
         argument: Any
         if attribute.kind == "text":
             if not isinstance(value, str):
-                raise ArgumentError("%s takes a text" % canonical, -2)
+                raise ArgumentError("%s takes a text" % canonical, ANT_E_ARGUMENT)
             if not plain(value):
-                raise ArgumentError("the value holds a control character", -2)
-            if attribute is _PHASE_FILE and len(encode(value, "the file name")) > 40:
-                raise ArgumentError("a calibration file name has at most 40 characters", -2)
+                raise ArgumentError("the value holds a control character", ANT_E_ARGUMENT)
+            if attribute.number == _ATTR_PHASE_FILE and len(encode(value, "the file name")) > attribute.width:
+                raise ArgumentError("a calibration file name has at most %d characters" % attribute.width,
+                                    ANT_E_ARGUMENT)
             argument = ctypes.create_string_buffer(encode(value, canonical))
         elif attribute.kind == "int16":
             argument = ctypes.c_int16(integer(value, canonical, INT16_MIN, INT16_MAX))
         else:
             if value not in (0, 1, True, False):
-                raise ArgumentError("%s takes True or False" % canonical, -2)
+                raise ArgumentError("%s takes True or False" % canonical, ANT_E_ARGUMENT)
             argument = ctypes.c_int32(1 if value else 0)
 
         self._select_database()
         status = self._lib().ant_SetAntennaAttribute(self._raw, attribute.number, ctypes.byref(argument))
         self._catalogue._refresh_calibrations()
         what = "%s of %s" % (canonical, quoted(self.name))
-        if status == -2:
+        if status == ANT_E_ARGUMENT:
             if attribute.number == ATTRIBUTES["Freq"].number:
                 raise error_for(status, "Freq takes 1 or 2, not %s" % value)
             raise error_for(status, "%s cannot be changed here" % canonical)
-        if status == -6:
+        if status == ANT_E_METHOD:
             raise error_for(status, "antenna %s has no measurement method %s" % (quoted(self.name), value))
-        if status == -8:
+        if status == ANT_E_CALIBRATION:
             raise error_for(status, "%s is set to %s, but that calibration file cannot be opened"
                             % (what, quoted(str(value))))
-        if status == -10:
+        if status == ANT_E_READ_ONLY:
             raise error_for(status, "%s cannot be changed" % canonical)
-        if status == -11:
+        if status == ANT_E_IN_USE:
             raise error_for(status, "the %s %s belongs to another antenna" % (canonical, quoted(str(value))))
         check(status, "cannot set %s" % what)
         if attribute.number == ATTRIBUTES["Name"].number:
@@ -489,7 +557,7 @@ class Antenna:
             entry.methods[slot] = -1
         for slot, number in enumerate(methods or ()):
             if slot == 10:
-                raise ArgumentError("a group entry lists at most 10 methods", -2)
+                raise ArgumentError("a group entry lists at most 10 methods", ANT_E_ARGUMENT)
             number = integer(number, "a method number", 0, INT16_MAX)
             self.method(number)
             entry.methods[slot] = number
@@ -497,9 +565,9 @@ class Antenna:
             entry.defaultMethod = integer(default, "the default method", -1, INT16_MAX)
         catalogue._group_must_exist(group)
         status = catalogue._lib().ant_UpdateGroupEntry(group_name, ctypes.byref(entry))
-        if status == -10:
+        if status == ANT_E_READ_ONLY:
             raise error_for(status, "group %s is read-only" % quoted(group))
-        if status == -2:
+        if status == ANT_E_ARGUMENT:
             raise error_for(status, "the default method %d is not among the listed methods" % entry.defaultMethod)
         check(status, "cannot add antenna %s to %s" % (quoted(self.name), quoted(group)))
 
@@ -509,11 +577,12 @@ class Antenna:
         group_name = catalogue._group_must_exist(group)
         entry = native.AntNextEntry()
         entry.name = encode(self.name, "the antenna name")
-        if catalogue._lib().ant_GetDescriptor(group_name, 0, ctypes.byref(entry)) != 0:
-            raise NotFoundError("antenna %s is not listed in group %s" % (quoted(self.name), quoted(group)), -5)
+        if catalogue._lib().ant_GetDescriptor(group_name, 0, ctypes.byref(entry)) != ANT_OK:
+            raise NotFoundError("antenna %s is not listed in group %s" % (quoted(self.name), quoted(group)),
+                                ANT_E_NO_ANTENNA)
         catalogue._group_must_exist(group)
         status = catalogue._lib().ant_RemoveAntennaFromGroup(group_name, self._raw)
-        if status == -10:
+        if status == ANT_E_READ_ONLY:
             raise error_for(status, "group %s is read-only" % quoted(group))
         check(status, "cannot remove %s from %s" % (quoted(self.name), quoted(group)))
 
@@ -541,9 +610,7 @@ class Antenna:
         self._select_database()
         status = self._lib().ant_SetAntennaMethod(self._raw, present.number, ctypes.byref(record))
         self._catalogue._refresh_calibrations()
-        if status == -10:
-            raise error_for(status, "method %d of %s is listed by a read-only group" % (present.number, quoted(self.name)))
-        check(status, "cannot change method %d of %s" % (present.number, quoted(self.name)))
+        self._check_method_change(status, "change", present.number)
         return self.method(present.number)
 
     def delete_method(self, number: int) -> None:
@@ -551,6 +618,10 @@ class Antenna:
         present = self.method(integer(number, "the method number", 0, INT16_MAX))
         status = self._lib().ant_DeleteMethod(self._raw, present.number)
         self._catalogue._refresh_calibrations()
-        if status == -10:
-            raise error_for(status, "method %d of %s is listed by a read-only group" % (present.number, quoted(self.name)))
-        check(status, "cannot delete method %d of %s" % (present.number, quoted(self.name)))
+        self._check_method_change(status, "delete", present.number)
+
+    def _check_method_change(self, status: int, change: str, number: int) -> None:
+        """Raises the error of a failed change to a method, which a read-only group may list."""
+        if status == ANT_E_READ_ONLY:
+            raise error_for(status, "method %d of %s is listed by a read-only group" % (number, quoted(self.name)))
+        check(status, "cannot %s method %d of %s" % (change, number, quoted(self.name)))

@@ -7,6 +7,7 @@ from dataclasses import dataclass
 from typing import Any, Callable, Sequence, Tuple
 
 from .errors import ArgumentError
+from .status import ANT_E_ARGUMENT
 
 try:
     import numpy
@@ -46,11 +47,11 @@ def apply(function: Callable[..., float], *arguments: Any) -> Any:
     sequences = [a for a in arguments if not _is_number(a)]
     for a in sequences:
         if isinstance(a, (str, bytes)) or not isinstance(a, Sequence):
-            raise ArgumentError("expected a number or a sequence of numbers, not %r" % (a,), -2)
+            raise ArgumentError("expected a number or a sequence of numbers, not %r" % (a,), ANT_E_ARGUMENT)
     length = len(sequences[0])
     if any(len(a) != length for a in sequences):
         raise ArgumentError("the sequences differ in length: %s"
-                            % ", ".join(str(len(a)) for a in sequences), -2)
+                            % ", ".join(str(len(a)) for a in sequences), ANT_E_ARGUMENT)
     items = [
         apply(function, *[a if _is_number(a) else a[i] for a in arguments])
         for i in range(length)

@@ -10,8 +10,10 @@ from typing import Any, List, Optional, Union
 
 from . import _library as native
 from ._native import buffer, check, check_name, encode, field, integer, quoted
-from .antenna import INT16_MAX, INT16_MIN, Antenna
+from .antenna import _ATTR_ORIGIN, ATTRIBUTES, INT16_MAX, INT16_MIN, Antenna, _described
 from .errors import ArgumentError, InUseError, NotFoundError, StateError, error_for, status_words
+from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_IN_USE, ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY,
+                     ANT_E_STATE, ANT_OK)
 
 __all__ = ["open", "Catalogue", "Group", "PhaseSet", "DatabaseInfo"]
 
@@ -73,9 +75,9 @@ def open(folder: Optional[PathLike] = None, custom: bool = True) -> "Catalogue":
     path = None if folder is None else os.fspath(folder)
     lib.ant_EnableCustomINI(1 if custom else 0)
     status = lib.ant_Initialize(None if path is None else encode(path, "the folder"))
-    if status != 0:
+    if status != ANT_OK:
         where = quoted(os.path.join(path, "antenna.ini")) if path is not None else "found when the library loaded"
-        raise error_for(status if status < 0 else -1, "no antenna database %s" % where)
+        raise error_for(status if status < 0 else ANT_E_STATE, "no antenna database %s" % where)
     _live = Catalogue(lib, path, custom)
     return _live
 
@@ -126,11 +128,12 @@ class Catalogue:
         groups = []
         cursor = ctypes.c_uint16(0)
         name = buffer(40)
-        while len(groups) < 0x8000 and lib.ant_GetNextAntennaGroup(ctypes.byref(cursor), name) == 0:
+        while len(groups) < 0x8000 and lib.ant_GetNextAntennaGroup(ctypes.byref(cursor), name) == ANT_OK:
             display = buffer(40)
             read_only = ctypes.c_int16(0)
-            display_name = field(display.raw) if lib.ant_GetGroupAttribute(name, 0, display) == 0 else field(name.raw)
-            flag = lib.ant_GetGroupAttribute(name, 1, ctypes.byref(read_only)) == 0 and read_only.value != 0
+            named = lib.ant_GetGroupAttribute(name, 0, display) == ANT_OK
+            display_name = field(display.raw) if named else field(name.raw)
+            flag = lib.ant_GetGroupAttribute(name, 1, ctypes.byref(read_only)) == ANT_OK and read_only.value != 0
             groups.append(Group(field(name.raw), display_name, flag))
             ctypes.memset(name, 0, ctypes.sizeof(name))
         return groups
@@ -140,17 +143,17 @@ class Catalogue:
         for group in self.groups():
             if group.name.lower() == name.lower():
                 return group
-        raise NotFoundError("group %s not found" % quoted(name), -4)
+        raise NotFoundError("group %s not found" % quoted(name), ANT_E_NO_GROUP)
 
     def _group_must_exist(self, name: str) -> bytes:
         """The group's name for the library; makes the group's database the current one."""
         if not isinstance(name, str):
-            raise ArgumentError("a group is named by a text", -2)
+            raise ArgumentError("a group is named by a text", ANT_E_ARGUMENT)
         self.group(name)
         raw = encode(name, "the group name")
         display = buffer(40)
         status = self._lib().ant_GetGroupAttribute(raw, 0, display)
-        if status == -4:
+        if status == ANT_E_NO_GROUP:
             raise error_for(status, "group %s not found" % quoted(name))
         check(status, "cannot read group %s" % quoted(name))
         return raw
@@ -182,7 +185,7 @@ class Catalogue:
             entry = native.AntNextEntry()
             before = cursor.value
             status = lib.ant_GetNextAntennaEntry(group_raw, ctypes.byref(cursor), ctypes.byref(entry))
-            if status == 0:
+            if status == ANT_OK:
                 antennas.append(Antenna(self, entry, group_name))
                 continue
             # A failed entry has its name filled in and the cursor past it, so
@@ -191,7 +194,7 @@ class Catalogue:
             name = field(entry.name)
             if status < 0 and name and group_raw is None:
                 at_cursor = buffer(40)
-                if (lib.ant_GetNameByType(ctypes.c_int16(cursor.value).value, at_cursor) == 0
+                if (lib.ant_GetNameByType(ctypes.c_int16(cursor.value).value, at_cursor) == ANT_OK
                         and field(at_cursor.raw) == name):
                     cursor.value = (cursor.value + 1) & 0xFFFF
             if status < 0 and name and cursor.value != before:
@@ -210,7 +213,7 @@ class Catalogue:
         lib = self._lib()
         given = [k for k, v in (("name", name), ("type", type), ("code", code), ("rinex", rinex)) if v is not None]
         if len(given) != 1:
-            raise ArgumentError("name the antenna by one of name, type, code and rinex", -2)
+            raise ArgumentError("name the antenna by one of name, type, code and rinex", ANT_E_ARGUMENT)
         found = buffer(40)
         if type is not None:
             number = integer(type, "the type code", INT16_MIN, INT16_MAX)
@@ -228,20 +231,21 @@ class Catalogue:
             name = field(found.raw)
         assert name is not None
         raw = encode(name, "the antenna name")
-        display = buffer(40)
-        status = lib.ant_GetAntennaAttribute(raw, 1, display)
-        if status == -5:
+        name_attribute = ATTRIBUTES["Name"]
+        display = buffer(name_attribute.width)
+        status = lib.ant_GetAntennaAttribute(raw, name_attribute.number, display)
+        if status == ANT_E_NO_ANTENNA:
             raise error_for(status, "antenna %s not found" % quoted(name))
         check(status, "cannot read antenna %s" % quoted(name))
         role = self._section_role(name)
         if role:
-            raise NotFoundError("%s is %s, not an antenna" % (quoted(name), role), -5)
+            raise NotFoundError("%s is %s, not an antenna" % (quoted(name), role), ANT_E_NO_ANTENNA)
         entry = native.AntNextEntry()
         entry.name = raw[:40]
-        if lib.ant_GetDescriptor(None, 0, ctypes.byref(entry)) != 0:
+        if lib.ant_GetDescriptor(None, 0, ctypes.byref(entry)) != ANT_OK:
             # Not in the index: what its section says.
             type_code = ctypes.c_int16(0)
-            lib.ant_GetAntennaAttribute(raw, 7, ctypes.byref(type_code))
+            lib.ant_GetAntennaAttribute(raw, ATTRIBUTES["Type"].number, ctypes.byref(type_code))
             entry = native.AntNextEntry(raw[:40], display.value[:40], type_code.value, -1)
             for slot in range(10):
                 entry.methods[slot] = -1
@@ -270,7 +274,7 @@ class Catalogue:
         sets = []
         info = native.AntPhaseSetInfo()
         status = lib.ant_GetFileAttribute(9, ctypes.byref(info))
-        while status == 0 and len(sets) < 100:
+        while status == ANT_OK and len(sets) < 100:
             sets.append(PhaseSet(field(info.model), field(info.name), field(info.description), bool(info.active)))
             info = native.AntPhaseSetInfo()
             status = lib.ant_GetFileAttribute(10, ctypes.byref(info))
@@ -300,7 +304,7 @@ class Catalogue:
         """The model of the active phase-correction set; assign a model to select its set."""
         text = buffer(20)
         status = self._lib().ant_GetAntennaModel(text)
-        if status == -3:
+        if status == ANT_E_ABSENT:
             return None
         check(status, "cannot read the active model")
         return field(text.raw)
@@ -308,7 +312,7 @@ class Catalogue:
     @model.setter
     def model(self, model: str) -> None:
         status = self._lib().ant_SetAntennaModel(encode(model, "the model"))
-        if status == -3:
+        if status == ANT_E_ABSENT:
             raise error_for(status, "no phase-correction set has the model %s" % quoted(model))
         check(status, "cannot select the model %s" % quoted(model))
 
@@ -317,7 +321,7 @@ class Catalogue:
     def _file_text(self, attribute: int, width: int) -> Optional[str]:
         text = buffer(width)
         status = self._lib().ant_GetFileAttribute(attribute, text)
-        value = field(text.raw) if status == 0 else ""
+        value = field(text.raw) if status == ANT_OK else ""
         return value or None
 
     def info(self) -> DatabaseInfo:
@@ -353,11 +357,12 @@ class Catalogue:
             # deleting the group later would take with it.
             role = self._section_role(name)
             number = ctypes.c_int16(0)
-            if not role and (lib.ant_GetAntennaAttribute(raw, 7, ctypes.byref(number)) == 0
-                             or lib.ant_GetAntennaAttribute(raw, 22, ctypes.byref(number)) == 0):
+            read_as_antenna = (ATTRIBUTES["Type"], _described(_ATTR_ORIGIN))
+            if not role and any(lib.ant_GetAntennaAttribute(raw, attribute.number, ctypes.byref(number)) == ANT_OK
+                                for attribute in read_as_antenna):
                 role = "an antenna"
             if role:
-                raise InUseError("%s is already %s" % (quoted(name), role), -11)
+                raise InUseError("%s is already %s" % (quoted(name), role), ANT_E_IN_USE)
         lib.ant_GetGroupAttribute(raw, 0, buffer(40))
         check(lib.ant_CreateAntennaGroup(raw), "cannot create group %s" % quoted(name))
         return self.group(name)
@@ -366,7 +371,7 @@ class Catalogue:
         """Deletes a group (its antennas stay); refused for a read-only group."""
         raw = self._group_must_exist(name)
         status = self._lib().ant_DeleteAntennaGroup(raw)
-        if status == -10:
+        if status == ANT_E_READ_ONLY:
             raise error_for(status, "group %s is read-only" % quoted(name))
         check(status, "cannot delete group %s" % quoted(name))
 
@@ -378,14 +383,14 @@ class Catalogue:
             self._group_must_exist(group)
             # Refused before the antenna is made, so that a refusal changes nothing.
             if self.group(group).read_only:
-                raise error_for(-10, "group %s is read-only" % quoted(group))
+                raise error_for(ANT_E_READ_ONLY, "group %s is read-only" % quoted(group))
         raw = encode(name, "the antenna name")
-        if lib.ant_GetAntennaAttribute(raw, 1, buffer(40)) == 0:
+        if lib.ant_GetAntennaAttribute(raw, ATTRIBUTES["Name"].number, buffer(ATTRIBUTES["Name"].width)) == ANT_OK:
             role = self._section_role(name)
             raise InUseError("antenna %s exists already" % quoted(name) if not role
-                             else "%s is already %s" % (quoted(name), role), -11)
+                             else "%s is already %s" % (quoted(name), role), ANT_E_IN_USE)
         type_code = lib.ant_CreateAntenna(raw)
-        if type_code == -11:
+        if type_code == ANT_E_IN_USE:
             raise error_for(type_code, "antenna %s exists already" % quoted(name))
         check(type_code, "cannot create antenna %s" % quoted(name))
         antenna = self.antenna(name)
@@ -397,6 +402,6 @@ class Catalogue:
         """Deletes an antenna; refused while a read-only group lists it."""
         antenna = self.antenna(name)
         status = self._lib().ant_DeleteAntenna(encode(antenna.name, "the antenna name"))
-        if status == -10:
+        if status == ANT_E_READ_ONLY:
             raise error_for(status, "antenna %s is listed by a read-only group" % quoted(antenna.name))
         check(status, "cannot delete antenna %s" % quoted(antenna.name))

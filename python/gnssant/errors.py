@@ -2,33 +2,62 @@
 
 from __future__ import annotations
 
-from typing import Dict, List, Optional, Type
+import collections.abc
+import operator
+from typing import Any, Dict, Iterator, List, Mapping, Optional, Type
+
+from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
+                     ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, STATUS_NAMES)
 
 __all__ = ["Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError",
            "CalibrationError", "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
            "STATUS_WORDS", "status_words", "error_for"]
 
-#: What each status of the library means, in the words the gnssant command uses.
-STATUS_WORDS: Dict[int, str] = {
-    0: "success",
-    1: "nothing more to enumerate",
-    -1: "the library is not initialised or its database is missing",
-    -2: "invalid argument",
-    -3: "no such value",
-    -4: "no such group",
-    -5: "no such antenna",
-    -6: "the measurement method is not defined or is malformed",
-    -7: "the measured height cannot be reduced",
-    -8: "the calibration cannot be opened or read",
-    -9: "the database file could not be written",
-    -10: "refused: the group or attribute is read-only",
-    -11: "already in use",
-}
+_INT_MIN, _INT_MAX = -2 ** 31, 2 ** 31 - 1
 
 
 def status_words(status: int) -> str:
-    """The words for a status of the library ("unexpected status" for others)."""
-    return STATUS_WORDS.get(status, "unexpected status")
+    """What a status of the library means, in the library's words (ant_StatusText):
+    the words the gnssant command uses; "unexpected status" for other numbers.
+
+    Loads the library (LibraryNotFoundError when it cannot be found).
+    """
+    from ._library import library   # the library's module needs this one first
+    try:
+        number = operator.index(status)
+    except TypeError:
+        number = _INT_MAX            # no status: the library's words for other numbers
+    words = library().ant_StatusText(max(_INT_MIN, min(_INT_MAX, number)))
+    return words.decode("utf-8")
+
+
+class _StatusWords(collections.abc.Mapping):
+    """What each status of STATUS_NAMES means, in the library's words, asked when read."""
+
+    def __getitem__(self, status: Any) -> str:
+        if status not in self:
+            raise KeyError(status)
+        return status_words(status)
+
+    def __contains__(self, status: object) -> bool:
+        return isinstance(status, int) and status in STATUS_NAMES
+
+    def __iter__(self) -> Iterator[int]:
+        return iter(STATUS_NAMES)
+
+    def __len__(self) -> int:
+        return len(STATUS_NAMES)
+
+    def __repr__(self) -> str:
+        try:
+            return repr(dict(self))
+        except LibraryNotFoundError:
+            return "<the words of each status, from the gnssant library (not found)>"
+
+
+#: What each status of the library means, in the words the gnssant command uses:
+#: a mapping from the number to the library's words (read from it when used).
+STATUS_WORDS: Mapping[int, str] = _StatusWords()
 
 
 class Error(Exception):
@@ -42,46 +71,56 @@ class Error(Exception):
 
     def __init__(self, what: str, status: Optional[int] = None) -> None:
         self.status = status
-        self.words = status_words(status) if status is not None else ""
+        self.words = ""
+        if status is not None:
+            try:
+                self.words = status_words(status)
+            except LibraryNotFoundError:
+                pass                  # no library to say it: the number alone
         self.what = what
-        message = what if status is None else "%s: %s (status %d)" % (what, self.words, status)
+        if status is None:
+            message = what
+        elif self.words:
+            message = "%s: %s (status %d)" % (what, self.words, self.status)
+        else:
+            message = "%s (status %d)" % (what, self.status)
         super().__init__(message)
 
 
 class StateError(Error):
-    """Not initialised, no database, or a catalogue is already open (status -1)."""
+    """Not initialised, no database, or a catalogue is already open (ANT_E_STATE)."""
 
 
 class ArgumentError(Error, ValueError):
-    """An argument out of range: attribute, frequency, number, name (status -2)."""
+    """An argument out of range: attribute, frequency, number, name (ANT_E_ARGUMENT)."""
 
 
 class NotFoundError(Error, LookupError):
-    """No such value, group or antenna (statuses -3, -4, -5)."""
+    """No such value, group or antenna (ANT_E_ABSENT, ANT_E_NO_GROUP, ANT_E_NO_ANTENNA)."""
 
 
 class MethodError(NotFoundError):
-    """The measurement method is not defined or is malformed (status -6)."""
+    """The measurement method is not defined or is malformed (ANT_E_METHOD)."""
 
 
 class HeightError(ArgumentError):
-    """The measured height cannot be reduced with the method (status -7)."""
+    """The measured height cannot be reduced with the method (ANT_E_HEIGHT)."""
 
 
 class CalibrationError(Error):
-    """The calibration cannot be opened or read, or has no grid (status -8)."""
+    """The calibration cannot be opened or read, or has no grid (ANT_E_CALIBRATION)."""
 
 
 class WriteError(Error):
-    """The database file could not be written (status -9)."""
+    """The database file could not be written (ANT_E_WRITE)."""
 
 
 class ReadOnlyError(Error):
-    """Refused: the group, antenna entry or attribute is read-only (status -10)."""
+    """Refused: the group, antenna entry or attribute is read-only (ANT_E_READ_ONLY)."""
 
 
 class InUseError(Error):
-    """The code or RINEX name belongs to another antenna, or the name exists (status -11)."""
+    """The code or RINEX name belongs to another antenna, or the name exists (ANT_E_IN_USE)."""
 
 
 class LibraryNotFoundError(Error, OSError):
@@ -100,17 +139,17 @@ class LibraryNotFoundError(Error, OSError):
 
 
 _CLASSES: Dict[int, Type[Error]] = {
-    -1: StateError,
-    -2: ArgumentError,
-    -3: NotFoundError,
-    -4: NotFoundError,
-    -5: NotFoundError,
-    -6: MethodError,
-    -7: HeightError,
-    -8: CalibrationError,
-    -9: WriteError,
-    -10: ReadOnlyError,
-    -11: InUseError,
+    ANT_E_STATE: StateError,
+    ANT_E_ARGUMENT: ArgumentError,
+    ANT_E_ABSENT: NotFoundError,
+    ANT_E_NO_GROUP: NotFoundError,
+    ANT_E_NO_ANTENNA: NotFoundError,
+    ANT_E_METHOD: MethodError,
+    ANT_E_HEIGHT: HeightError,
+    ANT_E_CALIBRATION: CalibrationError,
+    ANT_E_WRITE: WriteError,
+    ANT_E_READ_ONLY: ReadOnlyError,
+    ANT_E_IN_USE: InUseError,
 }
 
 

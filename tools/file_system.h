@@ -1,0 +1,25 @@
+// Files and paths as the command uses them.
+#pragma once
+
+#include <string>
+
+// The folder of the running program's executable file, without a separator at
+// its end; empty when the system does not say.
+std::string executable_folder();
+
+// A regular file is at `path` (links followed). Nothing is opened: the open of
+// a FIFO would wait for a writer, and a device may never end.
+bool regular_file_exists(const std::string &path);
+
+// The last component of a path ("/" and "\" both separate), and the folder
+// before it ("." when there is none).
+std::string base_name(const std::string &path);
+std::string folder_of(const std::string &path);
+
+// Reads the whole file into text; false when it cannot be read.
+bool read_whole_file(const std::string &path, std::string &text);
+
+// Writes text as the whole file at path, through a temporary file in the same
+// folder, so that a failed write leaves nothing under that name. False when it
+// fails.
+bool write_whole_file(const std::string &path, const std::string &text);
