@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "plain_read.h"
 #include "gnssant.h"
+#include "plain_read.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ public:
             }
             if (IsLabel(line, "START OF ANTENNA")) entry.clear();
             if (IsLabel(line, "TYPE / SERIAL NO"))
-                receiver = line.find_first_not_of(' ', 20) >= 40;   // no serial number
+                receiver = line.find_first_not_of(' ', 20) >= 40;  // no serial number
             entry += line + "\n";
             if (IsLabel(line, "END OF ANTENNA") && receiver) entries.push_back(entry);
         }
@@ -82,7 +82,8 @@ public:
                 const std::string antenna = "A" + std::to_string(number++);
                 names_.push_back(antenna);
                 ini << "Ant" << number << "=" << antenna << "\n";
-                sections << "[" << antenna << "]\nType=" << number << "\nRINEXName=" << type << "\nRINEXMethod=0\n"
+                sections << "[" << antenna << "]\nType=" << number << "\nRINEXName=" << type
+                         << "\nRINEXMethod=0\n"
                          << "MeasMethod0=0.00000,0.00000,0.00000,\"ARP\"\nPCV_IFE=" << name
                          << ".atx\n";
             }
@@ -129,7 +130,7 @@ void LoadEveryAntenna(benchmark::State &state, AntexCatalogue &catalogue) {
     long failures = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!catalogue.Initialize()) {   // no cache, no index
+        if (!catalogue.Initialize()) {  // no cache, no index
             state.SkipWithError("ant_Initialize failed");
             break;
         }
@@ -141,7 +142,8 @@ void LoadEveryAntenna(benchmark::State &state, AntexCatalogue &catalogue) {
         }
     }
     state.counters["antennas"] = static_cast<double>(catalogue.Names().size());
-    state.counters["not_loaded"] = static_cast<double>(failures) / static_cast<double>(state.iterations());
+    state.counters["not_loaded"] =
+        static_cast<double>(failures) / static_cast<double>(state.iterations());
     ant_Uninitialize();
 }
 
@@ -153,7 +155,9 @@ void PlainRead(benchmark::State &state, AntexCatalogue &catalogue) {
     PlainLineRead(state, catalogue.Path());
 }
 
-void BM_LoadEveryReceiverAntennaOfIgs05(benchmark::State &state) { LoadEveryAntenna(state, Igs05()); }
+void BM_LoadEveryReceiverAntennaOfIgs05(benchmark::State &state) {
+    LoadEveryAntenna(state, Igs05());
+}
 BENCHMARK(BM_LoadEveryReceiverAntennaOfIgs05)->Unit(benchmark::kMillisecond);
 
 void BM_LoadEveryAntennaOf40MBFile(benchmark::State &state) { LoadEveryAntenna(state, Large()); }

@@ -20,7 +20,8 @@ public:
         if (path_.empty()) return;
         std::error_code error;
         std::filesystem::remove_all(path_, error);
-        if (error) std::fprintf(stderr, "cannot remove %s: %s\n", path_.c_str(), error.message().c_str());
+        if (error)
+            std::fprintf(stderr, "cannot remove %s: %s\n", path_.c_str(), error.message().c_str());
     }
     BenchFolder(const BenchFolder &) = delete;
     BenchFolder &operator=(const BenchFolder &) = delete;
@@ -32,7 +33,8 @@ public:
         std::string folder = path_ + "/" + name;
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error) std::fprintf(stderr, "cannot make %s: %s\n", folder.c_str(), error.message().c_str());
+        if (error)
+            std::fprintf(stderr, "cannot make %s: %s\n", folder.c_str(), error.message().c_str());
         return folder;
     }
 

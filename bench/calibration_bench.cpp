@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench_folder.h"
-#include "plain_read.h"
 #include "corrections/phase_interpolation.h"
 #include "gnssant.h"
+#include "plain_read.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ void BM_FirstLoadLastReceiverAntenna(benchmark::State &state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        Setup().Initialize();   // no cache, no antenna index
+        Setup().Initialize();  // no cache, no antenna index
         state.ResumeTiming();
         AntPhaseTable table;
         if (ant_ReadPhaseTable("LAST", &table) != 0) {

@@ -43,8 +43,8 @@ inline void AppendCatalogueAntenna(std::string &text, const std::string &prefix,
     text += "CharCode=" + CatalogueCode(index) + "\n";
     text += "DCID=" + std::to_string(index + 20000) + "\n";
     text += "RINEXName=" + std::string(rinex) + "\n";
-    text += "SerialNumber=" + std::string(index % 10 == 0 ? "SN" + std::to_string(index) : "") +
-            "\n";
+    text +=
+        "SerialNumber=" + std::string(index % 10 == 0 ? "SN" + std::to_string(index) : "") + "\n";
     text += "RINEXMethod=0\n";
     text += "PhaseCorrIFE=gen" + std::to_string(index) + ".atx\n";
     text += "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical to the reference point\"\n";
@@ -62,12 +62,14 @@ inline std::string Catalogue(int antennas, int groupSize = 100, const std::strin
     int groups = (antennas + groupSize - 1) / groupSize;
     text += "[AntennaGroup]\n";
     for (int g = 0; g < groups; ++g)
-        text += "Group" + std::to_string(g + 1) + "=" + prefix + " group " + std::to_string(g) + "\n";
+        text +=
+            "Group" + std::to_string(g + 1) + "=" + prefix + " group " + std::to_string(g) + "\n";
     text += "\n";
     for (int g = 0; g < groups; ++g) {
         text += "[" + prefix + " group " + std::to_string(g) + "]\nName=Generated group\n";
         for (int i = 0; i < groupSize && g * groupSize + i < antennas; ++i) {
-            text += "Ant" + std::to_string(i + 1) + "=" + CatalogueAntenna(prefix, g * groupSize + i) +
+            text += "Ant" + std::to_string(i + 1) + "=" +
+                    CatalogueAntenna(prefix, g * groupSize + i) +
                     (i % 2 == 0 ? ",0,2,default=2" : "") + "\n";
         }
         text += "\n";
@@ -81,7 +83,8 @@ inline std::string Catalogue(int antennas, int groupSize = 100, const std::strin
 inline std::string HugeEntryNumbers() {
     const int groups = 1000;
     std::string text = "[AntennaGroup]\n";
-    for (int g = 1; g <= groups; ++g) text += "Group" + std::to_string(g) + "=G" + std::to_string(g) + "\n";
+    for (int g = 1; g <= groups; ++g)
+        text += "Group" + std::to_string(g) + "=G" + std::to_string(g) + "\n";
     for (int g = 1; g <= groups; ++g) text += "\n[G" + std::to_string(g) + "]\nAnt1000009=A\n";
     text += "\n[A]\nName=A\nType=1\n";
     return text;
@@ -91,7 +94,8 @@ inline std::string HugeEntryNumbers() {
 // entries one number after the other).
 inline std::string OneLargeGroup(int entries) {
     std::string text = "[AntennaGroup]\nGroup1=All\n\n[All]\n";
-    for (int i = 1; i <= entries; ++i) text += "Ant" + std::to_string(i) + "=A" + std::to_string(i) + "\n";
+    for (int i = 1; i <= entries; ++i)
+        text += "Ant" + std::to_string(i) + "=A" + std::to_string(i) + "\n";
     for (int i = 1; i <= entries; ++i)
         text += "\n[A" + std::to_string(i) + "]\nName=A\nType=" + std::to_string(i) + "\n";
     return text;
@@ -110,7 +114,8 @@ public:
                           int firstType = 1) {
         std::string &folder = made_[std::make_tuple(antennas, groupSize, prefix)];
         if (folder.empty()) {
-            folder = root_.Folder(prefix + std::to_string(antennas) + "_" + std::to_string(groupSize));
+            folder =
+                root_.Folder(prefix + std::to_string(antennas) + "_" + std::to_string(groupSize));
             std::ofstream(folder + "/antenna.ini", std::ios::binary | std::ios::trunc)
                 << Catalogue(antennas, groupSize, prefix, firstType);
         }
@@ -118,7 +123,8 @@ public:
     }
     // The folder of a catalogue of one group of `entries` antennas.
     const std::string &LargeGroup(int entries) {
-        return Written("large_group" + std::to_string(entries), [=] { return OneLargeGroup(entries); });
+        return Written("large_group" + std::to_string(entries),
+                       [=] { return OneLargeGroup(entries); });
     }
     // The folder of the catalogue of huge entry numbers.
     const std::string &HugeNumbers() { return Written("huge_numbers", HugeEntryNumbers); }

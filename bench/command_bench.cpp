@@ -49,7 +49,8 @@ void BM_BatchPcv100kLines(benchmark::State &state) {
         for (int k = 0; k < 100000; ++k)
             out << (k * 37) % 91 + 0.25 * (k % 4) << ' ' << (k * 53) % 360 + 0.5 * (k % 2) << '\n';
     }
-    const std::vector<std::string> words = {GNSSANT_COMMAND, "pcv", "TRM57971.00", "-", "--db", GNSSANT_EXAMPLES};
+    const std::vector<std::string> words = {GNSSANT_COMMAND, "pcv",           "TRM57971.00", "-",
+                                            "--db",          GNSSANT_EXAMPLES};
     for (auto _ : state) {
         if (RunWithInput(words, input) != 0) {
             state.SkipWithError("gnssant pcv - failed");

@@ -16,9 +16,9 @@
 
 #include "catalogue.h"
 #include "database/lifecycle.h"
-#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "state/library.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ const int kMainAntennas = 10000;
 const int kCustomAntennas = 100;
 
 const std::string &MainFolder() { return TheCatalogues().Of(kMainAntennas); }
-const std::string &CustomFolder() {
-    return TheCatalogues().Of(kCustomAntennas, 100, "CST", 20001);
-}
+const std::string &CustomFolder() { return TheCatalogues().Of(kCustomAntennas, 100, "CST", 20001); }
 
 // Initialises on the 10,000-antenna main database, with or without the custom one.
 bool Open(bool withCustom, const std::string &folder = MainFolder()) {
@@ -53,8 +51,10 @@ void ReadTwice(benchmark::State &state, bool alternate) {
     const std::string &second = alternate ? custom : main;
     char text[41];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ant_GetAntennaAttribute(main.c_str(), ANT_ATTR_DISPLAY_NAME, text));
-        benchmark::DoNotOptimize(ant_GetAntennaAttribute(second.c_str(), ANT_ATTR_DISPLAY_NAME, text));
+        benchmark::DoNotOptimize(
+            ant_GetAntennaAttribute(main.c_str(), ANT_ATTR_DISPLAY_NAME, text));
+        benchmark::DoNotOptimize(
+            ant_GetAntennaAttribute(second.c_str(), ANT_ATTR_DISPLAY_NAME, text));
     }
     ant_Uninitialize();
 }
@@ -106,8 +106,8 @@ void BM_PlainRewriteOfTheFile(benchmark::State &state) {
         buffer << in.rdbuf();
         std::string text = buffer.str();
         int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (descriptor < 0 || write(descriptor, text.data(), text.size()) !=
-                                  static_cast<ssize_t>(text.size()) ||
+        if (descriptor < 0 ||
+            write(descriptor, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
             fsync(descriptor) != 0) {
             state.SkipWithError("cannot write");
             break;
@@ -209,9 +209,9 @@ BENCHMARK(BM_InitialisationMemory)->Iterations(3)->Unit(benchmark::kMillisecond)
 void InitializeShape(benchmark::State &state, int antennas, int groupSize, double units) {
     InitializeFromFileRuns(state, TheCatalogues().Of(antennas, groupSize));
     ant_Uninitialize();
-    state.counters["per_unit"] = benchmark::Counter(
-        units * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_unit"] =
+        benchmark::Counter(units * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Groups of one antenna each: the time per group from 2,000 to 32,000 groups.

@@ -19,9 +19,9 @@
 namespace {
 
 void PerAntenna(benchmark::State &state, int antennas) {
-    state.counters["per_antenna"] = benchmark::Counter(
-        static_cast<double>(antennas) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_antenna"] =
+        benchmark::Counter(static_cast<double>(antennas) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // ant_Initialize from the file: the Profile store loads and parses it, then

@@ -32,12 +32,15 @@ inline bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
     if (std::memcmp(a.l1NominalOffset, b.l1NominalOffset, sizeof a.l1NominalOffset) != 0 ||
         std::memcmp(a.l2NominalOffset, b.l2NominalOffset, sizeof a.l2NominalOffset) != 0)
         return false;
-    if ((a.l1Grid == nullptr) != (b.l1Grid == nullptr) || (a.l2Grid == nullptr) != (b.l2Grid == nullptr))
+    if ((a.l1Grid == nullptr) != (b.l1Grid == nullptr) ||
+        (a.l2Grid == nullptr) != (b.l2Grid == nullptr))
         return false;
     const size_t cells = static_cast<size_t>(corr_PhaseTableRows(a)) *
                          static_cast<size_t>(corr_PhaseTableColumns(a));
-    if (a.l1Grid != nullptr && std::memcmp(a.l1Grid, b.l1Grid, cells * sizeof(float)) != 0) return false;
-    if (a.l2Grid != nullptr && std::memcmp(a.l2Grid, b.l2Grid, cells * sizeof(float)) != 0) return false;
+    if (a.l1Grid != nullptr && std::memcmp(a.l1Grid, b.l1Grid, cells * sizeof(float)) != 0)
+        return false;
+    if (a.l2Grid != nullptr && std::memcmp(a.l2Grid, b.l2Grid, cells * sizeof(float)) != 0)
+        return false;
     return true;
 }
 

@@ -110,8 +110,8 @@ const char kTable[] = "L1NominalOffset = 1.5 -0.4 62.3\nAZ = 0\n";
 
 const char *const kAntennas[] = {"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON",
                                  "ZETA",  "ETA",  "alpha", "Rover", "AntennaGroup"};
-const char *const kGroups[] = {"Geodetic", "Rover",  "Factory",      "Spare",
-                               "NewGroup", "rover",  "AntennaGroup", "ALPHA"};
+const char *const kGroups[] = {"Geodetic", "Rover", "Factory",      "Spare",
+                               "NewGroup", "rover", "AntennaGroup", "ALPHA"};
 const size_t kAntennaCount = sizeof kAntennas / sizeof kAntennas[0];
 const size_t kGroupCount = sizeof kGroups / sizeof kGroups[0];
 
@@ -199,7 +199,8 @@ inline std::string AntennaState(const char *antenna) {
         char line[200];
         std::snprintf(line, sizeof line, "%d:%.5f,%.5f,%.5f,%s|", status,
                       status == 0 ? method.radius : 0.0, status == 0 ? method.verticalOffset : 0.0,
-                      status == 0 ? method.slantOffset : 0.0, status == 0 ? method.description : "");
+                      status == 0 ? method.slantOffset : 0.0,
+                      status == 0 ? method.description : "");
         out += line;
     }
     return out;
@@ -248,8 +249,7 @@ struct Session {
 
 // Whether an Ant%d key of the group's section names the antenna, as the
 // file holds it (the enumeration stops early at an antenna without section).
-inline bool HasEntry(const std::string &group, const std::string &antenna,
-                     const Session &session) {
+inline bool HasEntry(const std::string &group, const std::string &antenna, const Session &session) {
     char key[GROUP_ENTRY_SIZE] = "Ant*";
     ProfileKeyEnum context;
     context.file = session.path.c_str();
@@ -286,9 +286,18 @@ inline Session MakeSession(const std::string &folder) {
 }
 
 enum Operation {
-    OP_SET_TEXT, OP_SET_NUMBER, OP_CREATE_GROUP, OP_DELETE_GROUP, OP_CREATE_ANTENNA,
-    OP_DELETE_ANTENNA, OP_UPDATE_ENTRY, OP_REMOVE_ENTRY, OP_CREATE_METHOD, OP_SET_METHOD,
-    OP_DELETE_METHOD, OP_COUNT
+    OP_SET_TEXT,
+    OP_SET_NUMBER,
+    OP_CREATE_GROUP,
+    OP_DELETE_GROUP,
+    OP_CREATE_ANTENNA,
+    OP_DELETE_ANTENNA,
+    OP_UPDATE_ENTRY,
+    OP_REMOVE_ENTRY,
+    OP_CREATE_METHOD,
+    OP_SET_METHOD,
+    OP_DELETE_METHOD,
+    OP_COUNT
 };
 
 inline AntMethod MethodFrom(Input &in) {
@@ -323,7 +332,7 @@ inline void OneCall(Input &in, const Session &session, State &state) {
     const std::string before = ReadWhole(session.path);
 
     const int operation = in.Byte() % OP_COUNT;
-    std::vector<std::string> named;   // antennas the call may change
+    std::vector<std::string> named;  // antennas the call may change
     std::string antenna, group, text;
     int status = 0;
     bool failureMayWrite = false;
@@ -333,7 +342,7 @@ inline void OneCall(Input &in, const Session &session, State &state) {
         const uint32_t attribute = in.Byte() % 31;
         text = in.Text(60);
         named.push_back(antenna);
-        char value[128] = {};   // room for a number read from any attribute
+        char value[128] = {};  // room for a number read from any attribute
         ut_CopyText(value, sizeof value, text.c_str());
         status = ant_SetAntennaAttribute(antenna.c_str(), attribute, value);
         // A calibration file is written first and opened afterwards.
@@ -341,8 +350,11 @@ inline void OneCall(Input &in, const Session &session, State &state) {
         if (status == 0) {
             prof_ReleaseCache();
             char back[400] = {};
-            const int width = attribute == 5 ? 2 : attribute == 3 || attribute == 4 || attribute == 27 ? 20
-                              : attribute == 28 ? 4 : attribute == 29 ? 10 : 40;
+            const int width = attribute == 5                                        ? 2
+                              : attribute == 3 || attribute == 4 || attribute == 27 ? 20
+                              : attribute == 28                                     ? 4
+                              : attribute == 29                                     ? 10
+                                                                                    : 40;
             if (attribute == 1 || attribute == 2 || attribute == 3 || attribute == 4 ||
                 attribute == 12 || attribute == 27 || attribute == 28 || attribute == 29 ||
                 attribute == 5) {
@@ -484,7 +496,7 @@ inline void OneCall(Input &in, const Session &session, State &state) {
     }
     }
 
-    named.push_back(group);   // a group's section may share an antenna's name
+    named.push_back(group);  // a group's section may share an antenna's name
     const std::string after = ReadWhole(session.path);
     if (status < 0 && !failureMayWrite) Require(after == before);
     // The file as it now is on disk.

@@ -73,11 +73,12 @@ inline void Exercise(const std::uint8_t *data, std::size_t size) {
     Require(table.hasL2 == 0 || table.hasL2 == 1);
     Require(table.l1Grid != nullptr);
     Require((table.l2Grid != nullptr) == (table.hasL2 == 1));
-    const long cells = static_cast<long>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
+    const long cells =
+        static_cast<long>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
     volatile double sink = SumGrid(table.l1Grid, cells);
     if (table.l2Grid != nullptr) sink = sink + SumGrid(table.l2Grid, cells);
-    static const double kDirections[][2] = {
-        {-100.0, -725.0}, {0.0, 0.0}, {12.5, 357.5}, {45.0, 90.0}, {90.0, 359.9}, {370.0, 725.0}};
+    static const double kDirections[][2] = {{-100.0, -725.0}, {0.0, 0.0},    {12.5, 357.5},
+                                            {45.0, 90.0},     {90.0, 359.9}, {370.0, 725.0}};
     for (const auto &d : kDirections) {
         sink = sink + corr_InterpolatePhaseVariation(table, table.l1Grid, d[0], d[1]);
         if (table.l2Grid != nullptr)

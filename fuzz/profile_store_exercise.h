@@ -25,7 +25,7 @@ inline void Require(bool condition) {
 
 struct Item {
     bool isKey;
-    std::string key, value;   // a comment: the line in value
+    std::string key, value;  // a comment: the line in value
     bool operator==(const Item &o) const {
         return isKey == o.isKey && key == o.key && value == o.value;
     }
@@ -34,7 +34,7 @@ struct Item {
 struct Section {
     bool named;
     std::string name;
-    std::vector<Item> items;   // blank lines left out: the save may move them
+    std::vector<Item> items;  // blank lines left out: the save may move them
     bool operator==(const Section &o) const {
         return named == o.named && name == o.name && items == o.items;
     }

@@ -13,8 +13,8 @@ namespace {
 const std::string &ProcessFolder() {
     static const std::string folder = [] {
         const char *shm = "/dev/shm";
-        std::string pattern = std::string(access(shm, W_OK) == 0 ? shm : "/tmp") +
-                              "/gnssant_store_fuzz_XXXXXX";
+        std::string pattern =
+            std::string(access(shm, W_OK) == 0 ? shm : "/tmp") + "/gnssant_store_fuzz_XXXXXX";
         store_fuzz::Require(mkdtemp(&pattern[0]) != nullptr);
         return pattern;
     }();

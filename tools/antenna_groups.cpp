@@ -1,8 +1,8 @@
 #include "antenna_groups.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 #include "field_text.h"
 #include "report.h"
@@ -12,11 +12,12 @@ namespace {
 // The methods a group entry lists, up to the first free slot.
 std::vector<long> listed_methods(const AntNextEntry &entry) {
     std::vector<long> numbers;
-    for (int slot = 0; slot < 10 && entry.methods[slot] >= 0; ++slot) numbers.push_back(entry.methods[slot]);
+    for (int slot = 0; slot < 10 && entry.methods[slot] >= 0; ++slot)
+        numbers.push_back(entry.methods[slot]);
     return numbers;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<GroupInfo> groups() {
     std::vector<GroupInfo> list;
@@ -30,7 +31,9 @@ std::vector<GroupInfo> groups() {
                                 ? field_text(displayName)
                                 : group.name;
         int16_t readOnly = 0;
-        group.readOnly = ant_GetGroupAttribute(name, ANT_GROUP_ATTR_READ_ONLY, &readOnly) == ANT_OK && readOnly != 0;
+        group.readOnly =
+            ant_GetGroupAttribute(name, ANT_GROUP_ATTR_READ_ONLY, &readOnly) == ANT_OK &&
+            readOnly != 0;
         list.push_back(group);
         std::memset(name, 0, sizeof name);
     }
@@ -57,7 +60,8 @@ int group_must_exist(const std::string &group) {
 int group_must_be_writable(const std::string &group) {
     if (int status = group_must_exist(group)) return status;
     int16_t readOnly = 0;
-    if (ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_READ_ONLY, &readOnly) == ANT_OK && readOnly != 0)
+    if (ant_GetGroupAttribute(group.c_str(), ANT_GROUP_ATTR_READ_ONLY, &readOnly) == ANT_OK &&
+        readOnly != 0)
         return fail(ANT_E_READ_ONLY, "group " + quoted(group) + " is read-only");
     return 0;
 }
@@ -81,11 +85,13 @@ std::vector<AntNextEntry> entries(const std::string &group) {
         if (status < 0 && !name.empty() && !groupName) {
             // By type code the cursor may still stand on the failed antenna's code.
             char atCursor[41] = {0};
-            if (ant_GetNameByType(static_cast<int16_t>(cursor), atCursor) == ANT_OK && field_text(atCursor) == name)
+            if (ant_GetNameByType(static_cast<int16_t>(cursor), atCursor) == ANT_OK &&
+                field_text(atCursor) == name)
                 cursor = static_cast<uint16_t>(cursor + 1);
         }
         if (status < 0 && !name.empty() && cursor != before) {
-            notice("warning: cannot read the entry for antenna " + quoted(name) + ": " + status_reason(status));
+            notice("warning: cannot read the entry for antenna " + quoted(name) + ": " +
+                   status_reason(status));
             continue;
         }
         break;
@@ -114,13 +120,15 @@ int add_to_group(const std::string &antenna, const std::string &group) {
     const int status = ant_UpdateGroupEntry(group.c_str(), &entry);
     if (status == ANT_E_READ_ONLY) return fail(status, "group " + quoted(group) + " is read-only");
     if (status != ANT_OK)
-        return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
+        return fail_with_reason(status,
+                                "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
     return 0;
 }
 
 std::string method_list(const AntNextEntry &entry) {
     std::string text;
-    for (long number : listed_methods(entry)) text += (text.empty() ? "" : ",") + std::to_string(number);
+    for (long number : listed_methods(entry))
+        text += (text.empty() ? "" : ",") + std::to_string(number);
     return text;
 }
 

@@ -20,7 +20,7 @@ int antenna_of_type(int16_t type, const std::string &what, std::string &name) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int resolve_antenna(Context &context, std::string &name, bool mustExist) {
     const int selectors = context.has("type") + context.has("code") + context.has("rinex");
@@ -30,12 +30,15 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
         int16_t type = 0;
         if (!parse_int16(context.value("type"), type))
             return usage_error("--type needs a type code from -32768 to 32767");
-        if (int status = antenna_of_type(type, "the type code " + std::to_string(type), name)) return status;
+        if (int status = antenna_of_type(type, "the type code " + std::to_string(type), name))
+            return status;
     } else if (context.has("code")) {
         const std::string code = context.value("code");
         const int type = ant_GetTypeByCode(code.c_str());
         if (type < 0) return fail(type, "no antenna has the code " + quoted(code));
-        if (int status = antenna_of_type(static_cast<int16_t>(type), "the code " + quoted(code), name)) return status;
+        if (int status =
+                antenna_of_type(static_cast<int16_t>(type), "the code " + quoted(code), name))
+            return status;
     } else if (context.has("rinex")) {
         const std::string rinex = context.value("rinex");
         RinexName parsed;
@@ -47,7 +50,8 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
             return fail(status, "no antenna has the RINEX name " + quoted(rinex_columns(parsed)));
         if (match.fallback)
             notice("no antenna has the RINEX name " + quoted(rinex_columns(parsed)) + "; using " +
-                   quoted(match.lookup) + " (antenna " + match.antenna + "), the same model with radome NONE");
+                   quoted(match.lookup) + " (antenna " + match.antenna +
+                   "), the same model with radome NONE");
         name = match.antenna;
     } else {
         if (context.arguments.empty()) return usage_error("missing ANTENNA");
@@ -60,7 +64,8 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
     if (status == ANT_E_NO_ANTENNA) return fail(status, "antenna " + quoted(name) + " not found");
     if (status != ANT_OK) return fail_with_reason(status, "cannot read antenna " + quoted(name));
     const std::string role = section_role(name);
-    if (!role.empty()) return fail(ANT_E_NO_ANTENNA, quoted(name) + " is " + role + ", not an antenna");
+    if (!role.empty())
+        return fail(ANT_E_NO_ANTENNA, quoted(name) + " is " + role + ", not an antenna");
     // Reading an attribute also makes the antenna's own database the current one,
     // which the writing functions rely on.
     select_database_of(name);

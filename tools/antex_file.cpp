@@ -14,7 +14,8 @@ bool starts_with(const std::string &text, const char *prefix) {
 }
 
 bool satellite_type(const std::string &type) {
-    static const char *const kBlocks[] = {"BLOCK ", "GLONASS", "GALILEO", "BEIDOU", "QZSS", "IRNSS"};
+    static const char *const kBlocks[] = {"BLOCK ", "GLONASS", "GALILEO",
+                                          "BEIDOU", "QZSS",    "IRNSS"};
     for (const char *block : kBlocks)
         if (starts_with(type, block)) return true;
     return false;
@@ -42,14 +43,20 @@ public:
         }
         if (entry_.hasL1 && entry_.hasL2) return;
         switch (type) {
-        case atxIdAzInfo: entry_.hasAzimuthStep = read<tAtxRecAzInfo>(ident, where + "DAZI"); break;
+        case atxIdAzInfo:
+            entry_.hasAzimuthStep = read<tAtxRecAzInfo>(ident, where + "DAZI");
+            break;
         case atxIdElInfo: {
             tAtxRecElInfo record;
-            entry_.hasZenithGrid = record.SetLineFrom(ident) && record.GetDzen() > 0 && record.GetZen2() > record.GetZen1();
-            if (!entry_.hasZenithGrid) entry_.problems.push_back(where + "ZEN1 / ZEN2 / DZEN is not a zenith grid");
+            entry_.hasZenithGrid = record.SetLineFrom(ident) && record.GetDzen() > 0 &&
+                                   record.GetZen2() > record.GetZen1();
+            if (!entry_.hasZenithGrid)
+                entry_.problems.push_back(where + "ZEN1 / ZEN2 / DZEN is not a zenith grid");
             break;
         }
-        case atxIdFreqInfo: entry_.hasFrequencyCount = read<tAtxRecFreqInfo>(ident, where + "# OF FREQUENCIES"); break;
+        case atxIdFreqInfo:
+            entry_.hasFrequencyCount = read<tAtxRecFreqInfo>(ident, where + "# OF FREQUENCIES");
+            break;
         case atxIdStartOfFrequency: {
             tAtxRecSOF record;
             const int read = record.SetLineFrom(ident) ? static_cast<int>(record.GetFreqNo()) : 0;
@@ -60,14 +67,18 @@ public:
             break;
         }
         case atxIdNoAziLine:
-        case atxIdAzimuthLine: ++rows_; break;
+        case atxIdAzimuthLine:
+            ++rows_;
+            break;
         case atxIdEndOfFrequency:
-            if (rows_ == 0 && frequency_) entry_.problems.push_back(where + "frequency block without values");
+            if (rows_ == 0 && frequency_)
+                entry_.problems.push_back(where + "frequency block without values");
             if (rows_ > 0 && frequency_ == 1) entry_.hasL1 = true;
             if (rows_ > 0 && frequency_ == 2) entry_.hasL2 = true;
             frequency_ = 0;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -81,12 +92,12 @@ private:
     }
 
     AntexEntry &entry_;
-    int frequency_ = 0;   // the number of the block being taken; 0 outside one
+    int frequency_ = 0;  // the number of the block being taken; 0 outside one
     int rows_ = 0;
     bool inRms_ = false;
 };
 
-} // namespace
+}  // namespace
 
 std::string AntexEntry::model() const { return trimmed(type.substr(0, 16)); }
 
@@ -104,7 +115,7 @@ bool read_antex_file(const std::string &path, AntexFile &file, std::string &erro
     }
     tAntexRecord ident;
     std::string text;
-    std::unique_ptr<EntryReader> reader;   // the entry being read
+    std::unique_ptr<EntryReader> reader;  // the entry being read
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
@@ -123,7 +134,8 @@ bool read_antex_file(const std::string &path, AntexFile &file, std::string &erro
             AntexEntry entry;
             entry.type = record.GetAntennaType();
             entry.serial = trimmed(record.GetSerialNo());
-            entry.satellite = satellite_type(entry.type) || !trimmed(std::string(ident.Column(41)).substr(0, 10)).empty();
+            entry.satellite = satellite_type(entry.type) ||
+                              !trimmed(std::string(ident.Column(41)).substr(0, 10)).empty();
             entry.line = number;
             file.entries.push_back(entry);
             reader.reset(new EntryReader(file.entries.back()));

@@ -6,14 +6,15 @@
 #include <vector>
 
 struct AntexEntry {
-    std::string type;        // TYPE / SERIAL NO columns 1-20: model and radome
-    std::string serial;      // columns 21-40, without blanks at the ends
-    bool satellite = false;  // a satellite antenna (SVN code in columns 41-50, or a satellite block name)
-    int line = 0;            // the line of TYPE / SERIAL NO, from 1
+    std::string type;    // TYPE / SERIAL NO columns 1-20: model and radome
+    std::string serial;  // columns 21-40, without blanks at the ends
+    bool satellite =
+        false;     // a satellite antenna (SVN code in columns 41-50, or a satellite block name)
+    int line = 0;  // the line of TYPE / SERIAL NO, from 1
     bool hasAzimuthStep = false, hasZenithGrid = false, hasFrequencyCount = false;
-    bool hasL1 = false, hasL2 = false;     // frequency blocks numbered 1 and 2, each with its values
-    bool ended = false;                    // END OF ANTENNA seen
-    std::vector<std::string> problems;     // lines the loader would stop at, in words
+    bool hasL1 = false, hasL2 = false;  // frequency blocks numbered 1 and 2, each with its values
+    bool ended = false;                 // END OF ANTENNA seen
+    std::vector<std::string> problems;  // lines the loader would stop at, in words
 
     std::string model() const;   // columns 1-16 without trailing blanks
     std::string radome() const;  // columns 17-20 without blanks; "NONE" when blank

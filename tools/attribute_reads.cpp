@@ -22,7 +22,7 @@ int read_value(const std::string &antenna, uint32_t attribute, int kind, Number 
     return status;
 }
 
-} // namespace
+}  // namespace
 
 int read_text(const std::string &antenna, uint32_t attribute, std::string &text) {
     text.clear();
@@ -48,11 +48,13 @@ Cell attribute_cell(const std::string &antenna, uint32_t attribute) {
     const int kind = described ? described->kind : 0;
     if (kind == ANT_KIND_INT16) {
         int16_t value = 0;
-        return read_number(antenna, attribute, value) == ANT_OK ? Cell::integer(value) : Cell::missing();
+        return read_number(antenna, attribute, value) == ANT_OK ? Cell::integer(value)
+                                                                : Cell::missing();
     }
     if (kind == ANT_KIND_INT32) {
         int32_t value = 0;
-        return read_flag(antenna, attribute, value) == ANT_OK ? Cell::flag(value != 0) : Cell::missing();
+        return read_flag(antenna, attribute, value) == ANT_OK ? Cell::flag(value != 0)
+                                                              : Cell::missing();
     }
     std::string text;
     return read_text(antenna, attribute, text) == ANT_OK ? Cell::text_of(text) : Cell::missing();
@@ -61,7 +63,8 @@ Cell attribute_cell(const std::string &antenna, uint32_t attribute) {
 std::vector<std::string> rinex_names(const std::string &antenna) {
     std::vector<std::string> names;
     std::string text;
-    for (int status = read_text(antenna, ANT_ATTR_RINEX_FIRST, text); status == ANT_OK && names.size() < 1000;
+    for (int status = read_text(antenna, ANT_ATTR_RINEX_FIRST, text);
+         status == ANT_OK && names.size() < 1000;
          status = read_text(antenna, ANT_ATTR_RINEX_NEXT, text))
         names.push_back(text);
     return names;

@@ -13,7 +13,8 @@ constexpr uint32_t kMostAttributes = 1000;
 std::vector<Attribute> described_attributes() {
     std::vector<Attribute> table;
     AntAttributeInfo info;
-    for (uint32_t number = 0; number < kMostAttributes && ant_GetAttributeInfo(number, &info) == ANT_OK; ++number) {
+    for (uint32_t number = 0;
+         number < kMostAttributes && ant_GetAttributeInfo(number, &info) == ANT_OK; ++number) {
         Attribute attribute;
         attribute.number = number;
         attribute.key = field_text(info.key);
@@ -25,7 +26,7 @@ std::vector<Attribute> described_attributes() {
     return table;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<Attribute> &attribute_table() {
     static const std::vector<Attribute> table = described_attributes();
@@ -39,6 +40,7 @@ const Attribute *attribute_numbered(uint32_t number) {
 
 const Attribute *attribute_keyed(const std::string &key) {
     for (const Attribute &attribute : attribute_table())
-        if (!attribute.key.empty() && strcasecmp(attribute.key.c_str(), key.c_str()) == 0) return &attribute;
+        if (!attribute.key.empty() && strcasecmp(attribute.key.c_str(), key.c_str()) == 0)
+            return &attribute;
     return nullptr;
 }

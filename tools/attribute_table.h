@@ -10,11 +10,11 @@
 
 struct Attribute {
     uint32_t number = 0;
-    std::string key;           // its key in the antenna's section; "" for one derived
-                               // from others or named by the active set
-    int kind = 0;              // ANT_KIND_TEXT, ANT_KIND_INT16 or ANT_KIND_INT32
-    int width = 0;             // characters of a text, without the terminator; 0 for a number
-    int writeStatus = 0;       // ANT_OK: written; ANT_E_READ_ONLY or ANT_E_ARGUMENT: refused
+    std::string key;      // its key in the antenna's section; "" for one derived
+                          // from others or named by the active set
+    int kind = 0;         // ANT_KIND_TEXT, ANT_KIND_INT16 or ANT_KIND_INT32
+    int width = 0;        // characters of a text, without the terminator; 0 for a number
+    int writeStatus = 0;  // ANT_OK: written; ANT_E_READ_ONLY or ANT_E_ARGUMENT: refused
 };
 
 // Every attribute, by number: 0 up to the first number the library does not

@@ -10,9 +10,10 @@ namespace {
 
 constexpr size_t kMinimumWidth = 9;
 
-} // namespace
+}  // namespace
 
-BatchOutput::BatchOutput(Format format, std::vector<std::string> columns) : format_(format), columns_(std::move(columns)) {
+BatchOutput::BatchOutput(Format format, std::vector<std::string> columns)
+    : format_(format), columns_(std::move(columns)) {
     for (const auto &column : columns_) {
         keys_.push_back(json_quoted(json_key(column)));
         widths_.push_back(std::max(column.size(), kMinimumWidth));
@@ -25,7 +26,8 @@ void BatchOutput::row(const std::vector<Cell> &cells) {
         if (format_ == Format::Table) {
             std::string header, rule;
             for (size_t c = 0; c < columns_.size(); ++c) {
-                header += (c ? "  " : "") + columns_[c] + std::string(widths_[c] - columns_[c].size(), ' ');
+                header += (c ? "  " : "") + columns_[c] +
+                          std::string(widths_[c] - columns_[c].size(), ' ');
                 rule += (c ? "  " : "") + std::string(widths_[c], '-');
             }
             while (!header.empty() && header.back() == ' ') header.pop_back();
@@ -87,4 +89,6 @@ bool batch_requested(const Context &context) {
     return context.arguments.size() == 1 && context.arguments[0] == "-";
 }
 
-void batch_notice(int line, const std::string &text) { notice("line " + std::to_string(line) + ": " + text); }
+void batch_notice(int line, const std::string &text) {
+    notice("line " + std::to_string(line) + ": " + text);
+}

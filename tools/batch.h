@@ -28,8 +28,8 @@ private:
 
 // Answers one request: its words (split at blanks) and its line number. Whether
 // it was answered; when not, the reason is in error.
-using BatchRequest = bool (*)(void *state, const std::vector<std::string> &words, int line, BatchOutput &out,
-                              std::string &error);
+using BatchRequest = bool (*)(void *state, const std::vector<std::string> &words, int line,
+                              BatchOutput &out, std::string &error);
 
 // Reads standard input to its end, handing each line that is not blank and
 // does not begin with '#' to request. Returns the exit status.

@@ -13,23 +13,27 @@ int load_calibration(const std::string &antenna, AntPhaseTable &table) {
     const int status = ant_ReadPhaseTable(antenna.c_str(), &table);
     if (status == ANT_OK) return 0;
     if (status == ANT_E_ABSENT)
-        return fail(status, "antenna " + quoted(antenna) + " has no calibration file in the active set (key " +
+        return fail(status, "antenna " + quoted(antenna) +
+                                " has no calibration file in the active set (key " +
                                 active_set_name() + ")");
     if (status == ANT_E_CALIBRATION) {
         std::string file;
         read_text(antenna, ANT_ATTR_PHASE_FILE, file);
         const std::string why = calibration_failure(antenna);
-        return fail(status, "the calibration of antenna " + quoted(antenna) + " cannot be loaded from " +
-                                quoted(file) + (why.empty() ? "" : ": " + why));
+        return fail(status, "the calibration of antenna " + quoted(antenna) +
+                                " cannot be loaded from " + quoted(file) +
+                                (why.empty() ? "" : ": " + why));
     }
     return fail_with_reason(status, "cannot load the calibration of antenna " + quoted(antenna));
 }
 
 int load_variation_grid(const std::string &antenna, AntPhaseTable &table) {
     if (int status = load_calibration(antenna, table)) return status;
-    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin || table.azimuthStep < 0)
+    if (table.elevationStep <= 0 || table.elevationMax < table.elevationMin ||
+        table.azimuthStep < 0)
         return fail(ANT_E_CALIBRATION,
-                    "antenna " + quoted(antenna) + " has no variation grid: its calibration gives offsets only");
+                    "antenna " + quoted(antenna) +
+                        " has no variation grid: its calibration gives offsets only");
     return 0;
 }
 
@@ -56,8 +60,8 @@ std::string direction_notice(const AntPhaseTable &table, double elevation) {
     std::string text = "elevation " + format_number(elevation, 2);
     if (foldedAway) text += " (" + format_number(folded, 2) + " after folding over the zenith)";
     if (folded < low || folded > high)
-        text += " lies outside the calibrated grid (" + std::to_string(table.elevationMin) + " to " +
-                std::to_string(table.elevationMax) + " degrees)";
+        text += " lies outside the calibrated grid (" + std::to_string(table.elevationMin) +
+                " to " + std::to_string(table.elevationMax) + " degrees)";
     else
         text += " lies outside -90 to 90 degrees";
     return text + "; the value given is the one at elevation " + format_number(used, 2);

@@ -6,8 +6,8 @@ Changes::Changes() : listing_({"action", "antenna", "group", "attribute", "value
 
 void Changes::add(const std::string &action, const std::string &antenna, const std::string &group,
                   const std::string &attribute, const Cell &value, const std::string &message) {
-    listing_.add({Cell::text_of(action), Cell::text_of(antenna), Cell::text_of(group), Cell::text_of(attribute),
-                  value, Cell::text_of(message)});
+    listing_.add({Cell::text_of(action), Cell::text_of(antenna), Cell::text_of(group),
+                  Cell::text_of(attribute), value, Cell::text_of(message)});
     messages_.push_back(message);
 }
 

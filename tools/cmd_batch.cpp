@@ -36,7 +36,8 @@ public:
             RinexName name;
             std::string problem;
             RinexMatch match;
-            if (!parse_rinex_name(text, name, problem) || find_by_rinex_name(name, "", match) != ANT_OK) {
+            if (!parse_rinex_name(text, name, problem) ||
+                find_by_rinex_name(name, "", match) != ANT_OK) {
                 error = "antenna " + quoted(text) + " not found " + status_note(status);
                 return false;
             }
@@ -56,13 +57,15 @@ struct HeightBatch {
 };
 
 // "antenna height [method]": the method, when given, is the last word.
-bool height_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out, std::string &error) {
+bool height_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out,
+                    std::string &error) {
     HeightBatch &batch = *static_cast<HeightBatch *>(state);
     double height = 0.0;
     long method = 0;
     size_t nameWords = words.size() - 1;
     bool methodGiven = false;
-    if (words.size() >= 3 && parse_long(words.back(), method) && parse_double(words[words.size() - 2], height)) {
+    if (words.size() >= 3 && parse_long(words.back(), method) &&
+        parse_double(words[words.size() - 2], height)) {
         methodGiven = true;
         nameWords = words.size() - 2;
     } else if (words.size() < 2 || !parse_double(words.back(), height)) {
@@ -79,7 +82,7 @@ bool height_request(void *state, const std::vector<std::string> &words, int, Bat
     int16_t number = static_cast<int16_t>(method);
     std::string chosenBy;
     if (!methodGiven && batch.context->has("method")) {
-        parse_method_option(*batch.context, number);   // checked before the first line
+        parse_method_option(*batch.context, number);  // checked before the first line
     } else if (!methodGiven) {
         number = default_method(antenna, chosenBy);
     }
@@ -92,10 +95,12 @@ bool height_request(void *state, const std::vector<std::string> &words, int, Bat
         status = inverse ? ant_Uncorrect(height, &result, &record)
                          : ant_CorrectAntHeightByName(height, &result, antenna.c_str(), number);
     if (status != ANT_OK) {
-        error = "antenna " + quoted(antenna) + ", method " + std::to_string(number) + ": " + status_reason(status);
+        error = "antenna " + quoted(antenna) + ", method " + std::to_string(number) + ": " +
+                status_reason(status);
         return false;
     }
-    out.row({Cell::text_of(antenna), Cell::integer(number), Cell::number(inverse ? result : height, 4),
+    out.row({Cell::text_of(antenna), Cell::integer(number),
+             Cell::number(inverse ? result : height, 4),
              Cell::number(inverse ? height : result, 4)});
     return true;
 }
@@ -107,7 +112,8 @@ struct OffsetBatch {
 };
 
 // "antenna [freq]".
-bool offset_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out, std::string &error) {
+bool offset_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out,
+                    std::string &error) {
     OffsetBatch &batch = *static_cast<OffsetBatch *>(state);
     int frequency = 0;
     std::vector<int> frequencies = batch.frequencies;
@@ -127,8 +133,8 @@ bool offset_request(void *state, const std::vector<std::string> &words, int, Bat
         double neu[3] = {0.0, 0.0, 0.0};
         status = ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
         if (status == ANT_OK)
-            out.row({Cell::text_of(antenna), Cell::text_of(frequency_name(f)), Cell::number(neu[0], 5),
-                     Cell::number(neu[1], 5), Cell::number(neu[2], 5)});
+            out.row({Cell::text_of(antenna), Cell::text_of(frequency_name(f)),
+                     Cell::number(neu[0], 5), Cell::number(neu[1], 5), Cell::number(neu[2], 5)});
     }
     if (status != ANT_OK) {
         error = "the calibration of antenna " + quoted(antenna) + ": " + status_reason(status);
@@ -144,12 +150,14 @@ struct PcvBatch {
 };
 
 // "elevation azimuth [freq]".
-bool pcv_request(void *state, const std::vector<std::string> &words, int line, BatchOutput &out, std::string &error) {
+bool pcv_request(void *state, const std::vector<std::string> &words, int line, BatchOutput &out,
+                 std::string &error) {
     PcvBatch &batch = *static_cast<PcvBatch *>(state);
     double elevation = 0.0, azimuth = 0.0;
     int frequency = 0;
     if (words.size() < 2 || words.size() > 3 || !parse_double(words[0], elevation) ||
-        !parse_double(words[1], azimuth) || (words.size() == 3 && !parse_frequency(words[2], frequency))) {
+        !parse_double(words[1], azimuth) ||
+        (words.size() == 3 && !parse_frequency(words[2], frequency))) {
         error = "give \"elevation azimuth [freq]\": degrees, and 1 or 2 for the frequency";
         return false;
     }
@@ -160,14 +168,14 @@ bool pcv_request(void *state, const std::vector<std::string> &words, int line, B
     const std::vector<int> one = {frequency};
     for (int f : frequency ? one : batch.frequencies) {
         double correction = 0.0;
-        const int status = ant_GetPhaseCorrectionByName(&correction, elevation, azimuth, batch.antenna.c_str(),
-                                                        static_cast<int8_t>(f));
+        const int status = ant_GetPhaseCorrectionByName(
+            &correction, elevation, azimuth, batch.antenna.c_str(), static_cast<int8_t>(f));
         if (status != ANT_OK) {
             error = "the variation: " + status_reason(status);
             return false;
         }
-        out.row({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2), Cell::number(azimuth, 2),
-                 Cell::number(correction, 6)});
+        out.row({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2),
+                 Cell::number(azimuth, 2), Cell::number(correction, 6)});
     }
     return true;
 }
@@ -179,7 +187,7 @@ int no_selector(const Context &context) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int batch_height(Context &context) {
     if (int status = no_selector(context)) return status;

@@ -1,8 +1,8 @@
 // The catalogue: groups, list, show, info.
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <set>
-#include <strings.h>
 
 #include "antenna_groups.h"
 #include "antenna_selector.h"
@@ -37,10 +37,11 @@ NameSet protected_antennas(const std::vector<GroupInfo> &all) {
 // The order in which show lists the keyed attributes; any other attribute the
 // library gives a key follows them, by number. Keys and kinds are the library's.
 const uint32_t kShownFirst[] = {
-    ANT_ATTR_DISPLAY_NAME, ANT_ATTR_DC_NAME, ANT_ATTR_MANUFACTURER, ANT_ATTR_CLASS, ANT_ATTR_PART_NUMBER,
-    ANT_ATTR_CHAR_CODE, ANT_ATTR_TYPE, ANT_ATTR_DCID, ANT_ATTR_RINEX_NAME, ANT_ATTR_RINEX_METHOD, ANT_ATTR_FREQ,
-    ANT_ATTR_SERIAL_NUMBER, ANT_ATTR_GRAPHICS_FILE, ANT_ATTR_L5_CAPABLE, ANT_ATTR_W_CAPABLE, ANT_ATTR_LOW_VOLTAGE,
-    ANT_ATTR_IGS_ANTENNA, ANT_ATTR_IGS_DOME, ANT_ATTR_ADD_DATE,
+    ANT_ATTR_DISPLAY_NAME,  ANT_ATTR_DC_NAME,      ANT_ATTR_MANUFACTURER, ANT_ATTR_CLASS,
+    ANT_ATTR_PART_NUMBER,   ANT_ATTR_CHAR_CODE,    ANT_ATTR_TYPE,         ANT_ATTR_DCID,
+    ANT_ATTR_RINEX_NAME,    ANT_ATTR_RINEX_METHOD, ANT_ATTR_FREQ,         ANT_ATTR_SERIAL_NUMBER,
+    ANT_ATTR_GRAPHICS_FILE, ANT_ATTR_L5_CAPABLE,   ANT_ATTR_W_CAPABLE,    ANT_ATTR_LOW_VOLTAGE,
+    ANT_ATTR_IGS_ANTENNA,   ANT_ATTR_IGS_DOME,     ANT_ATTR_ADD_DATE,
 };
 
 // The attributes show lists: every one that has a key.
@@ -66,16 +67,17 @@ Cell custom_database_read_only() {
             return Cell::flag(ant_DatabaseReadOnly() != 0);
         }
     }
-    return Cell::missing();   // no antenna of its own tells
+    return Cell::missing();  // no antenna of its own tells
 }
 
-} // namespace
+}  // namespace
 
 int cmd_groups(Context &context) {
     if (int status = no_more_arguments(context)) return status;
     Listing listing({"group", "name", "read-only", "antennas"});
     for (const auto &group : groups())
-        listing.add({Cell::text_of(group.name), Cell::text_of(group.displayName), Cell::flag(group.readOnly),
+        listing.add({Cell::text_of(group.name), Cell::text_of(group.displayName),
+                     Cell::flag(group.readOnly),
                      Cell::integer(static_cast<long>(entries(group.name).size()))});
     Document document;
     document.add("groups", listing);
@@ -92,14 +94,16 @@ int cmd_list(Context &context) {
     }
     const NameSet readOnly = protected_antennas(all);
 
-    Listing listing({"name", "display name", "type", "code", "RINEX name", "methods", "default", "read-only"});
+    Listing listing(
+        {"name", "display name", "type", "code", "RINEX name", "methods", "default", "read-only"});
     for (const auto &entry : entries(group)) {
         const std::string name = field_text(entry.name);
-        listing.add({Cell::text_of(name), Cell::text_of(field_text(entry.displayName)), Cell::integer(entry.type),
-                     attribute_cell(name, ANT_ATTR_CHAR_CODE), attribute_cell(name, ANT_ATTR_RINEX_NAME),
-                     method_cell(entry),
-                     entry.defaultMethod >= 0 ? Cell::integer(entry.defaultMethod) : Cell::missing(),
-                     Cell::flag(readOnly.count(name) != 0)});
+        listing.add(
+            {Cell::text_of(name), Cell::text_of(field_text(entry.displayName)),
+             Cell::integer(entry.type), attribute_cell(name, ANT_ATTR_CHAR_CODE),
+             attribute_cell(name, ANT_ATTR_RINEX_NAME), method_cell(entry),
+             entry.defaultMethod >= 0 ? Cell::integer(entry.defaultMethod) : Cell::missing(),
+             Cell::flag(readOnly.count(name) != 0)});
     }
     Document document;
     document.add("antennas", listing);
@@ -116,8 +120,8 @@ int cmd_show(Context &context) {
     for (const Attribute *attribute : shown_attributes()) {
         // RINEXName shows every RINEX name of the antenna, not the first alone.
         const bool allNames = attribute->number == ANT_ATTR_RINEX_NAME;
-        attributes.add(attribute->key,
-                       allNames ? Cell::list(rinex_names(antenna)) : attribute_cell(antenna, attribute->number));
+        attributes.add(attribute->key, allNames ? Cell::list(rinex_names(antenna))
+                                                : attribute_cell(antenna, attribute->number));
     }
     int16_t origin = 0;
     attributes.add("database", read_number(antenna, ANT_ATTR_ORIGIN, origin) == ANT_OK
@@ -126,9 +130,11 @@ int cmd_show(Context &context) {
 
     Listing methods({"method", "kind", "radius", "vertical offset", "slant offset", "description"});
     for (const auto &m : antenna_methods(antenna)) {
-        methods.add({Cell::integer(m.number), Cell::text_of(is_vertical(m.method) ? "vertical" : "slant"),
+        methods.add({Cell::integer(m.number),
+                     Cell::text_of(is_vertical(m.method) ? "vertical" : "slant"),
                      Cell::number(m.method.radius, 5), Cell::number(m.method.verticalOffset, 5),
-                     Cell::number(m.method.slantOffset, 5), Cell::text_of(field_text(m.method.description))});
+                     Cell::number(m.method.slantOffset, 5),
+                     Cell::text_of(field_text(m.method.description))});
     }
 
     // The files of the sets for which the antenna has one, and those sets' models,
@@ -138,11 +144,11 @@ int cmd_show(Context &context) {
     const bool haveActive = active_model(activeModel);
     std::vector<std::string> files, models;
     std::string text;
-    for (int s = read_text(antenna, ANT_ATTR_SET_FILE_FIRST, text); s == ANT_OK && files.size() < 100;
-         s = read_text(antenna, ANT_ATTR_SET_FILE_NEXT, text))
+    for (int s = read_text(antenna, ANT_ATTR_SET_FILE_FIRST, text);
+         s == ANT_OK && files.size() < 100; s = read_text(antenna, ANT_ATTR_SET_FILE_NEXT, text))
         files.push_back(text);
-    for (int s = read_text(antenna, ANT_ATTR_SET_MODEL_FIRST, text); s == ANT_OK && models.size() < 100;
-         s = read_text(antenna, ANT_ATTR_SET_MODEL_NEXT, text))
+    for (int s = read_text(antenna, ANT_ATTR_SET_MODEL_FIRST, text);
+         s == ANT_OK && models.size() < 100; s = read_text(antenna, ANT_ATTR_SET_MODEL_NEXT, text))
         models.push_back(text);
     for (size_t i = 0; i < files.size() && i < models.size(); ++i)
         calibrations.add({Cell::text_of(models[i]), Cell::text_of(files[i]),
@@ -182,7 +188,8 @@ int cmd_info(Context &context) {
     custom.add("in use", Cell::flag(inUse != 0));
     custom.add("enabled", Cell::flag(ant_IsCustomINIEnabled() != 0));
     const Cell customPath = file_text(ANT_FILE_ATTR_CUSTOM_PATH);
-    custom.add("path", customPath.kind == Cell::Text && customPath.text.empty() ? Cell::missing() : customPath);
+    custom.add("path", customPath.kind == Cell::Text && customPath.text.empty() ? Cell::missing()
+                                                                                : customPath);
     custom.add("version", file_text(ANT_FILE_ATTR_CUSTOM_VERSION));
     custom.add("language", file_text(ANT_FILE_ATTR_CUSTOM_LANGUAGE));
     custom.add("comment", file_text(ANT_FILE_ATTR_CUSTOM_COMMENT));

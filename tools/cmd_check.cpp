@@ -19,7 +19,8 @@ namespace {
 
 class Steps {
 public:
-    explicit Steps(const std::string &antenna) : antenna_(antenna), listing_({"step", "result", "detail"}) {}
+    explicit Steps(const std::string &antenna)
+        : antenna_(antenna), listing_({"step", "result", "detail"}) {}
 
     void ok(const std::string &step, const std::string &detail) { add(step, "ok", detail); }
 
@@ -32,14 +33,17 @@ public:
     }
 
     // "step: detail" of the step that failed; "" when none did.
-    std::string failure() const { return failedStep_.empty() ? "" : failedStep_ + ": " + failedDetail_; }
+    std::string failure() const {
+        return failedStep_.empty() ? "" : failedStep_ + ": " + failedDetail_;
+    }
 
     int print(const Context &context) const {
         Document document;
         document.add("calibration load of " + antenna_, listing_);
         print_document(context, document);
         if (failedStep_.empty()) return 0;
-        notice("the calibration of " + quoted(antenna_) + " cannot be loaded: " + failedStep_ + ": " + failedDetail_);
+        notice("the calibration of " + quoted(antenna_) + " cannot be loaded: " + failedStep_ +
+               ": " + failedDetail_);
         return 1;
     }
 
@@ -56,10 +60,12 @@ private:
 // The steps of an ANTEX file: its PCV type, the entry that maps to the antenna,
 // the RINEX method the offsets are reduced by, and the entry's blocks. Whether
 // every step passes; antex tells whether the file is an ANTEX file.
-bool check_antex(Steps &steps, const std::string &antenna, const std::string &path, bool absoluteSet, bool &antex) {
+bool check_antex(Steps &steps, const std::string &antenna, const std::string &path,
+                 bool absoluteSet, bool &antex) {
     AntexFile file;
     std::string error;
-    if (!read_antex_file(path, file, error)) return steps.failed("file", quoted(path) + " " + error);
+    if (!read_antex_file(path, file, error))
+        return steps.failed("file", quoted(path) + " " + error);
     if (!file.isAntex) {
         steps.ok("file type", "not an ANTEX file: read as a phase table file");
         return true;
@@ -69,8 +75,10 @@ bool check_antex(Steps &steps, const std::string &antenna, const std::string &pa
     const char *kinds[] = {"no", "absolute", "relative"};
     const int pcv = file.pcvType >= 0 && file.pcvType <= 2 ? file.pcvType : 0;
     if (pcv != (absoluteSet ? 1 : 2))
-        return steps.failed("PCV type", std::string("the file holds ") + kinds[pcv] + " calibrations; the set takes " +
-                                            (absoluteSet ? "absolute" : "relative") + " ones (model IFE: absolute)");
+        return steps.failed("PCV type", std::string("the file holds ") + kinds[pcv] +
+                                            " calibrations; the set takes " +
+                                            (absoluteSet ? "absolute" : "relative") +
+                                            " ones (model IFE: absolute)");
     steps.ok("PCV type", std::string(kinds[pcv]) + ", as the set takes");
 
     const AntexEntry *entry = nullptr;
@@ -82,35 +90,41 @@ bool check_antex(Steps &steps, const std::string &antenna, const std::string &pa
         const bool known = ant_GetAntennaByRinexName(lookup.c_str(), found) == ANT_OK;
         if (known && field_text(found) == antenna) {
             entry = &candidate;
-            steps.ok("lookup name", "entry " + quoted(candidate.type + candidate.serial) + " is looked up as " +
-                                        quoted(lookup) + ", which names antenna " + antenna);
+            steps.ok("lookup name", "entry " + quoted(candidate.type + candidate.serial) +
+                                        " is looked up as " + quoted(lookup) +
+                                        ", which names antenna " + antenna);
             break;
         }
         // Entries of one of the antenna's own models, which do not lead to it.
         for (const auto &rinex : rinex_names(antenna))
             if (rinex.substr(0, 16) == candidate.type.substr(0, 16) && others.size() < 400)
                 others += "; entry " + quoted(candidate.type + candidate.serial) + " (line " +
-                          std::to_string(candidate.line) + ") is looked up as " + quoted(lookup) + ", which names " +
+                          std::to_string(candidate.line) + ") is looked up as " + quoted(lookup) +
+                          ", which names " +
                           (known ? "antenna " + field_text(found) : std::string("no antenna"));
     }
     if (!entry) {
         std::string names;
-        for (const auto &rinex : rinex_names(antenna)) names += (names.empty() ? "" : ", ") + quoted(rinex);
+        for (const auto &rinex : rinex_names(antenna))
+            names += (names.empty() ? "" : ", ") + quoted(rinex);
         std::string serial;
         read_text(antenna, ANT_ATTR_SERIAL_NUMBER, serial);
-        return steps.failed("lookup name", "no entry of the file leads to " + antenna + " (its RINEX names: " +
-                                               (names.empty() ? std::string("none") : names) +
-                                               (serial.empty() ? "" : ", serial number " + quoted(serial)) + ")" +
-                                               others);
+        return steps.failed(
+            "lookup name",
+            "no entry of the file leads to " + antenna +
+                " (its RINEX names: " + (names.empty() ? std::string("none") : names) +
+                (serial.empty() ? "" : ", serial number " + quoted(serial)) + ")" + others);
     }
 
     int16_t number = 0;
     if (read_number(antenna, ANT_ATTR_RINEX_METHOD, number) != ANT_OK)
-        return steps.failed("RINEX method", "the antenna has no RINEXMethod; the ANTEX offsets are lowered by the "
-                                            "vertical offset of that method");
+        return steps.failed("RINEX method",
+                            "the antenna has no RINEXMethod; the ANTEX offsets are lowered by the "
+                            "vertical offset of that method");
     AntMethod method;
     if (ant_GetAntennaMethod(antenna.c_str(), number, &method) != ANT_OK)
-        return steps.failed("RINEX method", "RINEXMethod " + std::to_string(number) + " is no defined measurement method");
+        return steps.failed("RINEX method", "RINEXMethod " + std::to_string(number) +
+                                                " is no defined measurement method");
     steps.ok("RINEX method", "method " + std::to_string(number) + ", vertical offset " +
                                  format_number(method.verticalOffset, 5) + " m");
 
@@ -123,7 +137,8 @@ bool check_antex(Steps &steps, const std::string &antenna, const std::string &pa
     if (!entry->hasL2) missing += ", the L2 block (frequency 2)";
     if (!entry->ended) missing += ", END OF ANTENNA";
     if (!entry->problems.empty()) return steps.failed("blocks", entry->problems.front());
-    if (!missing.empty()) return steps.failed("blocks", "missing or unreadable: " + missing.substr(2));
+    if (!missing.empty())
+        return steps.failed("blocks", "missing or unreadable: " + missing.substr(2));
     steps.ok("blocks", "DAZI, zenith grid, L1 and L2 blocks");
     return true;
 }
@@ -140,7 +155,8 @@ bool walk_calibration(const std::string &antenna, Steps &steps) {
     std::string file;
     const int status = read_text(antenna, ANT_ATTR_PHASE_FILE, file);
     if (status != ANT_OK || trimmed(file).empty())
-        return steps.failed("calibration key", "the antenna has no " + key + " key naming its calibration file");
+        return steps.failed("calibration key",
+                            "the antenna has no " + key + " key naming its calibration file");
     steps.ok("calibration key", key + "=" + file);
 
     std::vector<std::string> places;
@@ -163,9 +179,10 @@ bool walk_calibration(const std::string &antenna, Steps &steps) {
     std::memset(&table, 0, sizeof table);
     const int loaded = ant_ReadPhaseTable(antenna.c_str(), &table);
     if (loaded != ANT_OK)
-        return steps.failed("load", std::string(antex ? "the library cannot load the entry: "
-                                                      : "no phase table file the library can read: ") +
-                                        status_reason(loaded));
+        return steps.failed("load",
+                            std::string(antex ? "the library cannot load the entry: "
+                                              : "no phase table file the library can read: ") +
+                                status_reason(loaded));
     steps.ok("load", table.elevationStep > 0 ? "offsets and a variation grid, elevation " +
                                                    std::to_string(table.elevationMin) + " to " +
                                                    std::to_string(table.elevationMax) + " degrees"
@@ -173,7 +190,7 @@ bool walk_calibration(const std::string &antenna, Steps &steps) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string calibration_failure(const std::string &antenna) {
     Steps steps(antenna);

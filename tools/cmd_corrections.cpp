@@ -17,23 +17,29 @@ namespace {
 
 // JSON: one object a frequency with its axes (azimuths null without azimuth
 // dependence) and its values as rows, one row an elevation, in millimetres.
-int print_json_grids(const Context &context, const std::vector<int> &asked, const AntPhaseTable &table) {
+int print_json_grids(const Context &context, const std::vector<int> &asked,
+                     const AntPhaseTable &table) {
     const int rows = grid_rows(table);
     const int columns = grid_columns(table);
     std::string elevations, azimuths;
-    for (int i = 0; i < rows; ++i) elevations += (i ? ", " : "") + std::to_string(table.elevationMin + i * table.elevationStep);
-    for (int j = 0; columns > 1 && j < columns; ++j) azimuths += (j ? ", " : "") + std::to_string(j * table.azimuthStep);
+    for (int i = 0; i < rows; ++i)
+        elevations +=
+            (i ? ", " : "") + std::to_string(table.elevationMin + i * table.elevationStep);
+    for (int j = 0; columns > 1 && j < columns; ++j)
+        azimuths += (j ? ", " : "") + std::to_string(j * table.azimuthStep);
     std::string text = "[";
     bool first = true;
     for (int f : frequencies_to_print(context, asked, table)) {
         const float *grid = frequency_grid(table, f);
         if (!grid) continue;
         text += std::string(first ? "\n" : ",\n") + "  {\"frequency\": \"" + frequency_name(f) +
-                "\", \"unit\": \"mm\",\n   \"elevations\": [" + elevations + "],\n   \"azimuths\": " +
-                (columns > 1 ? "[" + azimuths + "]" : "null") + ",\n   \"values\": [";
+                "\", \"unit\": \"mm\",\n   \"elevations\": [" + elevations +
+                "],\n   \"azimuths\": " + (columns > 1 ? "[" + azimuths + "]" : "null") +
+                ",\n   \"values\": [";
         for (int i = 0; i < rows; ++i) {
             text += i ? ",\n     [" : "\n     [";
-            for (int j = 0; j < columns; ++j) text += (j ? ", " : "") + format_number(grid[i * columns + j], 2);
+            for (int j = 0; j < columns; ++j)
+                text += (j ? ", " : "") + format_number(grid[i * columns + j], 2);
             text += "]";
         }
         text += "]}";
@@ -52,10 +58,12 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
     const int columns = grid_columns(table);
     std::vector<std::string> header = {"frequency", "elevation"};
     if (columns == 1) header.push_back("any azimuth");
-    for (int j = 0; columns > 1 && j < columns; ++j) header.push_back(std::to_string(j * table.azimuthStep));
+    for (int j = 0; columns > 1 && j < columns; ++j)
+        header.push_back(std::to_string(j * table.azimuthStep));
 
     if (context.has("freq") && asked[0] == 2 && !frequency_grid(table, 2))
-        return fail(ANT_E_ABSENT, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
+        return fail(ANT_E_ABSENT,
+                    "the calibration of antenna " + quoted(antenna) + " has no L2 values");
     if (context.format == Format::Json) return print_json_grids(context, asked, table);
     Listing listing(header);
     for (int f : frequencies_to_print(context, asked, table)) {
@@ -73,7 +81,7 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
     return print_document(context, document);
 }
 
-} // namespace
+}  // namespace
 
 int cmd_height(Context &context) {
     if (batch_requested(context)) return batch_height(context);
@@ -83,7 +91,8 @@ int cmd_height(Context &context) {
     if (int status = no_more_arguments(context, 1)) return status;
     double height = 0.0;
     if (!parse_double(context.arguments[0], height))
-        return usage_error("HEIGHT must be a number of metres, not " + quoted(context.arguments[0]));
+        return usage_error("HEIGHT must be a number of metres, not " +
+                           quoted(context.arguments[0]));
 
     int16_t number = -1;
     std::string chosenBy = "--method";
@@ -97,8 +106,10 @@ int cmd_height(Context &context) {
     std::memset(&method, 0, sizeof method);
     int status = ant_GetAntennaMethod(antenna.c_str(), number, &method);
     if (status == ANT_E_METHOD)
-        return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + std::to_string(number));
-    if (status != ANT_OK) return fail_with_reason(status, "cannot read method " + std::to_string(number));
+        return fail(status, "antenna " + quoted(antenna) + " has no measurement method " +
+                                std::to_string(number));
+    if (status != ANT_OK)
+        return fail_with_reason(status, "cannot read method " + std::to_string(number));
 
     const bool inverse = context.has("inverse");
     double result = 0.0;
@@ -108,9 +119,11 @@ int cmd_height(Context &context) {
         status = ant_CorrectAntHeightByName(height, &result, antenna.c_str(), number);
     }
     if (status == ANT_E_HEIGHT)
-        return fail(status, "the measured height " + format_number(height, 4) + " m cannot be reduced with method " +
-                                std::to_string(number) + " of " + quoted(antenna) +
-                                (height < 0 ? ": it is negative" : ": the slant is shorter than the radius"));
+        return fail(status, "the measured height " + format_number(height, 4) +
+                                " m cannot be reduced with method " + std::to_string(number) +
+                                " of " + quoted(antenna) +
+                                (height < 0 ? ": it is negative"
+                                            : ": the slant is shorter than the radius"));
     if (status != ANT_OK) return fail_with_reason(status, "cannot reduce the height");
 
     Record record;
@@ -118,7 +131,8 @@ int cmd_height(Context &context) {
     record.add("method", Cell::integer(number));
     record.add("chosen by", Cell::text_of(chosenBy));
     record.add("kind", Cell::text_of(is_vertical(method) ? "vertical" : "slant"));
-    record.add("description", number < 0 ? Cell::missing() : Cell::text_of(field_text(method.description)));
+    record.add("description",
+               number < 0 ? Cell::missing() : Cell::text_of(field_text(method.description)));
     record.add("measured height", Cell::number(inverse ? result : height, 4));
     record.add("reduced height", Cell::number(inverse ? height : result, 4));
     Document document;
@@ -139,10 +153,12 @@ int cmd_offset(Context &context) {
     Listing listing({"frequency", "north", "east", "up"});
     for (int f : frequencies_to_print(context, asked, table)) {
         double neu[3] = {0.0, 0.0, 0.0};
-        const int status = ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
-        if (status != ANT_OK) return fail_with_reason(status, "cannot read the offset of " + quoted(antenna));
-        listing.add({Cell::text_of(frequency_name(f)), Cell::number(neu[0], 5), Cell::number(neu[1], 5),
-                     Cell::number(neu[2], 5)});
+        const int status =
+            ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
+        if (status != ANT_OK)
+            return fail_with_reason(status, "cannot read the offset of " + quoted(antenna));
+        listing.add({Cell::text_of(frequency_name(f)), Cell::number(neu[0], 5),
+                     Cell::number(neu[1], 5), Cell::number(neu[2], 5)});
     }
     Document document;
     document.add("phase-centre offsets (m)", listing);
@@ -162,10 +178,12 @@ int cmd_pcv(Context &context) {
     if (int status = parse_frequencies(context, asked)) return status;
 
     if (context.has("grid")) {
-        if (context.has("elev") || context.has("az")) return usage_error("--grid takes no --elev or --az");
+        if (context.has("elev") || context.has("az"))
+            return usage_error("--grid takes no --elev or --az");
         return pcv_grid(context, antenna, asked);
     }
-    if (!context.has("elev") || !context.has("az")) return usage_error("give --elev E and --az A, or --grid");
+    if (!context.has("elev") || !context.has("az"))
+        return usage_error("give --elev E and --az A, or --grid");
     double elevation = 0.0, azimuth = 0.0;
     if (!parse_double(context.value("elev"), elevation)) return usage_error("--elev takes degrees");
     if (!parse_double(context.value("az"), azimuth)) return usage_error("--az takes degrees");
@@ -177,11 +195,12 @@ int cmd_pcv(Context &context) {
     Listing listing({"frequency", "elevation", "azimuth", "variation"});
     for (int f : frequencies_to_print(context, asked, table)) {
         double correction = 0.0;
-        const int status = ant_GetPhaseCorrectionByName(&correction, elevation, azimuth, antenna.c_str(),
-                                                        static_cast<int8_t>(f));
-        if (status != ANT_OK) return fail_with_reason(status, "cannot read the variation of " + quoted(antenna));
-        listing.add({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2), Cell::number(azimuth, 2),
-                     Cell::number(correction, 6)});
+        const int status = ant_GetPhaseCorrectionByName(&correction, elevation, azimuth,
+                                                        antenna.c_str(), static_cast<int8_t>(f));
+        if (status != ANT_OK)
+            return fail_with_reason(status, "cannot read the variation of " + quoted(antenna));
+        listing.add({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2),
+                     Cell::number(azimuth, 2), Cell::number(correction, 6)});
     }
     Document document;
     document.add("phase-centre variation (m)", listing);

@@ -32,22 +32,25 @@ bool parse_flag(const std::string &text, int32_t &value) {
 // The attribute a key of set names: a key of an antenna's section, or the key
 // of the active set, which holds the calibration file. Null, with an exit
 // status in status, for any other key.
-const Attribute *attribute_to_set(const std::string &key, const std::string &activeKey, int &status) {
+const Attribute *attribute_to_set(const std::string &key, const std::string &activeKey,
+                                  int &status) {
     if (const Attribute *keyed = attribute_keyed(key)) return keyed;
     if (strcasecmp(key.c_str(), activeKey.c_str()) == 0) {
-        if (const Attribute *calibration = attribute_numbered(ANT_ATTR_PHASE_FILE)) return calibration;
+        if (const Attribute *calibration = attribute_numbered(ANT_ATTR_PHASE_FILE))
+            return calibration;
     }
     for (const auto &set : phase_sets())
         if (strcasecmp(field_text(set.name).c_str(), key.c_str()) == 0) {
-            status = usage_error(key + " holds the calibration files of the set of model " + field_text(set.model) +
-                                 "; select that set with --model " + field_text(set.model));
+            status = usage_error(key + " holds the calibration files of the set of model " +
+                                 field_text(set.model) + "; select that set with --model " +
+                                 field_text(set.model));
             return nullptr;
         }
     status = usage_error("unknown attribute " + quoted(key) + " (see 'gnssant set --help')");
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 int cmd_create_antenna(Context &context) {
     const std::string antenna = take_argument(context);
@@ -79,7 +82,8 @@ int cmd_create_antenna(Context &context) {
             changes.print(context);
             return status;
         }
-        changes.add("added", antenna, group, "", Cell::missing(), "added " + antenna + " to group " + group);
+        changes.add("added", antenna, group, "", Cell::missing(),
+                    "added " + antenna + " to group " + group);
     }
     return changes.print(context);
 }
@@ -92,7 +96,8 @@ int cmd_delete_antenna(Context &context) {
     const int status = ant_DeleteAntenna(antenna.c_str());
     if (status == ANT_E_READ_ONLY)
         return fail(status, "antenna " + quoted(antenna) + " is listed by a read-only group");
-    if (status != ANT_OK) return fail_with_reason(status, "cannot delete antenna " + quoted(antenna));
+    if (status != ANT_OK)
+        return fail_with_reason(status, "cannot delete antenna " + quoted(antenna));
     Changes changes;
     changes.add("deleted", antenna, "", "", Cell::missing(), "deleted antenna " + antenna);
     return changes.print(context);
@@ -110,16 +115,19 @@ int cmd_set(Context &context) {
     int refused = 0;
     const Attribute *target = attribute_to_set(key, activeKey, refused);
     if (!target) return refused;
-    const bool calibration = target->key.empty();   // the calibration file, under the active set's key
+    const bool calibration =
+        target->key.empty();  // the calibration file, under the active set's key
     const std::string keyName = calibration ? activeKey : target->key;
     if (calibration && text.size() > static_cast<size_t>(target->width))
-        return usage_error("a calibration file name has at most " + std::to_string(target->width) + " characters");
+        return usage_error("a calibration file name has at most " + std::to_string(target->width) +
+                           " characters");
 
     int16_t number = 0;
     int32_t flag = 0;
     const void *value = text.c_str();
     if (target->kind == ANT_KIND_INT16) {
-        if (!parse_int16(text, number)) return usage_error(keyName + " takes a whole number from -32768 to 32767");
+        if (!parse_int16(text, number))
+            return usage_error(keyName + " takes a whole number from -32768 to 32767");
         value = &number;
     } else if (target->kind == ANT_KIND_INT32) {
         if (!parse_flag(text, flag)) return usage_error(keyName + " takes 1 or 0 (yes or no)");
@@ -130,27 +138,35 @@ int cmd_set(Context &context) {
     const int status = ant_SetAntennaAttribute(antenna.c_str(), target->number, value);
     const std::string what = keyName + " of " + quoted(antenna);
     switch (status) {
-    case ANT_OK: break;
+    case ANT_OK:
+        break;
     case ANT_E_ARGUMENT:
         if (target->number == ANT_ATTR_FREQ) return fail(status, "Freq takes 1 or 2, not " + text);
         return fail(status, keyName + " cannot be changed here");
-    case ANT_E_METHOD: return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + text);
+    case ANT_E_METHOD:
+        return fail(status, "antenna " + quoted(antenna) + " has no measurement method " + text);
     case ANT_E_CALIBRATION:
-        return fail(status, what + " is set to " + quoted(text) + ", but that calibration file cannot be opened");
-    case ANT_E_READ_ONLY: return fail(status, keyName + " cannot be changed");
-    case ANT_E_IN_USE: return fail(status, "the " + keyName + " " + quoted(text) + " belongs to another antenna");
-    default: return fail_with_reason(status, "cannot set " + what);
+        return fail(status, what + " is set to " + quoted(text) +
+                                ", but that calibration file cannot be opened");
+    case ANT_E_READ_ONLY:
+        return fail(status, keyName + " cannot be changed");
+    case ANT_E_IN_USE:
+        return fail(status, "the " + keyName + " " + quoted(text) + " belongs to another antenna");
+    default:
+        return fail_with_reason(status, "cannot set " + what);
     }
     Changes changes;
     if (target->number == ANT_ATTR_RINEX_NAME && text.empty())
-        changes.add("removed", antenna, "", keyName, Cell::missing(), "removed every RINEXName of " + antenna);
+        changes.add("removed", antenna, "", keyName, Cell::missing(),
+                    "removed every RINEXName of " + antenna);
     else if (target->number == ANT_ATTR_RINEX_METHOD && number < 0)
-        changes.add("removed", antenna, "", keyName, Cell::missing(), "removed RINEXMethod of " + antenna);
+        changes.add("removed", antenna, "", keyName, Cell::missing(),
+                    "removed RINEXMethod of " + antenna);
     else {
         // The database keeps each text to its width: tell what it kept.
         std::string stored = text;
         if (target->number == ANT_ATTR_RINEX_NAME) {
-            const std::vector<std::string> names = rinex_names(antenna);   // the new one is the last
+            const std::vector<std::string> names = rinex_names(antenna);  // the new one is the last
             if (!names.empty()) stored = names.back();
         } else if (target->kind == ANT_KIND_TEXT && !calibration) {
             std::string readBack;
@@ -162,7 +178,8 @@ int cmd_set(Context &context) {
         const Cell cell = target->kind == ANT_KIND_INT16   ? Cell::integer(number)
                           : target->kind == ANT_KIND_INT32 ? Cell::flag(flag != 0)
                                                            : Cell::text_of(stored);
-        changes.add("set", antenna, "", keyName, cell, "set " + keyName + " of " + antenna + " to " + stored + cut);
+        changes.add("set", antenna, "", keyName, cell,
+                    "set " + keyName + " of " + antenna + " to " + stored + cut);
     }
     return changes.print(context);
 }

@@ -28,7 +28,7 @@ int group_argument(Context &context, std::string &group) {
     return no_more_arguments(context);
 }
 
-} // namespace
+}  // namespace
 
 int cmd_create_group(Context &context) {
     std::string group;
@@ -84,12 +84,14 @@ int cmd_add(Context &context) {
         while (start <= list.size()) {
             const size_t comma = std::min(list.find(',', start), list.size());
             int16_t number = 0;
-            if (int status = parse_method_number(list.substr(start, comma - start), number)) return status;
+            if (int status = parse_method_number(list.substr(start, comma - start), number))
+                return status;
             if (count == 10) return usage_error("a group entry lists at most 10 methods");
             AntMethod method;
             if (ant_GetAntennaMethod(antenna.c_str(), number, &method) != ANT_OK)
-                return fail(ANT_E_METHOD,
-                            "antenna " + quoted(antenna) + " has no measurement method " + std::to_string(number));
+                return fail(ANT_E_METHOD, "antenna " + quoted(antenna) +
+                                              " has no measurement method " +
+                                              std::to_string(number));
             entry.methods[count++] = number;
             start = comma + 1;
         }
@@ -111,11 +113,12 @@ int cmd_add(Context &context) {
         return fail(status, "the default method " + std::to_string(entry.defaultMethod) +
                                 " is not among the listed methods");
     if (status != ANT_OK)
-        return fail_with_reason(status, "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
+        return fail_with_reason(status,
+                                "cannot add antenna " + quoted(antenna) + " to " + quoted(group));
     Changes changes;
     changes.add(listed ? "changed" : "added", antenna, group, "methods", method_cell(entry),
-                std::string(listed ? "changed the entry of " : "added ") + antenna + " in group " + group + " (" +
-                    describe(entry) + ")");
+                std::string(listed ? "changed the entry of " : "added ") + antenna + " in group " +
+                    group + " (" + describe(entry) + ")");
     return changes.print(context);
 }
 
@@ -127,14 +130,17 @@ int cmd_remove(Context &context) {
 
     AntNextEntry entry = entry_naming(antenna);
     if (ant_GetDescriptor(group.c_str(), 0, &entry) != ANT_OK)
-        return fail(ANT_E_NO_ANTENNA, "antenna " + quoted(antenna) + " is not listed in group " + quoted(group));
+        return fail(ANT_E_NO_ANTENNA,
+                    "antenna " + quoted(antenna) + " is not listed in group " + quoted(group));
 
     group_must_exist(group);
     const int status = ant_RemoveAntennaFromGroup(group.c_str(), antenna.c_str());
     if (status == ANT_E_READ_ONLY) return fail(status, "group " + quoted(group) + " is read-only");
     if (status != ANT_OK)
-        return fail_with_reason(status, "cannot remove " + quoted(antenna) + " from " + quoted(group));
+        return fail_with_reason(status,
+                                "cannot remove " + quoted(antenna) + " from " + quoted(group));
     Changes changes;
-    changes.add("removed", antenna, group, "", Cell::missing(), "removed " + antenna + " from group " + group);
+    changes.add("removed", antenna, group, "", Cell::missing(),
+                "removed " + antenna + " from group " + group);
     return changes.print(context);
 }

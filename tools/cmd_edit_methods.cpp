@@ -22,12 +22,16 @@ int method_from_options(const Context &context, AntMethod &method) {
     struct Length {
         const char *option;
         double *field;
-    } lengths[] = {{"radius", &method.radius}, {"vertical", &method.verticalOffset}, {"slant", &method.slantOffset}};
+    } lengths[] = {{"radius", &method.radius},
+                   {"vertical", &method.verticalOffset},
+                   {"slant", &method.slantOffset}};
     for (const auto &length : lengths) {
         if (!context.has(length.option)) continue;
         double value = 0.0;
-        if (!parse_double(context.value(length.option), value) || value <= -1000.0 || value >= 1000.0)
-            return usage_error(std::string("--") + length.option + " takes metres, less than 1000 either way");
+        if (!parse_double(context.value(length.option), value) || value <= -1000.0 ||
+            value >= 1000.0)
+            return usage_error(std::string("--") + length.option +
+                               " takes metres, less than 1000 either way");
         *length.field = value;
     }
     if (context.has("description")) {
@@ -38,9 +42,10 @@ int method_from_options(const Context &context, AntMethod &method) {
         std::memcpy(method.description, text.data(), text.size());
     }
     char line[512];
-    std::snprintf(line, sizeof line, "%.5f,%.5f,%.5f,\"%s\"", method.radius,
-                  method.verticalOffset, method.slantOffset, method.description);
-    if (std::strlen(line) > kLongestMethod) return usage_error("the method does not fit a database line; shorten the description");
+    std::snprintf(line, sizeof line, "%.5f,%.5f,%.5f,\"%s\"", method.radius, method.verticalOffset,
+                  method.slantOffset, method.description);
+    if (std::strlen(line) > kLongestMethod)
+        return usage_error("the method does not fit a database line; shorten the description");
     return 0;
 }
 
@@ -48,7 +53,7 @@ int method_from_options(const Context &context, AntMethod &method) {
 // and as the antenna has it.
 struct MethodTarget {
     std::string antenna;
-    std::string word;   // the METHOD word
+    std::string word;  // the METHOD word
     int16_t number = 0;
     AntMethod method;
 };
@@ -65,29 +70,32 @@ int method_arguments(Context &context, MethodTarget &target) {
     std::memset(&target.method, 0, sizeof target.method);
     const int status = ant_GetAntennaMethod(target.antenna.c_str(), target.number, &target.method);
     if (status == ANT_E_METHOD)
-        return fail(status, "antenna " + quoted(target.antenna) + " has no measurement method " + target.word);
+        return fail(status, "antenna " + quoted(target.antenna) + " has no measurement method " +
+                                target.word);
     if (status != ANT_OK)
-        return fail_with_reason(status, "cannot read method " + target.word + " of " + quoted(target.antenna));
+        return fail_with_reason(
+            status, "cannot read method " + target.word + " of " + quoted(target.antenna));
     return 0;
 }
 
 // The end of a change to a method, which a read-only group may list: the
 // library's refusal or failure ("change", "delete"), or what was done
 // ("changed", "deleted") in the command line's format. Returns an exit status.
-int method_changed(const Context &context, int status, const MethodTarget &target, const char *change,
-                   const char *done) {
+int method_changed(const Context &context, int status, const MethodTarget &target,
+                   const char *change, const char *done) {
     const std::string method = "method " + target.word + " of ";
     if (status == ANT_E_READ_ONLY)
         return fail(status, method + quoted(target.antenna) + " is listed by a read-only group");
     if (status != ANT_OK)
-        return fail_with_reason(status, std::string("cannot ") + change + " " + method + quoted(target.antenna));
+        return fail_with_reason(
+            status, std::string("cannot ") + change + " " + method + quoted(target.antenna));
     Changes changes;
     changes.add(done, target.antenna, "", "method", Cell::integer(target.number),
                 std::string(done) + " " + method + target.antenna);
     return changes.print(context);
 }
 
-} // namespace
+}  // namespace
 
 int cmd_create_method(Context &context) {
     std::string antenna;
@@ -97,10 +105,11 @@ int cmd_create_method(Context &context) {
     std::memset(&method, 0, sizeof method);
     if (int status = method_from_options(context, method)) return status;
 
-    const size_t number = antenna_methods(antenna).size();   // the first free number
+    const size_t number = antenna_methods(antenna).size();  // the first free number
     select_database_of(antenna);
     const int status = ant_CreateMethod(antenna.c_str(), &method);
-    if (status != ANT_OK) return fail_with_reason(status, "cannot create a method for " + quoted(antenna));
+    if (status != ANT_OK)
+        return fail_with_reason(status, "cannot create a method for " + quoted(antenna));
     Changes changes;
     changes.add("created", antenna, "", "method", Cell::integer(static_cast<long>(number)),
                 "created method " + std::to_string(number) + " of " + antenna);

@@ -63,18 +63,22 @@ public:
 
         char found[41] = {0};
         std::string existing;
-        if (ant_GetAntennaByRinexName((columns + entry.serial).c_str(), found) == ANT_OK) existing = field_text(found);
+        if (ant_GetAntennaByRinexName((columns + entry.serial).c_str(), found) == ANT_OK)
+            existing = field_text(found);
         std::string ignored;
-        if (existing.empty() && read_text(section, ANT_ATTR_DISPLAY_NAME, ignored) == ANT_OK) existing = section;
+        if (existing.empty() && read_text(section, ANT_ATTR_DISPLAY_NAME, ignored) == ANT_OK)
+            existing = section;
         if (!existing.empty()) return update(existing, outcome);
 
         std::string problem;
         if (!check_name(section, "antenna", problem)) return failed(outcome, problem);
         const int type = ant_CreateAntenna(section.c_str());
-        if (type < 0) return failed(outcome, "cannot create the antenna: " + std::string(ant_StatusText(type)), type);
+        if (type < 0)
+            return failed(outcome,
+                          "cannot create the antenna: " + std::string(ant_StatusText(type)), type);
         outcome.type = Cell::integer(type);
         if (int status = describe(section, name, entry)) {
-            ant_DeleteAntenna(section.c_str());   // no half-made antenna stays behind
+            ant_DeleteAntenna(section.c_str());  // no half-made antenna stays behind
             outcome.type = Cell::missing();
             return failed(outcome, message_, status);
         }
@@ -87,7 +91,8 @@ private:
     Outcome update(const std::string &existing, Outcome &outcome) {
         outcome.antenna = existing;
         int16_t type = 0;
-        if (read_number(existing, ANT_ATTR_TYPE, type) == ANT_OK) outcome.type = Cell::integer(type);
+        if (read_number(existing, ANT_ATTR_TYPE, type) == ANT_OK)
+            outcome.type = Cell::integer(type);
         if (!replace_) {
             outcome.action = "exists";
             outcome.message = "exists already; left alone (--replace updates its calibration file)";
@@ -99,8 +104,8 @@ private:
         // An antenna made by hand may lack what an ANTEX load needs (its RINEX method).
         const int loads = ant_VerifyAntennaPhaseModelByName(existing.c_str());
         if (loads != ANT_OK)
-            outcome.message += "; but its calibration does not load " + status_note(loads) + ": see 'gnssant check " +
-                               existing + "'";
+            outcome.message += "; but its calibration does not load " + status_note(loads) +
+                               ": see 'gnssant check " + existing + "'";
         return outcome;
     }
 
@@ -115,7 +120,8 @@ private:
         const int status = ant_SetAntennaAttribute(antenna.c_str(), attribute, value);
         if (status != ANT_OK) {
             const Attribute *described = attribute_numbered(attribute);
-            const std::string what = described && !described->key.empty() ? described->key : "the calibration file";
+            const std::string what =
+                described && !described->key.empty() ? described->key : "the calibration file";
             message_ = "cannot set " + what + ": " + ant_StatusText(status);
         }
         return status;
@@ -167,7 +173,8 @@ private:
         auto placed = placed_.find(folder);
         if (placed == placed_.end()) {
             std::string problem;
-            placed = placed_.emplace(folder, place_file(folder, problem) ? std::string() : problem).first;
+            placed = placed_.emplace(folder, place_file(folder, problem) ? std::string() : problem)
+                         .first;
         }
         if (!placed->second.empty()) {
             message_ = placed->second;
@@ -184,8 +191,8 @@ private:
         const Attribute *calibration = attribute_numbered(ANT_ATTR_PHASE_FILE);
         const size_t width = calibration ? static_cast<size_t>(calibration->width) : 0;
         if (key_.size() > width) {
-            problem = "the file name " + quoted(key_) + " has more than the " + std::to_string(width) +
-                      " characters a calibration key holds";
+            problem = "the file name " + quoted(key_) + " has more than the " +
+                      std::to_string(width) + " characters a calibration key holds";
             return false;
         }
         const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
@@ -193,7 +200,8 @@ private:
             std::string other;
             if (read_whole_file(std::string(pcvFolder) + "/" + key_, other)) {
                 if (other == text_) return true;
-                problem = "GNSSANT_PCV_DIR holds another file named " + quoted(key_) + ", which the library reads first";
+                problem = "GNSSANT_PCV_DIR holds another file named " + quoted(key_) +
+                          ", which the library reads first";
                 return false;
             }
         }
@@ -201,7 +209,8 @@ private:
         std::string present;
         if (read_whole_file(target, present)) {
             if (present == text_) return true;
-            problem = "another file named " + quoted(key_) + " lies beside the database already; rename one of them";
+            problem = "another file named " + quoted(key_) +
+                      " lies beside the database already; rename one of them";
             return false;
         }
         if (!write_whole_file(target, text_)) {
@@ -218,22 +227,24 @@ public:
 private:
     std::string path_, group_, text_, key_, message_;
     bool replace_;
-    std::map<std::string, std::string> placed_;   // folder: "" placed, else why not
+    std::map<std::string, std::string> placed_;  // folder: "" placed, else why not
 };
 
 // Whether the entry is one that --antenna names: a type with its radome
 // matches exactly, a model alone matches the model with any radome.
-bool selected(const AntexEntry &entry, const std::vector<RinexName> &names, std::vector<bool> &used) {
+bool selected(const AntexEntry &entry, const std::vector<RinexName> &names,
+              std::vector<bool> &used) {
     if (names.empty()) return true;
     bool any = false;
     for (size_t i = 0; i < names.size(); ++i) {
         const bool sameModel = entry.model() == names[i].model;
-        if (sameModel && (names[i].radome.empty() || names[i].radome == entry.radome())) used[i] = any = true;
+        if (sameModel && (names[i].radome.empty() || names[i].radome == entry.radome()))
+            used[i] = any = true;
     }
     return any;
 }
 
-} // namespace
+}  // namespace
 
 int cmd_import(Context &context) {
     const std::string path = take_argument(context);
@@ -256,27 +267,32 @@ int cmd_import(Context &context) {
     for (const auto &text : context.line->values("antenna")) {
         RinexName name;
         std::string problem;
-        if (!parse_rinex_name(text, name, problem)) return usage_error("--antenna " + quoted(text) + ": " + problem);
+        if (!parse_rinex_name(text, name, problem))
+            return usage_error("--antenna " + quoted(text) + ": " + problem);
         names.push_back(name);
     }
 
     AntexFile file;
     std::string error;
-    if (!read_antex_file(path, file, error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+    if (!read_antex_file(path, file, error))
+        return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
     if (!file.isAntex)
-        return fail(ANT_E_CALIBRATION,
-                    quoted(path) + " is not an ANTEX file: its first line is no ANTEX VERSION / SYST");
+        return fail(
+            ANT_E_CALIBRATION,
+            quoted(path) + " is not an ANTEX file: its first line is no ANTEX VERSION / SYST");
     std::string model;
     active_model(model);
     const bool absoluteSet = is_absolute_model(model);
     if (file.pcvType != 1 && file.pcvType != 2)
-        return fail(ANT_E_CALIBRATION, quoted(path) + " has no PCV TYPE / REFANT line that says whether its "
-                                                      "calibrations are absolute or relative");
+        return fail(ANT_E_CALIBRATION, quoted(path) +
+                                           " has no PCV TYPE / REFANT line that says whether its "
+                                           "calibrations are absolute or relative");
     if (file.pcvType != (absoluteSet ? 1 : 2))
-        return fail(ANT_E_CALIBRATION, quoted(path) + " holds " + (file.pcvType == 1 ? "absolute" : "relative") +
-                                           " calibrations, but the set " + active_set_name() + " (model " + model +
-                                           ") takes " + (absoluteSet ? "absolute" : "relative") +
-                                           " ones; choose a set with --set");
+        return fail(ANT_E_CALIBRATION,
+                    quoted(path) + " holds " + (file.pcvType == 1 ? "absolute" : "relative") +
+                        " calibrations, but the set " + active_set_name() + " (model " + model +
+                        ") takes " + (absoluteSet ? "absolute" : "relative") +
+                        " ones; choose a set with --set");
 
     // Right after loading, the current database is the main one, which the new antennas go to.
     if (ant_DatabaseReadOnly())
@@ -286,18 +302,22 @@ int cmd_import(Context &context) {
     std::vector<bool> used(names.size(), false);
     size_t satellites = 0;
     for (const auto &entry : file.entries) {
-        if (entry.satellite) ++satellites;
-        else if (selected(entry, names, used)) chosen.push_back(&entry);
+        if (entry.satellite)
+            ++satellites;
+        else if (selected(entry, names, used))
+            chosen.push_back(&entry);
     }
     for (size_t i = 0; i < names.size(); ++i)
         if (!used[i])
-            return fail(ANT_E_NO_ANTENNA, quoted(path) + " has no receiver antenna " + quoted(rinex_columns(names[i])));
+            return fail(ANT_E_NO_ANTENNA, quoted(path) + " has no receiver antenna " +
+                                              quoted(rinex_columns(names[i])));
 
     Importer importer(path, group, context.has("replace"));
     if (!importer.load(error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
     if (newGroup) {
         const int status = ant_CreateAntennaGroup(group.c_str());
-        if (status != ANT_OK) return fail_with_reason(status, "cannot create group " + quoted(group));
+        if (status != ANT_OK)
+            return fail_with_reason(status, "cannot create group " + quoted(group));
         notice("created group " + group + " for the imported antennas");
     }
     const bool progress = chosen.size() >= kProgressFrom && is_terminal(stderr);
@@ -312,8 +332,9 @@ int cmd_import(Context &context) {
             if (progress) std::fprintf(stderr, "\n");
             notice(outcome.antenna + ": " + outcome.message);
         }
-        listing.add({Cell::text_of(outcome.antenna), Cell::text_of(entry.type), Cell::text_of(entry.serial),
-                     outcome.type, Cell::text_of(outcome.action), Cell::text_of(outcome.message)});
+        listing.add({Cell::text_of(outcome.antenna), Cell::text_of(entry.type),
+                     Cell::text_of(entry.serial), outcome.type, Cell::text_of(outcome.action),
+                     Cell::text_of(outcome.message)});
     }
     if (progress) std::fprintf(stderr, "\r%40s\r", "");
 
@@ -321,8 +342,8 @@ int cmd_import(Context &context) {
     document.add("imported antennas", listing);
     print_document(context, document);
     if (context.format == Format::Table) {
-        std::printf("\n%zu created, %zu updated, %zu existed already, %zu failed", counts["created"],
-                    counts["updated"], counts["exists"], counts["failed"]);
+        std::printf("\n%zu created, %zu updated, %zu existed already, %zu failed",
+                    counts["created"], counts["updated"], counts["exists"], counts["failed"]);
         if (satellites) std::printf("; %zu satellite antennas passed over", satellites);
         std::printf("\n");
     }

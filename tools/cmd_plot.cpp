@@ -17,7 +17,8 @@ int cmd_plot(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
     if (int status = no_more_arguments(context)) return status;
-    if (!context.has("output") || context.value("output").empty()) return usage_error("missing -o FILE.svg");
+    if (!context.has("output") || context.value("output").empty())
+        return usage_error("missing -o FILE.svg");
     std::vector<int> frequencies;
     if (int status = parse_frequencies(context, frequencies)) return status;
     const int frequency = context.has("freq") ? frequencies[0] : 1;
@@ -25,7 +26,9 @@ int cmd_plot(Context &context) {
     AntPhaseTable table;
     if (int status = load_variation_grid(antenna, table)) return status;
     const float *values = frequency_grid(table, frequency);
-    if (!values) return fail(ANT_E_ABSENT, "the calibration of antenna " + quoted(antenna) + " has no L2 values");
+    if (!values)
+        return fail(ANT_E_ABSENT,
+                    "the calibration of antenna " + quoted(antenna) + " has no L2 values");
 
     PolarGrid grid;
     grid.elevationMin = table.elevationMin;
@@ -39,19 +42,22 @@ int cmd_plot(Context &context) {
     active_model(model);
     std::string file;
     read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-    const std::string title = antenna + ": " + frequency_name(frequency) + " phase-centre variation";
+    const std::string title =
+        antenna + ": " + frequency_name(frequency) + " phase-centre variation";
     std::string subtitle = "model " + model + ", " + file + "; elevation " +
-                           std::to_string(table.elevationMin) + " to " + std::to_string(table.elevationMax) +
-                           " degrees, ";
-    subtitle += table.azimuthStep > 0 ? "azimuth step " + std::to_string(table.azimuthStep) + " degrees"
-                                      : "no azimuth dependence";
+                           std::to_string(table.elevationMin) + " to " +
+                           std::to_string(table.elevationMax) + " degrees, ";
+    subtitle += table.azimuthStep > 0
+                    ? "azimuth step " + std::to_string(table.azimuthStep) + " degrees"
+                    : "no azimuth dependence";
     const std::string svg = polar_plot_svg(grid, title, subtitle);
 
     const std::string path = context.value("output");
     const bool toStdout = path == "-";
     std::FILE *out = toStdout ? stdout : std::fopen(path.c_str(), "w");
     if (!out) {
-        std::fprintf(stderr, "gnssant: cannot write %s: %s\n", quoted(path).c_str(), std::strerror(errno));
+        std::fprintf(stderr, "gnssant: cannot write %s: %s\n", quoted(path).c_str(),
+                     std::strerror(errno));
         return 1;
     }
     const bool written = std::fwrite(svg.data(), 1, svg.size(), out) == svg.size();

@@ -33,16 +33,21 @@ bool rinex_result(const std::string &path, Record &result, std::string &error) {
     RinexMatch match;
     if (find_by_rinex_name(name, header.antennaSerial, match) != ANT_OK) {
         error = "no antenna of the catalogue has the RINEX name " + quoted(rinex_columns(name)) +
-                (header.antennaSerial.empty() ? "" : " (with or without serial number " + quoted(header.antennaSerial) + ")") +
+                (header.antennaSerial.empty()
+                     ? ""
+                     : " (with or without serial number " + quoted(header.antennaSerial) + ")") +
                 (radome_or_none(name) == "NONE" ? "" : ", nor the same model with radome NONE");
         return false;
     }
     if (match.fallback)
-        notice(path + ": " + quoted(rinex_columns(name)) + " is not in the catalogue; using the same model with "
-               "radome NONE (antenna " + match.antenna + ")");
+        notice(path + ": " + quoted(rinex_columns(name)) +
+               " is not in the catalogue; using the same model with "
+               "radome NONE (antenna " +
+               match.antenna + ")");
     AntPhaseTable table;
     if (load_calibration(match.antenna, table) != 0) {
-        error = "the calibration of antenna " + quoted(match.antenna) + " cannot be loaded (see the line above)";
+        error = "the calibration of antenna " + quoted(match.antenna) +
+                " cannot be loaded (see the line above)";
         return false;
     }
     std::string file;
@@ -55,26 +60,30 @@ bool rinex_result(const std::string &path, Record &result, std::string &error) {
     result.add("serial number", Cell::text_of(header.antennaSerial));
     result.add("antenna", Cell::text_of(match.antenna));
     result.add("matched", Cell::text_of(match.how));
-    result.add("marker to ARP height", header.hasDelta ? Cell::number(header.deltaHeight, 4) : Cell::missing());
-    result.add("marker to ARP east", header.hasDelta ? Cell::number(header.deltaEast, 4) : Cell::missing());
-    result.add("marker to ARP north", header.hasDelta ? Cell::number(header.deltaNorth, 4) : Cell::missing());
+    result.add("marker to ARP height",
+               header.hasDelta ? Cell::number(header.deltaHeight, 4) : Cell::missing());
+    result.add("marker to ARP east",
+               header.hasDelta ? Cell::number(header.deltaEast, 4) : Cell::missing());
+    result.add("marker to ARP north",
+               header.hasDelta ? Cell::number(header.deltaNorth, 4) : Cell::missing());
     for (int f = 1; f <= 2; ++f) {
         const std::string label = frequency_name(f);
         double neu[3] = {0.0, 0.0, 0.0};
         const bool present = (f == 1 || table.hasL2) &&
-                             ant_GetPhaseNominalNEUOffsetByName(neu, match.antenna.c_str(), static_cast<int8_t>(f)) == ANT_OK;
+                             ant_GetPhaseNominalNEUOffsetByName(neu, match.antenna.c_str(),
+                                                                static_cast<int8_t>(f)) == ANT_OK;
         result.add(label + " north", present ? Cell::number(neu[0], 5) : Cell::missing());
         result.add(label + " east", present ? Cell::number(neu[1], 5) : Cell::missing());
         result.add(label + " up", present ? Cell::number(neu[2], 5) : Cell::missing());
-        result.add(label + " phase centre height", present && header.hasDelta
-                                                        ? Cell::number(header.deltaHeight + neu[2], 4)
-                                                        : Cell::missing());
+        result.add(label + " phase centre height",
+                   present && header.hasDelta ? Cell::number(header.deltaHeight + neu[2], 4)
+                                              : Cell::missing());
     }
     result.add("calibration file", Cell::text_of(file));
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int cmd_rinex(Context &context) {
     if (context.arguments.empty()) return usage_error("missing FILE");

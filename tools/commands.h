@@ -11,9 +11,9 @@
 
 struct Context {
     const CommandLine *line = nullptr;
-    std::vector<std::string> arguments;   // the subcommand's own words
+    std::vector<std::string> arguments;  // the subcommand's own words
     Format format = Format::Table;
-    bool bundledDatabase = false;         // the example database that comes with gnssant
+    bool bundledDatabase = false;  // the example database that comes with gnssant
 
     bool has(const char *option) const { return line->has(option); }
     std::string value(const char *option) const { return line->value(option); }
@@ -28,11 +28,11 @@ inline int print_document(const Context &context, const Document &document) {
 
 struct Command {
     const char *name;
-    const char *synopsis;   // the arguments after the name
-    const char *summary;    // one line for the program's help
-    const char *details;    // the rest of the subcommand's help
-    const char *options;    // the subcommand's own options, separated by blanks
-    bool edits;             // changes the database
+    const char *synopsis;  // the arguments after the name
+    const char *summary;   // one line for the program's help
+    const char *details;   // the rest of the subcommand's help
+    const char *options;   // the subcommand's own options, separated by blanks
+    bool edits;            // changes the database
     int (*run)(Context &context);
 };
 

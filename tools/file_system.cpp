@@ -1,15 +1,15 @@
 #include "file_system.h"
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <climits>
 #include <unistd.h>
+#include <climits>
 #endif
 
 std::string executable_folder() {

@@ -10,15 +10,19 @@ int parse_frequencies(const Context &context, std::vector<int> &frequencies) {
     }
     const std::string text = context.value("freq");
     int frequency = 0;
-    if (!parse_frequency(text, frequency)) return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
+    if (!parse_frequency(text, frequency))
+        return usage_error("--freq takes 1 (L1) or 2 (L2), not " + quoted(text));
     frequencies = {frequency};
     return 0;
 }
 
 bool parse_frequency(const std::string &text, int &frequency) {
-    if (text == "1" || text == "L1" || text == "l1") frequency = 1;
-    else if (text == "2" || text == "L2" || text == "l2") frequency = 2;
-    else return false;
+    if (text == "1" || text == "L1" || text == "l1")
+        frequency = 1;
+    else if (text == "2" || text == "L2" || text == "l2")
+        frequency = 2;
+    else
+        return false;
     return true;
 }
 

@@ -81,13 +81,14 @@ const Command kCommands[] = {
      "  read-only state) and the phase-correction sets with the active one.\n",
      "", false, cmd_info},
     {"create-group", "GROUP", "create an antenna group", "", "", true, cmd_create_group},
-    {"delete-group", "GROUP", "delete an antenna group (its antennas stay)", "", "", true, cmd_delete_group},
+    {"delete-group", "GROUP", "delete an antenna group (its antennas stay)", "", "", true,
+     cmd_delete_group},
     {"create-antenna", "ANTENNA [--group GROUP]", "create an antenna with the next free type code",
      "  Creates the antenna's section with its name and a new type code, and with\n"
      "  --group lists it in GROUP. Set its attributes with 'gnssant set'.\n",
      "group", true, cmd_create_antenna},
-    {"delete-antenna", "ANTENNA", "delete an antenna and its group entries", "", "type code rinex", true,
-     cmd_delete_antenna},
+    {"delete-antenna", "ANTENNA", "delete an antenna and its group entries", "", "type code rinex",
+     true, cmd_delete_antenna},
     {"set", "ANTENNA ATTRIBUTE VALUE", "write one attribute of an antenna",
      "  ATTRIBUTE is the attribute's key: Name, DCName, Manufacturer, Class,\n"
      "  PartNumber, CharCode, RINEXName (adds a further one; an empty VALUE removes\n"
@@ -95,10 +96,12 @@ const Command kCommands[] = {
      "  LowVoltage (1 or 0), IGSAntenna, IGSDome, AddDate, or the key of the active\n"
      "  phase-correction set (its calibration file; see 'gnssant info').\n",
      "type code rinex", true, cmd_set},
-    {"add", "ANTENNA GROUP [--methods 0,1] [--default 1]", "list an antenna in a group, or change its entry",
-     "  Without --methods the group offers all of the antenna's own methods.\n", "type code rinex methods default",
-     true, cmd_add},
-    {"remove", "ANTENNA GROUP", "take an antenna out of a group", "", "type code rinex", true, cmd_remove},
+    {"add", "ANTENNA GROUP [--methods 0,1] [--default 1]",
+     "list an antenna in a group, or change its entry",
+     "  Without --methods the group offers all of the antenna's own methods.\n",
+     "type code rinex methods default", true, cmd_add},
+    {"remove", "ANTENNA GROUP", "take an antenna out of a group", "", "type code rinex", true,
+     cmd_remove},
     {"create-method", "ANTENNA [--radius R] [--vertical V] [--slant S] [--description TEXT]",
      "add a measurement method",
      "  Lengths in metres (0 when not given): the horizontal distance from the\n"
@@ -138,15 +141,18 @@ const char *const kGlobalOptions =
     "  --version          the program's version\n";
 
 void print_program_help() {
-    std::printf("Usage: gnssant COMMAND [ARGUMENTS] [OPTIONS]\n\n"
-                "Antenna information for GNSS surveying: the antenna catalogue, height\n"
-                "reduction, and phase-centre offsets and variations.\n\nCommands:\n");
-    for (const auto &command : kCommands) std::printf("  %-15s %s\n", command.name, command.summary);
-    std::printf("\n'gnssant COMMAND --help' tells a command's arguments and options.\n\n%s\n"
-                "Without --db, gnssant reads the database found when the library loads\n"
-                "($GNSSANT_CONFIG_DIR/antenna.ini, or the one beside the library), and\n"
-                "else the bundled example database.\n",
-                kGlobalOptions);
+    std::printf(
+        "Usage: gnssant COMMAND [ARGUMENTS] [OPTIONS]\n\n"
+        "Antenna information for GNSS surveying: the antenna catalogue, height\n"
+        "reduction, and phase-centre offsets and variations.\n\nCommands:\n");
+    for (const auto &command : kCommands)
+        std::printf("  %-15s %s\n", command.name, command.summary);
+    std::printf(
+        "\n'gnssant COMMAND --help' tells a command's arguments and options.\n\n%s\n"
+        "Without --db, gnssant reads the database found when the library loads\n"
+        "($GNSSANT_CONFIG_DIR/antenna.ini, or the one beside the library), and\n"
+        "else the bundled example database.\n",
+        kGlobalOptions);
 }
 
 void print_command_help(const Command &command) {
@@ -167,7 +173,7 @@ bool takes_option(const Command &command, const std::string &option) {
     return list.find(" " + option + " ") != std::string::npos;
 }
 
-} // namespace
+}  // namespace
 
 const Command &current_command() { return *g_current; }
 
@@ -201,16 +207,22 @@ int main(int argc, char **argv) {
     context.arguments = line.arguments;
     if (line.has("format")) {
         const std::string format = line.value("format");
-        if (format == "table") context.format = Format::Table;
-        else if (format == "csv") context.format = Format::Csv;
-        else if (format == "json") context.format = Format::Json;
-        else return usage_error("--format takes table, csv or json, not " + quoted(format));
+        if (format == "table")
+            context.format = Format::Table;
+        else if (format == "csv")
+            context.format = Format::Csv;
+        else if (format == "json")
+            context.format = Format::Json;
+        else
+            return usage_error("--format takes table, csv or json, not " + quoted(format));
     }
 
     if (int status = open_database(context)) return status;
     if (command.edits && context.bundledDatabase) {
-        std::fprintf(stderr, "gnssant: the bundled example database is not changed; copy it and name the copy "
-                             "with --db FOLDER\n");
+        std::fprintf(
+            stderr,
+            "gnssant: the bundled example database is not changed; copy it and name the copy "
+            "with --db FOLDER\n");
         return 1;
     }
     const int status = command.run(context);

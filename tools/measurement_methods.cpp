@@ -11,14 +11,18 @@ std::vector<NumberedMethod> antenna_methods(const std::string &antenna) {
     for (int number = 0; number <= INT16_MAX; ++number) {
         NumberedMethod m;
         m.number = number;
-        if (ant_GetAntennaMethod(antenna.c_str(), static_cast<int16_t>(number), &m.method) != ANT_OK) break;
+        if (ant_GetAntennaMethod(antenna.c_str(), static_cast<int16_t>(number), &m.method) !=
+            ANT_OK)
+            break;
         m.method.description[sizeof m.method.description - 1] = '\0';
         methods.push_back(m);
     }
     return methods;
 }
 
-bool is_vertical(const AntMethod &method) { return method.radius == 0.0 && method.slantOffset == 0.0; }
+bool is_vertical(const AntMethod &method) {
+    return method.radius == 0.0 && method.slantOffset == 0.0;
+}
 
 int16_t default_method(const std::string &antenna, std::string &chosenBy) {
     int16_t number = -1;

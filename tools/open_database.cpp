@@ -19,8 +19,9 @@ int open_database(Context &context) {
         if (!ant_IsInitialized()) {
             const std::string folder = bundled_examples_folder();
             if (folder.empty() || ant_Initialize(folder.c_str()) != ANT_OK)
-                return fail(ANT_E_STATE, "no antenna database found and no bundled example database; "
-                                         "name a database folder with --db FOLDER");
+                return fail(ANT_E_STATE,
+                            "no antenna database found and no bundled example database; "
+                            "name a database folder with --db FOLDER");
             context.bundledDatabase = true;
             notice("no antenna database found; using the bundled example database in " + folder);
         }

@@ -11,15 +11,15 @@ struct OptionSpec {
 };
 
 const OptionSpec kOptions[] = {
-    {"db", true, true},        {"no-custom", false, true}, {"format", true, true},
-    {"model", true, true},     {"help", false, true},      {"version", false, true},
-    {"type", true, false},     {"code", true, false},      {"rinex", true, false},
-    {"method", true, false},   {"inverse", false, false},  {"freq", true, false},
-    {"elev", true, false},     {"az", true, false},        {"grid", false, false},
-    {"output", true, false},   {"methods", true, false},   {"default", true, false},
-    {"group", true, false},    {"radius", true, false},    {"vertical", true, false},
-    {"slant", true, false},    {"description", true, false}, {"set", true, false},
-    {"antenna", true, false},  {"replace", false, false},
+    {"db", true, true},       {"no-custom", false, true},   {"format", true, true},
+    {"model", true, true},    {"help", false, true},        {"version", false, true},
+    {"type", true, false},    {"code", true, false},        {"rinex", true, false},
+    {"method", true, false},  {"inverse", false, false},    {"freq", true, false},
+    {"elev", true, false},    {"az", true, false},          {"grid", false, false},
+    {"output", true, false},  {"methods", true, false},     {"default", true, false},
+    {"group", true, false},   {"radius", true, false},      {"vertical", true, false},
+    {"slant", true, false},   {"description", true, false}, {"set", true, false},
+    {"antenna", true, false}, {"replace", false, false},
 };
 
 const OptionSpec *find_option(const std::string &name) {
@@ -33,7 +33,7 @@ bool looks_negative_number(const std::string &word) {
     return word.size() > 1 && word[0] == '-' && parse_double(word, ignored);
 }
 
-} // namespace
+}  // namespace
 
 std::string CommandLine::value(const std::string &name) const {
     auto it = options.find(name);
@@ -56,11 +56,13 @@ bool parse_command_line(int argc, char **argv, CommandLine &line, std::string &e
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        const bool isOption = !optionsEnded && word.size() > 1 && word[0] == '-' &&
-                              !looks_negative_number(word);
+        const bool isOption =
+            !optionsEnded && word.size() > 1 && word[0] == '-' && !looks_negative_number(word);
         if (!isOption) {
-            if (line.command.empty()) line.command = word;
-            else line.arguments.push_back(word);
+            if (line.command.empty())
+                line.command = word;
+            else
+                line.arguments.push_back(word);
             continue;
         }
         if (word == "--") {

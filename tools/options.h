@@ -9,10 +9,11 @@
 #include <vector>
 
 struct CommandLine {
-    std::string command;                        // empty: none given
-    std::vector<std::string> arguments;         // the words after the subcommand
-    std::map<std::string, std::string> options; // by name without dashes; flags hold ""; the last value
-    std::vector<std::pair<std::string, std::string>> given;   // every option in order, repeats kept
+    std::string command;                 // empty: none given
+    std::vector<std::string> arguments;  // the words after the subcommand
+    std::map<std::string, std::string>
+        options;  // by name without dashes; flags hold ""; the last value
+    std::vector<std::pair<std::string, std::string>> given;  // every option in order, repeats kept
 
     bool has(const std::string &name) const { return options.count(name) != 0; }
     std::string value(const std::string &name) const;

@@ -76,7 +76,7 @@ bool format_fixed(double value, int decimals, std::string &text) {
     text.clear();
     bool nonZero = false;
     for (int i = 0; i < length; ++i) nonZero = nonZero || digits[i] != '0';
-    if (value < 0 && nonZero) text += '-';   // no negative zero
+    if (value < 0 && nonZero) text += '-';  // no negative zero
     for (int i = length - 1; i >= 0; --i) {
         text += digits[i];
         if (i == decimals && decimals > 0) text += '.';
@@ -84,7 +84,7 @@ bool format_fixed(double value, int decimals, std::string &text) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 std::string format_number(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
@@ -104,11 +104,21 @@ std::string json_quoted(const std::string &text) {
     std::string out = "\"";
     for (unsigned char ch : text) {
         switch (ch) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (ch < 0x20 || ch >= 0x7f) {
                 char escape[8];
@@ -126,8 +136,10 @@ std::string json_quoted(const std::string &text) {
 std::string json_key(const std::string &name) {
     std::string key;
     for (unsigned char ch : name) {
-        if (std::isalnum(ch)) key += static_cast<char>(std::tolower(ch));
-        else if (!key.empty() && key.back() != '_') key += '_';
+        if (std::isalnum(ch))
+            key += static_cast<char>(std::tolower(ch));
+        else if (!key.empty() && key.back() != '_')
+            key += '_';
     }
     while (!key.empty() && key.back() == '_') key.pop_back();
     return key;
@@ -135,21 +147,27 @@ std::string json_key(const std::string &name) {
 
 std::string json_value(const Cell &cell) {
     switch (cell.kind) {
-    case Cell::Number: return cell.text;
-    case Cell::Flag: return cell.text == "yes" ? "true" : "false";
-    case Cell::Missing: return "null";
+    case Cell::Number:
+        return cell.text;
+    case Cell::Flag:
+        return cell.text == "yes" ? "true" : "false";
+    case Cell::Missing:
+        return "null";
     case Cell::List: {
         std::string s = "[";
         for (size_t i = 0; i < cell.items.size(); ++i)
             s += (i ? ", " : "") + (cell.numericItems ? cell.items[i] : json_quoted(cell.items[i]));
         return s + "]";
     }
-    default: return json_quoted(cell.text);
+    default:
+        return json_quoted(cell.text);
     }
 }
 
 std::string table_text(const Cell &cell) {
-    return cell.kind == Cell::Missing || (cell.kind == Cell::List && cell.items.empty()) ? "-" : cell.text;
+    return cell.kind == Cell::Missing || (cell.kind == Cell::List && cell.items.empty())
+               ? "-"
+               : cell.text;
 }
 
 namespace {
@@ -166,9 +184,11 @@ std::string csv_field(const std::string &text) {
     return out + "\"";
 }
 
-} // namespace
+}  // namespace
 
-std::string csv_text(const Cell &cell) { return cell.kind == Cell::Missing ? "" : csv_field(cell.text); }
+std::string csv_text(const Cell &cell) {
+    return cell.kind == Cell::Missing ? "" : csv_field(cell.text);
+}
 
 namespace {
 
@@ -186,8 +206,10 @@ void print_aligned(std::FILE *out, const std::vector<std::string> &header,
         for (size_t c = 0; c < texts.size(); ++c) {
             const bool last = c + 1 == texts.size();
             std::string pad(width[c] - std::min(width[c], texts[c].size()), ' ');
-            if (right[c]) s += pad + texts[c];
-            else s += last ? texts[c] : texts[c] + pad;
+            if (right[c])
+                s += pad + texts[c];
+            else
+                s += last ? texts[c] : texts[c] + pad;
             if (!last) s += "  ";
         }
         while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -212,7 +234,7 @@ void print_aligned(std::FILE *out, const std::vector<std::string> &header,
     }
 }
 
-} // namespace
+}  // namespace
 
 void Document::add(const std::string &title, Record record) {
     Part part;
@@ -243,8 +265,8 @@ void Document::print(std::FILE *out, Format format) const {
                     const auto &row = part.listing.rows[r];
                     for (size_t c = 0; c < part.listing.columns.size(); ++c) {
                         const Cell cell = c < row.size() ? row[c] : Cell::missing();
-                        s += (c ? ", " : "") + json_quoted(json_key(part.listing.columns[c])) + ": " +
-                             json_value(cell);
+                        s += (c ? ", " : "") + json_quoted(json_key(part.listing.columns[c])) +
+                             ": " + json_value(cell);
                     }
                     s += "}";
                 }
@@ -287,25 +309,30 @@ void Document::print(std::FILE *out, Format format) const {
                 for (const auto &row : part.listing.rows) {
                     line.clear();
                     for (size_t c = 0; c < part.listing.columns.size(); ++c)
-                        line += (c ? "," : "") + (c < row.size() ? csv_text(row[c]) : std::string());
+                        line +=
+                            (c ? "," : "") + (c < row.size() ? csv_text(row[c]) : std::string());
                     std::fprintf(out, "%s\n", line.c_str());
                 }
             } else {
                 std::fprintf(out, "field,value\n");
                 for (const auto &field : part.record.fields)
-                    std::fprintf(out, "%s,%s\n", csv_field(field.first).c_str(), csv_text(field.second).c_str());
+                    std::fprintf(out, "%s,%s\n", csv_field(field.first).c_str(),
+                                 csv_text(field.second).c_str());
             }
             continue;
         }
         if (titled) std::fprintf(out, "%s:\n", part.title.c_str());
         if (part.isListing) {
-            if (part.listing.rows.empty() && titled) std::fprintf(out, "(none)\n");
-            else print_aligned(out, part.listing.columns, part.listing.rows, true);
+            if (part.listing.rows.empty() && titled)
+                std::fprintf(out, "(none)\n");
+            else
+                print_aligned(out, part.listing.columns, part.listing.rows, true);
         } else {
             std::vector<std::vector<Cell>> rows;
             for (const auto &field : part.record.fields) {
                 Cell value = field.second;
-                if (value.kind == Cell::Number) value.kind = Cell::Text;   // values start in one column
+                if (value.kind == Cell::Number)
+                    value.kind = Cell::Text;  // values start in one column
                 rows.push_back({Cell::text_of(field.first + ":"), value});
             }
             print_aligned(out, {"field", "value"}, rows, false);

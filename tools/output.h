@@ -15,9 +15,9 @@ enum class Format { Table, Csv, Json };
 struct Cell {
     enum Kind { Text, Number, Flag, Missing, List };
     Kind kind = Missing;
-    std::string text;                 // the text, or the number already formatted
-    std::vector<std::string> items;   // a list: joined in a table and CSV, an array in JSON
-    bool numericItems = false;        // the items are numbers (JSON without quotes)
+    std::string text;                // the text, or the number already formatted
+    std::vector<std::string> items;  // a list: joined in a table and CSV, an array in JSON
+    bool numericItems = false;       // the items are numbers (JSON without quotes)
 
     static Cell text_of(const std::string &t);
     // Texts joined by "; " in a table and CSV.

@@ -9,7 +9,8 @@ std::vector<AntPhaseSetInfo> phase_sets() {
     std::vector<AntPhaseSetInfo> sets;
     AntPhaseSetInfo info;
     std::memset(&info, 0, sizeof info);
-    for (int status = ant_GetFileAttribute(ANT_FILE_ATTR_FIRST_SET, &info); status == ANT_OK && sets.size() < 100;
+    for (int status = ant_GetFileAttribute(ANT_FILE_ATTR_FIRST_SET, &info);
+         status == ANT_OK && sets.size() < 100;
          status = ant_GetFileAttribute(ANT_FILE_ATTR_NEXT_SET, &info)) {
         sets.push_back(info);
         std::memset(&info, 0, sizeof info);
@@ -34,7 +35,9 @@ bool is_absolute_model(const std::string &model) { return model == "IFE"; }
 
 int select_model(const std::string &model) {
     const int status = ant_SetAntennaModel(model.c_str());
-    if (status == ANT_E_ABSENT) return fail(status, "no phase-correction set has the model " + quoted(model));
-    if (status != ANT_OK) return fail_with_reason(status, "cannot select the model " + quoted(model));
+    if (status == ANT_E_ABSENT)
+        return fail(status, "no phase-correction set has the model " + quoted(model));
+    if (status != ANT_OK)
+        return fail_with_reason(status, "cannot select the model " + quoted(model));
     return 0;
 }

@@ -23,7 +23,7 @@ class LineReader {
 public:
     explicit LineReader(const std::string &path) {
 #if defined(GNSSANT_HAVE_ZLIB)
-        gz_ = gzopen(path.c_str(), "rb");   // reads an uncompressed file as it is
+        gz_ = gzopen(path.c_str(), "rb");  // reads an uncompressed file as it is
 #else
         file_ = std::fopen(path.c_str(), "rb");
 #endif
@@ -65,7 +65,8 @@ private:
 #if defined(GNSSANT_HAVE_ZLIB)
         while (gzgets(gz_, buffer, sizeof buffer) && buffer[std::strlen(buffer) - 1] != '\n') {}
 #else
-        while (std::fgets(buffer, sizeof buffer, file_) && buffer[std::strlen(buffer) - 1] != '\n') {}
+        while (std::fgets(buffer, sizeof buffer, file_) &&
+               buffer[std::strlen(buffer) - 1] != '\n') {}
 #endif
     }
 
@@ -90,7 +91,7 @@ bool looks_compressed(const std::string &path) {
     return a == 0x1f && b == 0x8b;
 }
 
-} // namespace
+}  // namespace
 
 bool rinex_reads_gzip() {
 #if defined(GNSSANT_HAVE_ZLIB)
@@ -120,7 +121,8 @@ bool read_rinex_header(const std::string &path, RinexHeader &header, std::string
     }
     if (!parse_double(trimmed(columns(line, 0, 9)), header.version) || header.version < 2.0 ||
         header.version >= 5.0) {
-        error = "has RINEX version " + quoted(trimmed(columns(line, 0, 9))) + "; versions 2, 3 and 4 are read";
+        error = "has RINEX version " + quoted(trimmed(columns(line, 0, 9))) +
+                "; versions 2, 3 and 4 are read";
         return false;
     }
     if (trimmed(columns(line, 20, 1)) != "O") {
@@ -139,7 +141,8 @@ bool read_rinex_header(const std::string &path, RinexHeader &header, std::string
         } else if (label == "ANTENNA: DELTA H/E/N") {
             double values[3] = {0.0, 0.0, 0.0};
             bool ok = true;
-            for (int i = 0; i < 3; ++i) ok = ok && parse_double(trimmed(columns(line, 14 * i, 14)), values[i]);
+            for (int i = 0; i < 3; ++i)
+                ok = ok && parse_double(trimmed(columns(line, 14 * i, 14)), values[i]);
             if (!ok) {
                 error = "has an ANTENNA: DELTA H/E/N line that cannot be read";
                 return false;

@@ -7,12 +7,12 @@
 
 struct RinexHeader {
     double version = 0.0;
-    std::string markerName;      // MARKER NAME, columns 1-60
-    std::string antennaSerial;   // ANT # / TYPE, columns 1-20
-    std::string antennaType;     // ANT # / TYPE, columns 21-40: model and radome
+    std::string markerName;     // MARKER NAME, columns 1-60
+    std::string antennaSerial;  // ANT # / TYPE, columns 1-20
+    std::string antennaType;    // ANT # / TYPE, columns 21-40: model and radome
     bool hasAntenna = false;
     bool hasDelta = false;
-    double deltaHeight = 0.0, deltaEast = 0.0, deltaNorth = 0.0;   // ANTENNA: DELTA H/E/N, metres
+    double deltaHeight = 0.0, deltaEast = 0.0, deltaNorth = 0.0;  // ANTENNA: DELTA H/E/N, metres
 };
 
 // Reads the header up to END OF HEADER. False, with the reason in words, when

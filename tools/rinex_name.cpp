@@ -22,19 +22,25 @@ int lookup(const std::string &rinex, std::string &antenna) {
     return status;
 }
 
-} // namespace
+}  // namespace
 
 bool parse_rinex_name(const std::string &text, RinexName &name, std::string &problem) {
     name = RinexName();
     // The 20-column form and the blank-separated one give the same words; a
     // single word of 17 to 20 characters is a full model field and the radome.
     std::vector<std::string> list = split_words(text);
-    if (list.size() == 1 && list[0].size() > kModelWidth && list[0].size() <= kModelWidth + kRadomeWidth)
+    if (list.size() == 1 && list[0].size() > kModelWidth &&
+        list[0].size() <= kModelWidth + kRadomeWidth)
         list = {list[0].substr(0, kModelWidth), list[0].substr(kModelWidth)};
-    if (list.empty() || list[0].empty()) problem = "the RINEX name is empty";
-    else if (list.size() > 2) problem = "a RINEX name is a model and a radome, not " + std::to_string(list.size()) + " words";
-    else if (list[0].size() > kModelWidth) problem = "the model of a RINEX name has at most 16 characters";
-    else if (list.size() == 2 && list[1].size() > kRadomeWidth) problem = "a radome code has at most 4 characters";
+    if (list.empty() || list[0].empty())
+        problem = "the RINEX name is empty";
+    else if (list.size() > 2)
+        problem =
+            "a RINEX name is a model and a radome, not " + std::to_string(list.size()) + " words";
+    else if (list[0].size() > kModelWidth)
+        problem = "the model of a RINEX name has at most 16 characters";
+    else if (list.size() == 2 && list[1].size() > kRadomeWidth)
+        problem = "a radome code has at most 4 characters";
     else {
         name.model = list[0];
         if (list.size() == 2) name.radome = list[1];
@@ -43,7 +49,9 @@ bool parse_rinex_name(const std::string &text, RinexName &name, std::string &pro
     return false;
 }
 
-std::string radome_or_none(const RinexName &name) { return name.radome.empty() ? "NONE" : name.radome; }
+std::string radome_or_none(const RinexName &name) {
+    return name.radome.empty() ? "NONE" : name.radome;
+}
 
 std::string rinex_columns(const RinexName &name) {
     return padded(name.model, kModelWidth) + padded(radome_or_none(name), kRadomeWidth);
@@ -59,7 +67,8 @@ int find_by_rinex_name(const RinexName &name, const std::string &serial, RinexMa
         if ((status = lookup(match.lookup, match.antenna)) == ANT_OK) return ANT_OK;
     }
     match.lookup = columns;
-    match.how = serial.empty() ? "by its RINEX name" : "by its RINEX name, without the serial number";
+    match.how =
+        serial.empty() ? "by its RINEX name" : "by its RINEX name, without the serial number";
     if ((status = lookup(match.lookup, match.antenna)) == ANT_OK) return ANT_OK;
     const std::string radome = radome_or_none(name);
     if (radome == "NONE" || radome == "none") return status;

@@ -6,8 +6,8 @@
 #include <string>
 
 struct RinexName {
-    std::string model;    // at most 16 characters
-    std::string radome;   // at most 4 characters; empty when none was given
+    std::string model;   // at most 16 characters
+    std::string radome;  // at most 4 characters; empty when none was given
 };
 
 // Reads a RINEX antenna name in any of its forms. False, with the problem in
@@ -23,11 +23,11 @@ std::string rinex_columns(const RinexName &name);
 std::string radome_or_none(const RinexName &name);
 
 struct RinexMatch {
-    std::string antenna;   // the catalogue antenna's section name
-    std::string lookup;    // the name that found it, as handed to the library
-    std::string how;       // "with its serial number", "by its RINEX name[, without the serial number]",
-                           // "with radome NONE"
-    bool fallback = false; // found only as the same model with radome NONE
+    std::string antenna;  // the catalogue antenna's section name
+    std::string lookup;   // the name that found it, as handed to the library
+    std::string how;  // "with its serial number", "by its RINEX name[, without the serial number]",
+                      // "with radome NONE"
+    bool fallback = false;  // found only as the same model with radome NONE
 };
 
 // Finds the catalogue antenna of a RINEX name and serial number: the name with

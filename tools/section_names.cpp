@@ -1,7 +1,7 @@
 #include "section_names.h"
 
-#include <cctype>
 #include <strings.h>
+#include <cctype>
 
 #include "antenna_groups.h"
 #include "field_text.h"
@@ -10,16 +10,21 @@
 
 bool check_name(const std::string &name, const char *what, std::string &problem) {
     const std::string the = std::string("the ") + what + " name ";
-    if (name.empty()) problem = the + "is empty";
-    else if (name.size() > 40) problem = the + "has more than 40 characters";
-    else if (name == "none") problem = std::string("\"none\" cannot name a ") + what;
+    if (name.empty())
+        problem = the + "is empty";
+    else if (name.size() > 40)
+        problem = the + "has more than 40 characters";
+    else if (name == "none")
+        problem = std::string("\"none\" cannot name a ") + what;
     else if (std::isspace(static_cast<unsigned char>(name.front())) ||
              std::isspace(static_cast<unsigned char>(name.back())))
         problem = the + "begins or ends with a blank";
     else if (name.find_first_of("[]=,;\"'") != std::string::npos)
         problem = the + "holds one of the characters [ ] = , ; \" '";
-    else if (!plain_text(name)) problem = the + "holds a control character";
-    else return true;
+    else if (!plain_text(name))
+        problem = the + "holds a control character";
+    else
+        return true;
     return false;
 }
 

@@ -28,7 +28,8 @@ std::string colour(double value, double limit) {
     const Rgb &end = t < 0 ? negative : positive;
     const double a = std::fabs(t);
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", static_cast<int>(std::lround(zero.r + a * (end.r - zero.r))),
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x",
+                  static_cast<int>(std::lround(zero.r + a * (end.r - zero.r))),
                   static_cast<int>(std::lround(zero.g + a * (end.g - zero.g))),
                   static_cast<int>(std::lround(zero.b + a * (end.b - zero.b))));
     return buffer;
@@ -43,9 +44,15 @@ public:
         elevation = std::max(static_cast<double>(rim_), std::min(90.0, elevation));
         return kRadius * (90.0 - elevation) / (90.0 - rim_);
     }
-    double x(double azimuth, double r) const { return kCentreX + r * std::sin(azimuth * kPi / 180.0); }
-    double y(double azimuth, double r) const { return kCentreY - r * std::cos(azimuth * kPi / 180.0); }
-    std::string point(double azimuth, double r) const { return num(x(azimuth, r)) + "," + num(y(azimuth, r)); }
+    double x(double azimuth, double r) const {
+        return kCentreX + r * std::sin(azimuth * kPi / 180.0);
+    }
+    double y(double azimuth, double r) const {
+        return kCentreY - r * std::cos(azimuth * kPi / 180.0);
+    }
+    std::string point(double azimuth, double r) const {
+        return num(x(azimuth, r)) + "," + num(y(azimuth, r));
+    }
     int rim() const { return rim_; }
 
 private:
@@ -56,19 +63,20 @@ private:
 // north; SVG's sweep flag 1 runs clockwise on the screen).
 std::string sector(const Geometry &g, double a0, double a1, double inner, double outer) {
     const std::string large = (a1 - a0) > 180.0 ? "1" : "0";
-    std::string d = "M" + g.point(a0, outer) + " A" + num(outer) + "," + num(outer) + " 0 " + large + " 1 " +
-                    g.point(a1, outer);
+    std::string d = "M" + g.point(a0, outer) + " A" + num(outer) + "," + num(outer) + " 0 " +
+                    large + " 1 " + g.point(a1, outer);
     if (inner <= 0.0) return d + " L" + num(kCentreX) + "," + num(kCentreY) + " Z";
-    return d + " L" + g.point(a1, inner) + " A" + num(inner) + "," + num(inner) + " 0 " + large + " 0 " +
-           g.point(a0, inner) + " Z";
+    return d + " L" + g.point(a1, inner) + " A" + num(inner) + "," + num(inner) + " 0 " + large +
+           " 0 " + g.point(a0, inner) + " Z";
 }
 
 // A whole ring, for values that do not depend on the azimuth.
 std::string ring(double inner, double outer) {
     auto circle = [](double r, const char *sweep) {
-        return "M" + num(kCentreX) + "," + num(kCentreY - r) + " A" + num(r) + "," + num(r) + " 0 1 " + sweep + " " +
-               num(kCentreX) + "," + num(kCentreY + r) + " A" + num(r) + "," + num(r) + " 0 1 " + sweep + " " +
-               num(kCentreX) + "," + num(kCentreY - r) + " Z";
+        return "M" + num(kCentreX) + "," + num(kCentreY - r) + " A" + num(r) + "," + num(r) +
+               " 0 1 " + sweep + " " + num(kCentreX) + "," + num(kCentreY + r) + " A" + num(r) +
+               "," + num(r) + " 0 1 " + sweep + " " + num(kCentreX) + "," + num(kCentreY - r) +
+               " Z";
     };
     std::string d = circle(outer, "1");
     if (inner > 0.0) d += " " + circle(inner, "0");
@@ -77,21 +85,31 @@ std::string ring(double inner, double outer) {
 
 std::string text(double x, double y, const std::string &content, const char *anchor = "middle",
                  const char *extra = "") {
-    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
-           content + "</text>\n";
+    return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
+           extra + ">" + content + "</text>\n";
 }
 
-} // namespace
+}  // namespace
 
 std::string xml_escaped(const std::string &in) {
     std::string out;
     for (unsigned char ch : in) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
         default:
             if (ch >= 0x80) {
                 // The database's single-byte text, taken as Latin-1.
@@ -99,7 +117,7 @@ std::string xml_escaped(const std::string &in) {
                 std::snprintf(ref, sizeof ref, "&#x%02X;", ch);
                 out += ref;
             } else if (ch < 0x20 && ch != '\t' && ch != '\n') {
-                out += '?';   // not allowed in XML
+                out += '?';  // not allowed in XML
             } else {
                 out += static_cast<char>(ch);
             }
@@ -108,10 +126,12 @@ std::string xml_escaped(const std::string &in) {
     return out;
 }
 
-std::string polar_plot_svg(const PolarGrid &grid, const std::string &title, const std::string &subtitle) {
+std::string polar_plot_svg(const PolarGrid &grid, const std::string &title,
+                           const std::string &subtitle) {
     const Geometry g(grid.elevationMin);
     const bool byAzimuth = grid.azimuthStep > 0 && grid.columns > 1;
-    const int drawnColumns = byAzimuth ? grid.columns - 1 : 1;   // the 360-degree column repeats column 0
+    const int drawnColumns =
+        byAzimuth ? grid.columns - 1 : 1;  // the 360-degree column repeats column 0
 
     double lowest = 0.0, highest = 0.0;
     bool any = false;
@@ -128,12 +148,13 @@ std::string polar_plot_svg(const PolarGrid &grid, const std::string &title, cons
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
-           std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) + " " + std::to_string(kHeight) +
-           "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) +
+           "\" height=\"" + std::to_string(kHeight) + "\" viewBox=\"0 0 " + std::to_string(kWidth) +
+           " " + std::to_string(kHeight) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
     svg += "<title>" + xml_escaped(title) + "</title>\n";
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    svg += text(kWidth / 2.0, 32, xml_escaped(title), "middle", " font-size=\"18\" font-weight=\"bold\"");
+    svg += text(kWidth / 2.0, 32, xml_escaped(title), "middle",
+                " font-size=\"18\" font-weight=\"bold\"");
     svg += text(kWidth / 2.0, 54, xml_escaped(subtitle), "middle", " fill=\"#444\"");
 
     // The cells, centred on the grid's points.
@@ -154,10 +175,11 @@ std::string polar_plot_svg(const PolarGrid &grid, const std::string &title, cons
             } else {
                 d = ring(inner, outer);
             }
-            svg += "<path d=\"" + d + "\" fill=\"" + fill + "\" stroke=\"" + fill +
-                   "\" fill-rule=\"evenodd\"><title>elevation " + num(elevation) +
-                   (byAzimuth ? ", azimuth " + std::to_string(j * grid.azimuthStep) : std::string()) + ": " +
-                   num(v) + " mm</title></path>\n";
+            svg +=
+                "<path d=\"" + d + "\" fill=\"" + fill + "\" stroke=\"" + fill +
+                "\" fill-rule=\"evenodd\"><title>elevation " + num(elevation) +
+                (byAzimuth ? ", azimuth " + std::to_string(j * grid.azimuthStep) : std::string()) +
+                ": " + num(v) + " mm</title></path>\n";
         }
     }
     svg += "</g>\n";
@@ -167,22 +189,27 @@ std::string polar_plot_svg(const PolarGrid &grid, const std::string &title, cons
     svg += "<circle cx=\"" + num(kCentreX) + "\" cy=\"" + num(kCentreY) + "\" r=\"" + num(kRadius) +
            "\" stroke-width=\"1.4\"/>\n";
     std::string labels;
-    for (int e = 75; e >= g.rim() + 8; e -= 15) {   // no ring crowding the rim
+    for (int e = 75; e >= g.rim() + 8; e -= 15) {  // no ring crowding the rim
         const double r = g.radius(e);
         svg += "<circle cx=\"" + num(kCentreX) + "\" cy=\"" + num(kCentreY) + "\" r=\"" + num(r) +
                "\" stroke-dasharray=\"3,3\"/>\n";
-        labels += text(kCentreX + 4, kCentreY - r - 3, std::to_string(e) + "&#176;", "start", " font-size=\"11\"");
+        labels += text(kCentreX + 4, kCentreY - r - 3, std::to_string(e) + "&#176;", "start",
+                       " font-size=\"11\"");
     }
-    labels += text(kCentreX + 4, kCentreY - kRadius - 3, std::to_string(g.rim()) + "&#176;", "start",
-                   " font-size=\"11\"");
+    labels += text(kCentreX + 4, kCentreY - kRadius - 3, std::to_string(g.rim()) + "&#176;",
+                   "start", " font-size=\"11\"");
     svg += "</g>\n";
 
     // Azimuth spokes every 30 degrees.
     svg += "<g id=\"spokes\" stroke=\"#555\" stroke-width=\"0.8\">\n";
     for (int a = 0; a < 360; a += 30) {
-        svg += "<line x1=\"" + num(kCentreX) + "\" y1=\"" + num(kCentreY) + "\" x2=\"" + num(g.x(a, kRadius)) +
-               "\" y2=\"" + num(g.y(a, kRadius)) + "\"/>\n";
-        const char *compass = a == 0 ? "N" : a == 90 ? "E" : a == 180 ? "S" : a == 270 ? "W" : nullptr;
+        svg += "<line x1=\"" + num(kCentreX) + "\" y1=\"" + num(kCentreY) + "\" x2=\"" +
+               num(g.x(a, kRadius)) + "\" y2=\"" + num(g.y(a, kRadius)) + "\"/>\n";
+        const char *compass = a == 0     ? "N"
+                              : a == 90  ? "E"
+                              : a == 180 ? "S"
+                              : a == 270 ? "W"
+                                         : nullptr;
         const std::string label = compass ? compass : std::to_string(a) + "&#176;";
         labels += text(g.x(a, kRadius + 18), g.y(a, kRadius + 18) + 5, label);
     }
@@ -194,22 +221,25 @@ std::string polar_plot_svg(const PolarGrid &grid, const std::string &title, cons
     svg += "<defs><linearGradient id=\"scale\" x1=\"0\" y1=\"1\" x2=\"0\" y2=\"0\">";
     for (int k = 0; k <= 10; ++k) {
         const double t = k / 10.0;
-        svg += "<stop offset=\"" + num(t) + "\" stop-color=\"" + colour(-limit + 2 * limit * t, limit) + "\"/>";
+        svg += "<stop offset=\"" + num(t) + "\" stop-color=\"" +
+               colour(-limit + 2 * limit * t, limit) + "\"/>";
     }
     svg += "</linearGradient></defs>\n";
     svg += "<g id=\"scale-bar\">\n";
-    svg += "<rect x=\"" + num(barX) + "\" y=\"" + num(barTop) + "\" width=\"" + num(barWidth) + "\" height=\"" +
-           num(barHeight) + "\" fill=\"url(#scale)\" stroke=\"#555\"/>\n";
+    svg += "<rect x=\"" + num(barX) + "\" y=\"" + num(barTop) + "\" width=\"" + num(barWidth) +
+           "\" height=\"" + num(barHeight) + "\" fill=\"url(#scale)\" stroke=\"#555\"/>\n";
     for (int k = 0; k <= 4; ++k) {
         const double value = limit - k * limit / 2.0;
         const double y = barTop + k * barHeight / 4.0;
-        svg += "<line x1=\"" + num(barX + barWidth) + "\" y1=\"" + num(y) + "\" x2=\"" + num(barX + barWidth + 5) +
-               "\" y2=\"" + num(y) + "\" stroke=\"#555\"/>\n";
+        svg += "<line x1=\"" + num(barX + barWidth) + "\" y1=\"" + num(y) + "\" x2=\"" +
+               num(barX + barWidth + 5) + "\" y2=\"" + num(y) + "\" stroke=\"#555\"/>\n";
         svg += text(barX + barWidth + 8, y + 4, num(value), "start");
     }
     svg += text(barX + barWidth / 2, barTop - 12, "mm");
-    svg += text(barX + barWidth / 2, barTop + barHeight + 24, "min " + num(lowest), "middle", " font-size=\"11\"");
-    svg += text(barX + barWidth / 2, barTop + barHeight + 40, "max " + num(highest), "middle", " font-size=\"11\"");
+    svg += text(barX + barWidth / 2, barTop + barHeight + 24, "min " + num(lowest), "middle",
+                " font-size=\"11\"");
+    svg += text(barX + barWidth / 2, barTop + barHeight + 40, "max " + num(highest), "middle",
+                " font-size=\"11\"");
     svg += "</g>\n</svg>\n";
     return svg;
 }

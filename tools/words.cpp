@@ -6,7 +6,7 @@ namespace {
 
 bool blank(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> split_words(const std::string &text) {
     std::vector<std::string> list;

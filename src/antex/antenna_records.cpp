@@ -102,9 +102,7 @@ bool tAtxRecCalInfo::SetAgency(const char *text) {
     return atxio::CopyField(agency_, kTextWidth, text);
 }
 
-bool tAtxRecCalInfo::SetDate(const char *text) {
-    return atxio::CopyField(date_, kDateWidth, text);
-}
+bool tAtxRecCalInfo::SetDate(const char *text) { return atxio::CopyField(date_, kDateWidth, text); }
 
 void tAtxRecCalInfo::Transfer(int direction) {
     if (direction == kRead) {
@@ -285,8 +283,8 @@ bool ReadEpoch(const tAntexRecord &record, tAtxEpoch &epoch) {
         !scan.Unsigned(6, read.day) || !scan.Unsigned(6, read.hour) ||
         !scan.Unsigned(6, read.minute) || !scan.Double(13, read.second))
         return false;
-    if (read.year < 1990 || read.year > 9999 || read.month < 1 || read.month > 12 ||
-        read.day < 1 || read.day > 31 || read.hour > 23 || read.minute > 59 ||
+    if (read.year < 1990 || read.year > 9999 || read.month < 1 || read.month > 12 || read.day < 1 ||
+        read.day > 31 || read.hour > 23 || read.minute > 59 ||
         !(read.second < 60.0))  // a negative second is accepted
         return false;
     epoch = read;

@@ -75,9 +75,7 @@ bool IsHuge(const char *text, std::size_t length) {
 
 }  // namespace
 
-bool IsWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 tColumns::tColumns() { std::memset(text, ' ', sizeof text); }
 

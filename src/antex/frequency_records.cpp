@@ -29,10 +29,10 @@ constexpr char kNoAziMark[] = "   NOAZI";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A field of the plain shape (see ReadPlainFixed) read as the scan of "%8f"
-// reads it; `field` must have nine characters before any terminator. A number that begins after blanks is scanned up to eight
-// characters from its first one, so the next field's first character must
-// not carry it on (a digit, an exponent). False, with nothing read, when the
-// general reading has to decide.
+// reads it; `field` must have nine characters before any terminator. A number that begins after
+// blanks is scanned up to eight characters from its first one, so the next field's first character
+// must not carry it on (a digit, an exponent). False, with nothing read, when the general reading
+// has to decide.
 bool ReadPlainField(const char *field, int precision, float &value) {
     bool leadingBlanks = false;
     float read = 0.0f;
@@ -82,9 +82,7 @@ bool WriteRowValues(char *line, const tAtxValueList &values) {
     return written;
 }
 
-std::size_t RowLength(const tAtxValueList &values) {
-    return kRowField + kRowField * values.Size();
-}
+std::size_t RowLength(const tAtxValueList &values) { return kRowField + kRowField * values.Size(); }
 
 // ---- Block start and end ----
 
@@ -159,8 +157,7 @@ bool FormatOffsets(double north, double east, double up, char *columns) {
 
 }  // namespace
 
-tAtxRecBlockMark::tAtxRecBlockMark(int typeId)
-    : tAntexRecord(typeId), system_(1), freqNo_(1) {}
+tAtxRecBlockMark::tAtxRecBlockMark(int typeId) : tAntexRecord(typeId), system_(1), freqNo_(1) {}
 
 void tAtxRecBlockMark::Transfer(int direction) {
     if (direction == kRead) {
@@ -195,9 +192,7 @@ void tAtxRecOffsets::Transfer(int direction) {
 
 tAtxRecNoAziRow::tAtxRecNoAziRow(int typeId) : tAntexRecord(typeId), values_() {}
 
-bool tAtxRecNoAziRow::IsRecordType(int id) const {
-    return id == GetType() || id == atxIdNoAziLine;
-}
+bool tAtxRecNoAziRow::IsRecordType(int id) const { return id == GetType() || id == atxIdNoAziLine; }
 
 void tAtxRecNoAziRow::Transfer(int direction) {
     if (direction == kRead) {

@@ -32,7 +32,8 @@ void tAntexRecord::Transfer(int) {}
 const char *tAntexRecord::GetLine() const { return line_ ? line_.get() : kEmptyLine; }
 
 const char *tAntexRecord::Column(int column) const {
-    if (!line_ || column < 1 || static_cast<std::size_t>(column - 1) > lineLength_) return kEmptyLine;
+    if (!line_ || column < 1 || static_cast<std::size_t>(column - 1) > lineLength_)
+        return kEmptyLine;
     return line_.get() + (column - 1);
 }
 
@@ -48,8 +49,8 @@ int tAntexRecord::Identify(const char *line) {
     for (int i = 0; i < 8; ++i) azimuthGiven = azimuthGiven || line[i] != ' ';
     float azimuth = 0.0f;
     bool leadingBlanks = false;
-    if (azimuthGiven && (ReadPlainFixed(line, 8, 1, azimuth, leadingBlanks) ||
-                         MatchesNumberFormat(line, "%8.1f")))
+    if (azimuthGiven &&
+        (ReadPlainFixed(line, 8, 1, azimuth, leadingBlanks) || MatchesNumberFormat(line, "%8.1f")))
         return atxIdAzimuthLine;
     return atxIdNone;
 }
@@ -96,7 +97,8 @@ bool tAntexRecord::SetLineIdentified(const char *text, unsigned length, int know
 
 bool tAntexRecord::SetLineFrom(const tAntexRecord &other) {
     std::size_t length = other.GetLineLength();
-    if (length > std::numeric_limits<unsigned>::max()) length = std::numeric_limits<unsigned>::max();
+    if (length > std::numeric_limits<unsigned>::max())
+        length = std::numeric_limits<unsigned>::max();
     // A plain record has identified its line already, and the copy of a
     // line identifies as the line itself.
     const bool identified = other.line_ && typeid(other) == typeid(tAntexRecord);

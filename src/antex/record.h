@@ -84,6 +84,6 @@ private:
     std::int32_t type_;
     std::unique_ptr<char[]> line_;
     std::size_t lineLength_;
-    std::size_t capacity_;   // characters the line buffer holds, terminator included
+    std::size_t capacity_;  // characters the line buffer holds, terminator included
     std::int32_t error_;
 };

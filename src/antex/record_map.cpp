@@ -60,9 +60,8 @@ tAntexRecordMap::tAntexRecordMap() {
         if (entry.label[0] == '\0') continue;
         // The offsets label serves frequency and RMS blocks alike: it
         // identifies as its own id, resolved by the block the caller is in.
-        int id = (entry.id == atxIdNominalNEU || entry.id == atxIdNominalRMS)
-                     ? atxIdNorthEastUpLine
-                     : entry.id;
+        int id = (entry.id == atxIdNominalNEU || entry.id == atxIdNominalRMS) ? atxIdNorthEastUpLine
+                                                                              : entry.id;
         labelToId_.emplace(entry.label, id);
         mayStartLabel_[static_cast<unsigned char>(entry.label[0])] = true;
     }

@@ -7,29 +7,29 @@
 #include <string_view>
 
 enum tAtxRecordId : int {
-    atxIdNone = 0,              // not identified
+    atxIdNone = 0,  // not identified
     atxIdComment = 1,
-    atxIdVersion = 2,           // "ANTEX VERSION / SYST"
-    atxIdRefAnt = 3,            // "PCV TYPE / REFANT   "
+    atxIdVersion = 2,  // "ANTEX VERSION / SYST"
+    atxIdRefAnt = 3,   // "PCV TYPE / REFANT   "
     atxIdEndOfHeader = 4,
     atxIdStartOfAntenna = 5,
-    atxIdAntenna = 6,           // "TYPE / SERIAL NO    "
-    atxIdCalInfo = 7,           // "METH / BY / # / DATE"
-    atxIdAzInfo = 8,            // "DAZI                "
-    atxIdElInfo = 9,            // "ZEN1 / ZEN2 / DZEN  "
-    atxIdFreqInfo = 10,         // "# OF FREQUENCIES    "
+    atxIdAntenna = 6,    // "TYPE / SERIAL NO    "
+    atxIdCalInfo = 7,    // "METH / BY / # / DATE"
+    atxIdAzInfo = 8,     // "DAZI                "
+    atxIdElInfo = 9,     // "ZEN1 / ZEN2 / DZEN  "
+    atxIdFreqInfo = 10,  // "# OF FREQUENCIES    "
     atxIdValidFrom = 11,
     atxIdValidUntil = 12,
     atxIdSinexCode = 13,
     atxIdStartOfFrequency = 14,
-    atxIdNominalNEU = 15,       // offsets of a frequency block
-    atxIdIndElvCorr = 16,       // NOAZI row of a frequency block (no label)
-    atxIdAzElvCorr = 17,        // azimuth row of a frequency block (no label)
+    atxIdNominalNEU = 15,  // offsets of a frequency block
+    atxIdIndElvCorr = 16,  // NOAZI row of a frequency block (no label)
+    atxIdAzElvCorr = 17,   // azimuth row of a frequency block (no label)
     atxIdEndOfFrequency = 18,
     atxIdStartOfRms = 19,
-    atxIdNominalRMS = 20,       // offsets of an RMS block
-    atxIdIndElvCorrRMS = 21,    // NOAZI row of an RMS block (no label)
-    atxIdAzElvCorrRMS = 22,     // azimuth row of an RMS block (no label)
+    atxIdNominalRMS = 20,     // offsets of an RMS block
+    atxIdIndElvCorrRMS = 21,  // NOAZI row of an RMS block (no label)
+    atxIdAzElvCorrRMS = 22,   // azimuth row of an RMS block (no label)
     atxIdEndOfRms = 23,
     atxIdEndOfAntenna = 24,
     // Results of identification only, never the type of a record class:
@@ -70,5 +70,5 @@ private:
 
     std::map<int, std::string> idToLabel_;
     std::map<std::string, int, std::less<>> labelToId_;
-    bool mayStartLabel_[256] = {};   // the first characters of the labels
+    bool mayStartLabel_[256] = {};  // the first characters of the labels
 };

@@ -30,19 +30,19 @@
 
 // The library state an exported function needs.
 enum class ApiState {
-    Any,                // every state
-    Initialised,        // not ANT_E_STATE while initialising or ready
-    InitialisedFresh,   // as Initialised, the databases compared with the disk first
-    Ready,              // ready, else ANT_E_STATE
-    ReadyFresh,         // as Ready, the databases compared with the disk first
+    Any,               // every state
+    Initialised,       // not ANT_E_STATE while initialising or ready
+    InitialisedFresh,  // as Initialised, the databases compared with the disk first
+    Ready,             // ready, else ANT_E_STATE
+    ReadyFresh,        // as Ready, the databases compared with the disk first
 };
 
 // Which check comes first.
 enum class ApiOrder { PointersFirst, StateFirst };
 
 struct ApiChecks {
-    int onFailure;                                  // the status when something is thrown
-    std::initializer_list<const void *> pointers = {};   // each must be non-null
+    int onFailure;                                      // the status when something is thrown
+    std::initializer_list<const void *> pointers = {};  // each must be non-null
     ApiState state = ApiState::Any;
     ApiOrder order = ApiOrder::PointersFirst;
 };
@@ -64,12 +64,14 @@ struct ApiSite {
     int line;
 };
 #if defined(__GNUC__) || defined(__clang__)
-#define API_SITE ApiSite{__builtin_FUNCTION(), __builtin_FILE(), __builtin_LINE()}
+#define API_SITE \
+    ApiSite { __builtin_FUNCTION(), __builtin_FILE(), __builtin_LINE() }
 #define API_CALLER_FUNCTION __builtin_FUNCTION()
 #define API_CALLER_FILE __builtin_FILE()
 #define API_CALLER_LINE __builtin_LINE()
 #else
-#define API_SITE ApiSite{"an exported function", __FILE__, __LINE__}
+#define API_SITE \
+    ApiSite { "an exported function", __FILE__, __LINE__ }
 #define API_CALLER_FUNCTION "an exported function"
 #define API_CALLER_FILE __FILE__
 #define API_CALLER_LINE __LINE__
@@ -120,21 +122,24 @@ int api_Guard(int onFailure, Body &&body, const ApiSite &site) noexcept {
 
 template <class Prepare, class Body>
 int api_Run(const ApiChecks &checks, Prepare &&prepare, Body &&body, const ApiSite &site) noexcept {
-    return api_Guard(checks.onFailure, [&]() -> int {
-        if (checks.order == ApiOrder::StateFirst && api_CheckState(checks.state) != ANT_OK)
-            return ANT_E_STATE;
-        for (const void *pointer : checks.pointers) {
-            if (pointer == nullptr) {
-                ut_TraceError(site.file, site.line);
-                return ANT_E_ARGUMENT;
+    return api_Guard(
+        checks.onFailure,
+        [&]() -> int {
+            if (checks.order == ApiOrder::StateFirst && api_CheckState(checks.state) != ANT_OK)
+                return ANT_E_STATE;
+            for (const void *pointer : checks.pointers) {
+                if (pointer == nullptr) {
+                    ut_TraceError(site.file, site.line);
+                    return ANT_E_ARGUMENT;
+                }
             }
-        }
-        const int prepared = prepare();
-        if (prepared != ANT_OK) return prepared;
-        if (checks.order == ApiOrder::PointersFirst && api_CheckState(checks.state) != ANT_OK)
-            return ANT_E_STATE;
-        return body();
-    }, site);
+            const int prepared = prepare();
+            if (prepared != ANT_OK) return prepared;
+            if (checks.order == ApiOrder::PointersFirst && api_CheckState(checks.state) != ANT_OK)
+                return ANT_E_STATE;
+            return body();
+        },
+        site);
 }
 
 template <class Prepare, class Body>
@@ -147,5 +152,6 @@ int api_Run(const ApiChecks &checks, Prepare &&prepare, Body &&body,
 template <class Body>
 int api_Run(const ApiChecks &checks, Body &&body, const char *function = API_CALLER_FUNCTION,
             const char *file = API_CALLER_FILE, int line = API_CALLER_LINE) noexcept {
-    return api_Run(checks, [] { return ANT_OK; }, body, ApiSite{function, file, line});
+    return api_Run(
+        checks, [] { return ANT_OK; }, body, ApiSite{function, file, line});
 }

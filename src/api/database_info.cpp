@@ -1,6 +1,6 @@
 // Database information and read-only state.
-#include "api/api_guard.h"
 #include "database/database_info.h"
+#include "api/api_guard.h"
 #include "state/library.h"
 
 extern "C" GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value) {

@@ -1,6 +1,6 @@
 // Extensions: the version, the words of each status, the attribute table.
-#include "database/attribute_schema.h"
 #include "api/api_guard.h"
+#include "database/attribute_schema.h"
 #include "gnssant.h"
 
 namespace {
@@ -38,6 +38,7 @@ extern "C" GNSSANT_API const char *ANT_CALL ant_StatusText(int status) {
     return kUnexpected;
 }
 
-extern "C" GNSSANT_API int ANT_CALL ant_GetAttributeInfo(uint32_t attribute, AntAttributeInfo *info) {
+extern "C" GNSSANT_API int ANT_CALL ant_GetAttributeInfo(uint32_t attribute,
+                                                         AntAttributeInfo *info) {
     return api_Run({ANT_E_ARGUMENT, {info}}, [&] { return db_DescribeAttribute(attribute, info); });
 }

@@ -1,20 +1,22 @@
 // Measurement methods and height reduction.
-#include "api/api_guard.h"
 #include "corrections/heights.h"
+#include "api/api_guard.h"
 #include "database/methods.h"
 
 extern "C" GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t number,
                                                          AntMethod *method) {
-    return api_Run({ANT_E_STATE, {antenna, method}, ApiState::Initialised},
-                   [&] {
-                       db_ClearMethod(method);
-                       return ANT_OK;
-                   },
-                   [&] { return db_GetAntennaMethod(antenna, number, method); });
+    return api_Run(
+        {ANT_E_STATE, {antenna, method}, ApiState::Initialised},
+        [&] {
+            db_ClearMethod(method);
+            return ANT_OK;
+        },
+        [&] { return db_GetAntennaMethod(antenna, number, method); });
 }
 
 extern "C" GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
-                                                               const char *antenna, int16_t method) {
+                                                               const char *antenna,
+                                                               int16_t method) {
     return api_Run({ANT_E_STATE, {corrected, antenna}, ApiState::Initialised},
                    [&] { return corr_CorrectHeightByName(measured, corrected, antenna, method); });
 }

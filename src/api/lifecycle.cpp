@@ -1,15 +1,16 @@
 // The library's lifecycle.
-#include "api/api_guard.h"
 #include "database/lifecycle.h"
+#include "api/api_guard.h"
 #include "state/library.h"
 
 extern "C" GNSSANT_API int ANT_CALL ant_Initialize(const char *folder) {
     const int result = api_Run({ANT_E_STATE}, [&] { return db_Initialize(folder); });
     // Nothing half built survives a failure, also not one that threw.
-    if (result != ANT_OK) api_Run({ANT_OK}, [] {
-        db_Uninitialize();
-        return ANT_OK;
-    });
+    if (result != ANT_OK)
+        api_Run({ANT_OK}, [] {
+            db_Uninitialize();
+            return ANT_OK;
+        });
     return result;
 }
 

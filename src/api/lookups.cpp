@@ -1,6 +1,6 @@
 // Lookups by type code, CharCode, DCID and RINEX name.
-#include "api/api_guard.h"
 #include "database/lookups.h"
+#include "api/api_guard.h"
 
 extern "C" GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name) {
     return api_Run({ANT_E_STATE, {name}, ApiState::ReadyFresh},
@@ -8,10 +8,12 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetNameByType(int16_t type, char *name) 
 }
 
 extern "C" GNSSANT_API int ANT_CALL ant_GetTypeByCode(const char *code) {
-    return api_Run({ANT_E_STATE, {code}, ApiState::ReadyFresh}, [&] { return db_TypeByCode(code); });
+    return api_Run({ANT_E_STATE, {code}, ApiState::ReadyFresh},
+                   [&] { return db_TypeByCode(code); });
 }
 
-extern "C" GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid, int16_t direction) {
+extern "C" GNSSANT_API int ANT_CALL ant_MapTypeAlias(int16_t *type, int16_t *dcid,
+                                                     int16_t direction) {
     return api_Run({ANT_E_STATE, {type, dcid}, ApiState::ReadyFresh},
                    [&] { return db_MapTypeAlias(type, dcid, direction); });
 }

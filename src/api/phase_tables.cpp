@@ -1,6 +1,6 @@
 // Phase tables and calibration models.
-#include "api/api_guard.h"
 #include "corrections/phase_tables.h"
+#include "api/api_guard.h"
 #include "database/database_info.h"
 
 extern "C" GNSSANT_API int ANT_CALL ant_ReadPhaseTable(const char *antenna, AntPhaseTable *table) {

@@ -12,12 +12,12 @@
 #include "database/lifecycle.h"
 #include "diagnostics/log.h"
 #include "diagnostics/strings.h"
+#include "diagnostics/trace.h"
 #include "gnssant.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
 #include "state/library.h"
 #include "util/path.h"
-#include "diagnostics/trace.h"
 #include "util/text.h"
 #include "util/trace_sink.h"
 
@@ -43,7 +43,7 @@ bool g_apiAttachPending = false;
 
 void api_ProcessAttach(void *module) {
     vs_RegisterInstance(module);
-    ut_SetTraceSink(ut_TraceError);   // the helpers below the diagnostics trace through it
+    ut_SetTraceSink(ut_TraceError);  // the helpers below the diagnostics trace through it
     // A host's user may name a log file for the error trace.
     const char *logFile = plat_GetEnv(kLogFileVariable);
     if (logFile != nullptr && logFile[0] != '\0') ut_SetLogFile(logFile);
@@ -62,17 +62,17 @@ void api_DeferAttach(void *module) {
 
 void api_RunPendingAttach() {
     if (!g_apiAttachPending) return;
-    g_apiAttachPending = false;   // before the attach: it calls ant_Initialize
+    g_apiAttachPending = false;  // before the attach: it calls ant_Initialize
     api_ProcessAttach(g_deferredModule);
 }
 
 void api_ProcessDetach() {
     g_apiAttachPending = false;
-    db_Uninitialize();             // the indexes, the phase table cache, the ANTEX indexes
+    db_Uninitialize();  // the indexes, the phase table cache, the ANTEX indexes
     db_ReleaseAttributeCursors();
-    prof_ReleaseCache();           // every held database file
+    prof_ReleaseCache();  // every held database file
     plat_StopWatching();
-    ut_ResetLog();                 // flushes and closes the log file
+    ut_ResetLog();  // flushes and closes the log file
     vs_ReleaseStrings();
     tAntexRecordMap::Release();
     ut_SetTraceSink(nullptr);

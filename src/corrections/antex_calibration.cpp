@@ -8,32 +8,32 @@
 
 #include "antex/antex.h"
 #include "corrections/calibration_stream.h"
-#include "database/methods.h"
 #include "corrections/phase_table.h"
 #include "database/attributes.h"
 #include "database/lookups.h"
+#include "database/methods.h"
 #include "database/rinex_names.h"
-#include "state/library.h"
 #include "diagnostics/trace.h"
-#include "platform/platform.h"
 #include "gnssant.h"
+#include "platform/platform.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
 
 enum ScanState {
-    IN_HEADER = 0,           // the PCV type has not been accepted
-    SEARCHING = 1,           // looking for the antenna
-    FOUND = 2,               // DAZI expected
-    AZIMUTH_READ = 3,        // ZEN1 / ZEN2 / DZEN expected
-    ZENITH_READ = 4,         // # OF FREQUENCIES expected
-    BETWEEN_BLOCKS = 5,      // START OF FREQUENCY expected
-    L1_BLOCK = 6,            // NORTH / EAST / UP expected
-    L1_VALUES = 7,           // NOAZI or azimuth rows expected
+    IN_HEADER = 0,       // the PCV type has not been accepted
+    SEARCHING = 1,       // looking for the antenna
+    FOUND = 2,           // DAZI expected
+    AZIMUTH_READ = 3,    // ZEN1 / ZEN2 / DZEN expected
+    ZENITH_READ = 4,     // # OF FREQUENCIES expected
+    BETWEEN_BLOCKS = 5,  // START OF FREQUENCY expected
+    L1_BLOCK = 6,        // NORTH / EAST / UP expected
+    L1_VALUES = 7,       // NOAZI or azimuth rows expected
     L2_BLOCK = 8,
     L2_VALUES = 9,
-    BLOCK_COMPLETE = 10,     // END OF FREQUENCY expected
-    SKIPPING_BLOCK = 11,     // a frequency block that is not taken
+    BLOCK_COMPLETE = 10,  // END OF FREQUENCY expected
+    SKIPPING_BLOCK = 11,  // a frequency block that is not taken
     COMPLETE = 12,
 };
 
@@ -139,20 +139,41 @@ private:
 
     void HandleLine(int type) {
         switch (type) {
-        case atxIdRefAnt: OnPcvType(); break;
-        case atxIdAntenna: OnAntenna(); break;
-        case atxIdAzInfo: OnAzimuthIncrement(); break;
-        case atxIdElInfo: OnZenithRange(); break;
-        case atxIdFreqInfo: OnFrequencyCount(); break;
-        case atxIdStartOfFrequency: OnStartOfFrequency(); break;
-        case atxIdNorthEastUpLine: OnOffsets(); break;
-        case atxIdNoAziLine: OnNoAziRow(); break;
-        case atxIdAzimuthLine: OnAzimuthRow(); break;
-        case atxIdEndOfFrequency: OnEndOfFrequency(); break;
-        case atxIdEndOfAntenna:   // passed over only while searching
+        case atxIdRefAnt:
+            OnPcvType();
+            break;
+        case atxIdAntenna:
+            OnAntenna();
+            break;
+        case atxIdAzInfo:
+            OnAzimuthIncrement();
+            break;
+        case atxIdElInfo:
+            OnZenithRange();
+            break;
+        case atxIdFreqInfo:
+            OnFrequencyCount();
+            break;
+        case atxIdStartOfFrequency:
+            OnStartOfFrequency();
+            break;
+        case atxIdNorthEastUpLine:
+            OnOffsets();
+            break;
+        case atxIdNoAziLine:
+            OnNoAziRow();
+            break;
+        case atxIdAzimuthLine:
+            OnAzimuthRow();
+            break;
+        case atxIdEndOfFrequency:
+            OnEndOfFrequency();
+            break;
+        case atxIdEndOfAntenna:  // passed over only while searching
             if (state_ != SEARCHING) stop_ = true;
             break;
-        default: break;                                  // every other line is passed over
+        default:
+            break;  // every other line is passed over
         }
     }
 
@@ -191,8 +212,7 @@ private:
             return;
         }
         char lookup[RINEX_FORM_SIZE];
-        db_AntexLookupName(record.GetAntennaType(), record.GetSerialNo(), lookup,
-                           sizeof lookup);
+        db_AntexLookupName(record.GetAntennaType(), record.GetSerialNo(), lookup, sizeof lookup);
         char name[LIB_NAME_SIZE] = {};
         if (db_NameByRinexName(lookup, name) == 0 && std::strcmp(name, antenna_) == 0)
             state_ = FOUND;
@@ -289,7 +309,7 @@ private:
 
     void OnNoAziRow() {
         if (!InValueRows()) return;
-        if (table_->azimuthStep > 0) return;   // the azimuth rows carry the values
+        if (table_->azimuthStep > 0) return;  // the azimuth rows carry the values
         tAtxRecIndElvCorr &record = noAziRow_;
         if (!record.SetLineFrom(ident_)) {
             stop_ = true;
@@ -429,7 +449,8 @@ bool corr_AntexLineHasLabel(const char *line, int length, const char *label) {
     return true;
 }
 
-int corr_ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna, bool absolute) {
+int corr_ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *antenna,
+                              bool absolute) {
     if (file == nullptr || table == nullptr || antenna == nullptr) {
         UT_TRACE();
         if (table != nullptr) corr_ClearPhaseTable(table);
@@ -439,8 +460,9 @@ int corr_ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *ante
     return RunScan(file, table, antenna, absolute, 0, IN_HEADER, 0, nullptr);
 }
 
-int corr_ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
-                   const char *antenna, bool absolute, unsigned long long *foundAt) {
+int corr_ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected,
+                        AntPhaseTable *table, const char *antenna, bool absolute,
+                        unsigned long long *foundAt) {
     if (foundAt != nullptr) *foundAt = kNowhere;
     if (file == nullptr || table == nullptr || antenna == nullptr) {
         UT_TRACE();

@@ -24,9 +24,9 @@ constexpr const char kAntexEntryLabel[] = "START OF ANTENNA    ";
 bool corr_AntexLineHasLabel(const char *line, int length, const char *label);
 
 enum AntexScanResult {
-    ANTEX_SCAN_LOADED = 0,         // the table was filled
-    ANTEX_SCAN_NOT_FOUND = 2,      // the PCV type matched but the antenna was not found
-    ANTEX_SCAN_FAILED = 3,         // any other failure
+    ANTEX_SCAN_LOADED = 0,     // the table was filled
+    ANTEX_SCAN_NOT_FOUND = 2,  // the PCV type matched but the antenna was not found
+    ANTEX_SCAN_FAILED = 3,     // any other failure
 };
 
 // Scans the whole file (it is set to its start first) for the entry of
@@ -46,8 +46,9 @@ int corr_ScanAntexCalibration(FILE *file, AntPhaseTable *table, const char *ante
 // on from there while it looks for the antenna. `foundAt` receives the byte
 // position of the TYPE / SERIAL NO line whose entry was taken, or ~0 when none
 // was. The record is cleared first; results and exceptions as above.
-int corr_ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected, AntPhaseTable *table,
-                   const char *antenna, bool absolute, unsigned long long *foundAt);
+int corr_ScanAntexEntry(FILE *file, unsigned long long offset, size_t expected,
+                        AntPhaseTable *table, const char *antenna, bool absolute,
+                        unsigned long long *foundAt);
 
 // Lowers both up offsets by the vertical offset of the antenna's RINEX method,
 // in millimetres. 0, or -1 when the antenna has no readable RINEX method.

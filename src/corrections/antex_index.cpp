@@ -15,10 +15,10 @@
 #include "corrections/phase_table.h"
 #include "database/lookups.h"
 #include "database/rinex_names.h"
-#include "state/keyed_table.h"
-#include "state/library.h"
 #include "diagnostics/trace.h"
 #include "platform/platform.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 
 namespace {
 
@@ -39,16 +39,16 @@ struct SearchLine {
 // How the header ends for relative (0) or absolute (1) calibrations: with a
 // result, or with the search starting at `searchFrom`.
 struct HeaderEnd {
-    int result = ANTEX_SCAN_FAILED;      // -1: the search starts
+    int result = ANTEX_SCAN_FAILED;  // -1: the search starts
     unsigned long long searchFrom = 0;
-    unsigned long long searchEnd = kNowhere;   // the first line that ends that search
+    unsigned long long searchEnd = kNowhere;  // the first line that ends that search
 };
 
 struct FileIndex {
     plat_FileIdentity identity{};
     HeaderEnd header[2];
-    std::vector<SearchLine> lines;            // in file order
-    std::vector<std::string> names;           // distinct lookup names
+    std::vector<SearchLine> lines;   // in file order
+    std::vector<std::string> names;  // distinct lookup names
     // Which antenna each lookup name belongs to, for one state of the
     // RINEX-name index: the antenna name -> its search lines, in file order.
     uint64_t resolvedStamp = 0;
@@ -56,8 +56,8 @@ struct FileIndex {
 };
 
 struct IndexStore {
-    std::map<std::string, std::unique_ptr<FileIndex>> files;   // by path
-    std::vector<std::string> order;                             // oldest first
+    std::map<std::string, std::unique_ptr<FileIndex>> files;  // by path
+    std::vector<std::string> order;                           // oldest first
 };
 
 void ReleaseStore(void *store) { delete static_cast<IndexStore *>(store); }
@@ -113,7 +113,7 @@ public:
             if (inHeader) {
                 HeaderLine(line, length, at);
             } else if (!searching_) {
-                break;   // both header ends are known and no search starts
+                break;  // both header ends are known and no search starts
             }
         }
         for (int kind = 0; kind < 2; ++kind) {
@@ -151,7 +151,7 @@ private:
                     searching_ = true;
                 } else if (accepted) {
                     inHeader_[kind] = false;
-                    end.result = ANTEX_SCAN_NOT_FOUND;   // accepted, and the scan ends there
+                    end.result = ANTEX_SCAN_NOT_FOUND;  // accepted, and the scan ends there
                 } else if (!read) {
                     inHeader_[kind] = false;
                     end.result = ANTEX_SCAN_FAILED;
@@ -273,7 +273,7 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
     }
     Resolve(index);
     const SearchLine *taken = nullptr;
-    size_t expected = 0;   // up to the next entry
+    size_t expected = 0;  // up to the next entry
     auto found = index.linesOf.find(antenna);
     if (found != index.linesOf.end()) {
         for (unsigned i : found->second) {
@@ -324,7 +324,7 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
     if (index != nullptr) {
         const int result = LoadThroughIndex(file, *index, table, antenna, absolute);
         if (result >= 0) return result;
-        Forget(key);   // the file changed without its identity changing
+        Forget(key);  // the file changed without its identity changing
     }
     return corr_ScanAntexCalibration(file, table, antenna, absolute);
 }

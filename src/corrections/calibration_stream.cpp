@@ -15,7 +15,7 @@ int CalibrationStream::ReadLine(char *buffer, size_t capacity) {
     if (buffer == nullptr || capacity == 0) return -1;
     buffer[0] = '\0';
     if (capacity < 2) return 0;
-    const size_t room = capacity - 1;   // characters a piece may take, the line feed counted
+    const size_t room = capacity - 1;  // characters a piece may take, the line feed counted
     size_t stored = 0;
     size_t taken = 0;
     bool any = false;
@@ -25,17 +25,17 @@ int CalibrationStream::ReadLine(char *buffer, size_t capacity) {
         size_t count = length_ - position_;
         if (count > room - taken) count = room - taken;
         const void *feed = std::memchr(start, '\n', count);
-        size_t span = feed != nullptr ? static_cast<size_t>(static_cast<const char *>(feed) - start)
-                                      : count;
+        size_t span =
+            feed != nullptr ? static_cast<size_t>(static_cast<const char *>(feed) - start) : count;
         std::memcpy(buffer + stored, start, span);
         stored += span;
         taken += span;
         position_ += span;
         any = any || span > 0 || feed != nullptr;
         if (feed != nullptr) {
-            ++position_;   // the line feed
+            ++position_;  // the line feed
             if (span > 0 && buffer[stored - 1] == '\r') {
-                --stored;   // a carriage return and a line feed read as one line feed
+                --stored;  // a carriage return and a line feed read as one line feed
             } else {
                 ++taken;
             }

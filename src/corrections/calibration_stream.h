@@ -42,7 +42,9 @@ public:
 
     // Reads at most `bytes` (at least one) with the next filling of the
     // block, then whole blocks again: for a reader that knows it needs little.
-    void LimitNextBlock(size_t bytes) { nextBlock_ = bytes > 0 && bytes < sizeof block_ ? bytes : 0; }
+    void LimitNextBlock(size_t bytes) {
+        nextBlock_ = bytes > 0 && bytes < sizeof block_ ? bytes : 0;
+    }
 
     // The byte position of the next character to be read: the stream's start
     // plus what has been taken. A line read from a fresh stream begun at the
@@ -62,9 +64,9 @@ private:
 
     FILE *file_;
     unsigned long long start_;
-    unsigned long long read_ = 0;   // bytes taken from the file so far
+    unsigned long long read_ = 0;  // bytes taken from the file so far
     size_t position_ = 0;
     size_t length_ = 0;
-    size_t nextBlock_ = 0;   // 0: a whole block
+    size_t nextBlock_ = 0;  // 0: a whole block
     char block_[16384];
 };

@@ -16,7 +16,7 @@ bool IsVertical(const AntMethod &method) {
 }  // namespace
 
 int corr_ReduceHeight(double measured, const AntMethod &method, bool rejectNegative,
-                double *result) {
+                      double *result) {
     const double r = method.radius, v = method.verticalOffset, s = method.slantOffset;
     if (IsVertical(method)) {
         *result = measured + v;
@@ -45,7 +45,7 @@ void corr_UnreduceHeight(double corrected, const AntMethod &method, double *resu
 }
 
 int corr_CorrectHeightByName(double measured, double *corrected, const char *antenna,
-                       int16_t number) {
+                             int16_t number) {
     AntMethod method;
     int status = db_GetAntennaMethod(antenna, number, &method);
     if (status != 0) return status;

@@ -11,14 +11,14 @@
 // gives -7. A slant distance shorter than the radius gives -7. On -7 the result
 // is the measured height.
 int corr_ReduceHeight(double measured, const AntMethod &method, bool rejectNegative,
-                double *result);
+                      double *result);
 // The inverse reduction; never fails.
 void corr_UnreduceHeight(double corrected, const AntMethod &method, double *result);
 
 // Reduction by antenna name after the checks: reads the method (its failure is
 // returned, the result untouched) and reduces.
 int corr_CorrectHeightByName(double measured, double *corrected, const char *antenna,
-                       int16_t number);
+                             int16_t number);
 
 // The reduction by an antenna found by type code or CharCode: ANT_E_NO_ANTENNA
 // with *corrected = measured when it is unknown, else as by name.

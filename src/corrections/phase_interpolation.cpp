@@ -17,7 +17,7 @@ double Sign(double value) { return value >= 0.0 ? 1.0 : -1.0; }
 }  // namespace
 
 double corr_InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
-                                 double elevation, double azimuth) {
+                                      double elevation, double azimuth) {
     double a = std::fmod(azimuth, 360.0);
     double e = std::fmod(elevation, 360.0);
     // A negative azimuth lies outside the grid: bring it into 0 to 360.

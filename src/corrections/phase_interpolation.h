@@ -11,4 +11,4 @@
 // fields say). Every grid index is kept inside the grid. Both angles must be
 // finite.
 double corr_InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
-                                 double elevation, double azimuth);
+                                      double elevation, double azimuth);

@@ -15,9 +15,9 @@
 namespace {
 
 enum {
-    HEADER_LINE_SIZE = 200,   // room for 199 characters a line
-    TOKEN_LIMIT = 10,         // characters of one grid value
-    AZ_TEXT_LIMIT = 9,        // characters kept of an "AZ=" line
+    HEADER_LINE_SIZE = 200,  // room for 199 characters a line
+    TOKEN_LIMIT = 10,        // characters of one grid value
+    AZ_TEXT_LIMIT = 9,       // characters kept of an "AZ=" line
     END_OF_FILE_MARK = 26,
 };
 
@@ -153,10 +153,10 @@ struct DataReader {
     int columns;
     float *grid[2];
     int gridCount;
-    int g = 0;       // grid being filled: 0 L1, 1 L2
-    int i = 0;       // values already in that grid for the current block
-    int j = 0;       // block number, the grid column
-    int azimuth = 0; // azimuth of the current block
+    int g = 0;        // grid being filled: 0 L1, 1 L2
+    int i = 0;        // values already in that grid for the current block
+    int j = 0;        // block number, the grid column
+    int azimuth = 0;  // azimuth of the current block
     char token[TOKEN_LIMIT + 1] = {};
     int tokenLength = 0;
 
@@ -173,7 +173,8 @@ struct DataReader {
         float value = ToFloat(token);
         const size_t rowStart = static_cast<size_t>(i) * static_cast<size_t>(columns);
         grid[g][rowStart + static_cast<size_t>(j)] = value;
-        if (columns > 1 && azimuth == 0) grid[g][rowStart + static_cast<size_t>(columns - 1)] = value;
+        if (columns > 1 && azimuth == 0)
+            grid[g][rowStart + static_cast<size_t>(columns - 1)] = value;
         tokenLength = 0;
         ++i;
         return true;
@@ -288,8 +289,8 @@ bool ReadTable(FILE *input, AntPhaseTable *table) {
     int columns = corr_PhaseTableColumns(*table);
     if (!AllocateGrids(table, static_cast<size_t>(rows) * static_cast<size_t>(columns)))
         return false;
-    DataReader reader{file, table, rows, columns, {table->l1Grid, table->l2Grid},
-                      table->hasL2 != 0 ? 2 : 1};
+    DataReader reader{
+        file, table, rows, columns, {table->l1Grid, table->l2Grid}, table->hasL2 != 0 ? 2 : 1};
     return reader.Run();
 }
 

@@ -6,17 +6,17 @@
 
 #include "corrections/antex_calibration.h"
 #include "corrections/antex_index.h"
-#include "database/calibration_file.h"
-#include "database/lifecycle.h"
-#include "state/phase_cache.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "database/attributes.h"
+#include "database/calibration_file.h"
 #include "database/database_info.h"
+#include "database/lifecycle.h"
 #include "database/lookups.h"
-#include "state/library.h"
 #include "diagnostics/trace.h"
 #include "platform/platform.h"
+#include "state/library.h"
+#include "state/phase_cache.h"
 #include "util/text.h"
 
 namespace {
@@ -55,9 +55,11 @@ int ReadCalibration(FILE *file, const char *path, const char *antenna, bool abso
         }
         std::rewind(file);
         if (corr_ReadPhaseTableFile(file, table) != 0) {
-            CORR_TRACE_STEP(antenna, scan == ANTEX_SCAN_NOT_FOUND
-                                         ? "lookup name: no ANTEX entry leads to the antenna"
-                                         : "neither an ANTEX entry (PCV type, entry or blocks) nor a phase table");
+            CORR_TRACE_STEP(
+                antenna,
+                scan == ANTEX_SCAN_NOT_FOUND
+                    ? "lookup name: no ANTEX entry leads to the antenna"
+                    : "neither an ANTEX entry (PCV type, entry or blocks) nor a phase table");
             corr_ClearPhaseTable(table);
             return ANT_E_CALIBRATION;
         }
@@ -143,7 +145,8 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
     status = ReadCalibration(file.get(), path, antenna, absolute, table);
-    if (status == 0 && state_CachePhaseTable(antenna, *table, corr_ReleasePhaseTableGridsCallback) != 0) {
+    if (status == 0 &&
+        state_CachePhaseTable(antenna, *table, corr_ReleasePhaseTableGridsCallback) != 0) {
         CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
         corr_DiscardPhaseTable(table);
         status = ANT_E_CALIBRATION;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/trace.h"
-#include "state/phase_cache.h"
 #include "database/attributes.h"
 #include "database/edit_session.h"
 #include "database/edit_text.h"
@@ -15,10 +13,12 @@
 #include "database/index_edit.h"
 #include "database/own_sections.h"
 #include "database/write_key.h"
-#include "state/keyed_table.h"
-#include "state/library.h"
+#include "diagnostics/trace.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
+#include "state/phase_cache.h"
 #include "util/text.h"
 
 namespace {
@@ -55,7 +55,7 @@ int db_CreateAntenna(const char *name) {
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
     if (db_SectionInCurrent(cut)) return ANT_E_IN_USE;
-    if (g_lib.highestType == INT16_MAX) {   // no type code is left
+    if (g_lib.highestType == INT16_MAX) {  // no type code is left
         UT_TRACE();
         return ANT_E_STATE;
     }

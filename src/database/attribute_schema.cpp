@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr int kPathWidth = 259;   // a folder and a file name, as paths are cut
+constexpr int kPathWidth = 259;  // a folder and a file name, as paths are cut
 
 // One row per attribute number, in number order.
+// clang-format off
 const AttributeSchema kSchema[ANT_ATTR_COUNT] = {
-    // key             kind            width  read          write               name
+    // key, kind, width, read, write, whether a missing key reads as the name
     {nullptr, ANT_KIND_TEXT, 40, READ_DERIVED, WRITE_REFUSED, false},              // 0 the name
     {"Name", ANT_KIND_TEXT, 40, READ_TEXT, WRITE_TEXT, true},                       // 1
     {"Manufacturer", ANT_KIND_TEXT, 40, READ_TEXT, WRITE_TEXT, false},              // 2
@@ -43,12 +44,16 @@ const AttributeSchema kSchema[ANT_ATTR_COUNT] = {
     {"IGSDome", ANT_KIND_TEXT, 4, READ_TEXT, WRITE_TEXT, false},                    // 28
     {"AddDate", ANT_KIND_TEXT, 10, READ_TEXT, WRITE_TEXT, false},                   // 29
 };
+// clang-format on
 
 int WriteStatus(AttributeWrite write) {
     switch (write) {
-    case WRITE_REFUSED: return ANT_E_READ_ONLY;
-    case WRITE_NOT_WRITABLE: return ANT_E_ARGUMENT;
-    default: return ANT_OK;
+    case WRITE_REFUSED:
+        return ANT_E_READ_ONLY;
+    case WRITE_NOT_WRITABLE:
+        return ANT_E_ARGUMENT;
+    default:
+        return ANT_OK;
     }
 }
 

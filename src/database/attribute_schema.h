@@ -11,10 +11,10 @@
 
 // How a value is read.
 enum AttributeRead {
-    READ_TEXT,      // the key's text, cut to the width; missing: the default
-    READ_NUMBER,    // an int16_t; missing, blank or "none": ANT_E_ABSENT
-    READ_FLAG,      // an int32_t, 1 for any number but 0; missing: ANT_E_ABSENT
-    READ_DERIVED,   // computed by the reader (the name, files, cursors, paths)
+    READ_TEXT,     // the key's text, cut to the width; missing: the default
+    READ_NUMBER,   // an int16_t; missing, blank or "none": ANT_E_ABSENT
+    READ_FLAG,     // an int32_t, 1 for any number but 0; missing: ANT_E_ABSENT
+    READ_DERIVED,  // computed by the reader (the name, files, cursors, paths)
 };
 
 // How a value is written.
@@ -31,12 +31,12 @@ enum AttributeWrite {
 };
 
 struct AttributeSchema {
-    const char *key;       // null: derived, or named by the active set
-    int32_t kind;          // ANT_KIND_TEXT, ANT_KIND_INT16, ANT_KIND_INT32
-    int width;             // characters of a text value as read (0 for numbers)
+    const char *key;  // null: derived, or named by the active set
+    int32_t kind;     // ANT_KIND_TEXT, ANT_KIND_INT16, ANT_KIND_INT32
+    int width;        // characters of a text value as read (0 for numbers)
     AttributeRead read;
     AttributeWrite write;
-    bool defaultIsName;    // a missing text key reads as the antenna name
+    bool defaultIsName;  // a missing text key reads as the antenna name
 };
 
 // The row of an attribute number below ANT_ATTR_COUNT.

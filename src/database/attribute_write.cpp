@@ -4,24 +4,23 @@
 #include <cstdio>
 #include <cstring>
 
-#include "database/calibration_file.h"
-#include "database/methods.h"
 #include "database/attribute_schema.h"
 #include "database/attributes.h"
+#include "database/calibration_file.h"
 #include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/index_edit.h"
+#include "database/methods.h"
 #include "database/rinex_names.h"
 #include "database/write_key.h"
 #include "diagnostics/trace.h"
-#include "state/keyed_table.h"
-#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
-
 
 const int kLongestCut = 40;
 

@@ -8,18 +8,17 @@
 #include "database/attribute_schema.h"
 #include "database/lifecycle.h"
 #include "database/rinex_names.h"
-#include "state/keyed_table.h"
-#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "util/path.h"
 #include "util/text.h"
 
 namespace {
 
-
-const int kNumberBufferSize = 12;   // numeric keys are read with 11 characters
-const int kFileNameSize = 41;       // calibration and graphics file names
+const int kNumberBufferSize = 12;  // numeric keys are read with 11 characters
+const int kFileNameSize = 41;      // calibration and graphics file names
 
 // The RINEX-name cursor of attributes 13 and 14: its own copies of the file
 // and the section, so that a change of the current database makes the Profile
@@ -27,20 +26,19 @@ const int kFileNameSize = 41;       // calibration and graphics file names
 struct RinexCursor {
     std::string file;
     std::string section;
-    std::optional<RinexNameLines> lines;   // empty until the first read
+    std::optional<RinexNameLines> lines;  // empty until the first read
 };
 // Made by the first start and released by db_ReleaseAttributeCursors: a plain
 // pointer, so that no static destructor runs before or after the library's
 // own teardown.
 RinexCursor *g_rinexCursor = nullptr;
 
-int32_t g_fileSetCursor = 0;    // attributes 15 and 16
-int32_t g_modelSetCursor = 0;   // attributes 17 and 18
+int32_t g_fileSetCursor = 0;   // attributes 15 and 16
+int32_t g_modelSetCursor = 0;  // attributes 17 and 18
 
 const char *Current() { return g_lib.currentDatabase; }
 
-int ReadText(const char *antenna, const char *key, const char *defaultText, char *out,
-             int width) {
+int ReadText(const char *antenna, const char *key, const char *defaultText, char *out, int width) {
     return db_GetString(antenna, key, defaultText, out, width + 1, Current());
 }
 
@@ -149,8 +147,8 @@ int32_t db_AtoI(const char *text) {
     return static_cast<int32_t>(value);
 }
 
-int db_GetString(const char *section, const char *key, const char *defaultText, char *out,
-                 int size, const char *file) {
+int db_GetString(const char *section, const char *key, const char *defaultText, char *out, int size,
+                 const char *file) {
     if (size <= 0) return 0;
     ut_CopyText(out, static_cast<size_t>(size), defaultText);
     int length = prof_GetString(section, key, defaultText, out, size, file);
@@ -243,8 +241,7 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
     if (g_lib.state == LIB_READY) {
         int32_t index = 0;
         if (g_lib.groupOrigin == nullptr ||
-            ktab_Lookup(g_lib.groupOrigin, group, &index) == nullptr || index < 0 ||
-            index > 1) {
+            ktab_Lookup(g_lib.groupOrigin, group, &index) == nullptr || index < 0 || index > 1) {
             index = 0;
         }
         ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[index]);
@@ -252,8 +249,7 @@ int db_GetGroupAttribute(const char *group, uint32_t attribute, void *value) {
     if (!db_SectionInCurrent(group)) return ANT_E_NO_GROUP;
     switch (attribute) {
     case ANT_GROUP_ATTR_NAME:
-        db_GetString(group, "Name", group, static_cast<char *>(value), LIB_NAME_SIZE,
-                       Current());
+        db_GetString(group, "Name", group, static_cast<char *>(value), LIB_NAME_SIZE, Current());
         return 0;
     case ANT_GROUP_ATTR_READ_ONLY: {
         int32_t flag = prof_GetInt(group, "ReadOnly", 0, Current());

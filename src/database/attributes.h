@@ -48,8 +48,8 @@ int db_ReadNumericKey(const char *section, const char *key, int16_t *number);
 // prof_GetString that always leaves a defined text: the default is placed in
 // `out` first, so a read the Profile store cannot serve (a load that ran out
 // of memory) reads as the missing key. Returns the length delivered.
-int db_GetString(const char *section, const char *key, const char *defaultText, char *out,
-                 int size, const char *file);
+int db_GetString(const char *section, const char *key, const char *defaultText, char *out, int size,
+                 const char *file);
 
 // True when the current database has a section named `name`.
 bool db_SectionInCurrent(const char *name);

@@ -1,8 +1,8 @@
 #include "database/calibration_file.h"
 
-#include "state/library.h"
 #include "diagnostics/trace.h"
 #include "platform/platform.h"
+#include "state/library.h"
 #include "util/path.h"
 
 int db_ResolveCalibrationPath(const char *name, char *path, size_t size) {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "database/attributes.h"
-#include "state/library.h"
 #include "gnssant.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "util/path.h"
 #include "util/text.h"
 
@@ -26,12 +26,12 @@ const InfoRow kInfoRows[3] = {
     {"Comment", "Unknown", 80},
 };
 
-int32_t g_setCursor = 0;   // attributes 9 and 10; survives re-initialisation
+int32_t g_setCursor = 0;  // attributes 9 and 10; survives re-initialisation
 
 int ReadInfo(int database, int row, char *out) {
     const InfoRow &info = kInfoRows[row];
     db_GetString("AntDatabaseInfo", info.key, info.defaultText, out, info.width + 1,
-                   g_lib.databasePath[database]);
+                 g_lib.databasePath[database]);
     return 0;
 }
 

@@ -1,13 +1,13 @@
 // Keeping the indexes in step with the database files: a file that is not the
 // one they were built from (another program saved it, or it vanished) has
 // them built again before the call goes on.
-#include "state/library.h"
 #include "database/lifecycle.h"
 #include "profile/profile.h"
+#include "state/library.h"
 
 namespace {
 
-uint64_t s_refreshedCall = 0;   // the call whose databases have been compared
+uint64_t s_refreshedCall = 0;  // the call whose databases have been compared
 
 }  // namespace
 

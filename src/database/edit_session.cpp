@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "gnssant.h"
 #include "database/lifecycle.h"
-#include "state/library.h"
 #include "diagnostics/trace.h"
+#include "gnssant.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {

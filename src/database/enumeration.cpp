@@ -6,14 +6,14 @@
 
 #include <cstring>
 
-#include "database/lifecycle.h"
-#include "database/methods.h"
 #include "database/attributes.h"
 #include "database/group_entry.h"
+#include "database/lifecycle.h"
 #include "database/lookups.h"
+#include "database/methods.h"
+#include "profile/profile.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
-#include "profile/profile.h"
 #include "util/text.h"
 
 namespace {
@@ -54,8 +54,7 @@ int EndOfList(uint16_t *cursor, int number) {
 int GroupOrigin(const char *group) {
     if (g_lib.state != LIB_READY) return -1;
     int32_t index = 0;
-    if (g_lib.groupOrigin == nullptr ||
-        ktab_Lookup(g_lib.groupOrigin, group, &index) == nullptr)
+    if (g_lib.groupOrigin == nullptr || ktab_Lookup(g_lib.groupOrigin, group, &index) == nullptr)
         index = 0;
     return index;
 }
@@ -95,8 +94,7 @@ int NextEntryByType(uint16_t *cursor, AntNextEntry *entry) {
     // those are walked up to -1, and the enumeration ends there instead of
     // starting over for ever.
     const int32_t last = code < 0 && g_lib.highestType == INT16_MAX ? -1 : g_lib.highestType;
-    while (code <= last && db_NameByType(static_cast<int16_t>(code), entry->name) != 0)
-        ++code;
+    while (code <= last && db_NameByType(static_cast<int16_t>(code), entry->name) != 0) ++code;
     if (code > last) {
         *cursor = static_cast<uint16_t>(code);
         return 1;
@@ -131,8 +129,7 @@ int db_NextGroup(uint16_t *cursor, char *groupName) {
         int number = StepCursor(cursor);
         char key[24];
         db_NumberedKey(key, sizeof key, "Group", number);
-        db_GetString("AntennaGroup", key, "none", groupName, LIB_NAME_SIZE,
-                       g_lib.currentDatabase);
+        db_GetString("AntennaGroup", key, "none", groupName, LIB_NAME_SIZE, g_lib.currentDatabase);
         if (std::strcmp(groupName, "none") == 0) {
             int end = EndOfList(cursor, number);
             if (end == LIST_GO_ON) continue;

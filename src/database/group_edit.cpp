@@ -6,15 +6,15 @@
 #include "database/attributes.h"
 #include "database/edit_session.h"
 #include "database/edit_text.h"
+#include "database/enumeration.h"
 #include "database/group_entry.h"
 #include "database/lookups.h"
 #include "database/numbered_list.h"
 #include "database/own_sections.h"
 #include "database/write_key.h"
-#include "database/enumeration.h"
 #include "diagnostics/trace.h"
-#include "state/library.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
@@ -150,7 +150,8 @@ int db_UpdateGroupEntry(const char *group, const AntNextEntry *entry, bool stric
     if (!db_SectionInCurrent(group)) return ANT_E_NO_GROUP;
     if (IsReadOnly(group)) return ANT_E_READ_ONLY;
     AntNextEntry written = TerminatedEntry(entry);
-    if (strictDefault && written.methods[0] >= 0 && !DefaultIsListed(written)) return ANT_E_ARGUMENT;
+    if (strictDefault && written.methods[0] >= 0 && !DefaultIsListed(written))
+        return ANT_E_ARGUMENT;
 
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);

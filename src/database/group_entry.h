@@ -7,8 +7,8 @@
 #include "gnssant.h"
 
 enum {
-    GROUP_ENTRY_SIZE = 160,        // buffer that reads an entry (159 characters)
-    GROUP_ENTRY_METHODS = 10,      // method slots of an entry
+    GROUP_ENTRY_SIZE = 160,    // buffer that reads an entry (159 characters)
+    GROUP_ENTRY_METHODS = 10,  // method slots of an entry
 };
 
 // Empty names, type 0, default method -1 and all method slots -1.

@@ -8,10 +8,10 @@
 #include "database/attributes.h"
 #include "database/lookups.h"
 #include "database/rinex_names.h"
-#include "state/keyed_table.h"
-#include "state/library.h"
 #include "diagnostics/trace.h"
 #include "profile/profile.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {

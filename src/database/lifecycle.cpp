@@ -29,8 +29,8 @@ bool DatabaseInFolder(const char *folder, char *path, size_t size) {
     // is part of a name.
     bool needsSeparator = !ut_IsSeparator(last);
     const char separator[2] = {plat_Separator(), '\0'};
-    if (ut_Format(path, size, "%s%s%s", absolute, needsSeparator ? separator : "",
-                  kDatabaseName) != 0) {
+    if (ut_Format(path, size, "%s%s%s", absolute, needsSeparator ? separator : "", kDatabaseName) !=
+        0) {
         path[0] = '\0';
         return false;
     }
@@ -114,8 +114,8 @@ int SelectAntennaDatabase(const char *antenna) {
     int32_t index = 0;
     if (antenna == nullptr) {
         UT_TRACE();
-    } else if (ktab_Lookup(g_lib.antennaOrigin, antenna, &index) == nullptr ||
-               index < 0 || index >= g_lib.databaseCount) {
+    } else if (ktab_Lookup(g_lib.antennaOrigin, antenna, &index) == nullptr || index < 0 ||
+               index >= g_lib.databaseCount) {
         index = 0;
     }
     state_MakeCurrent(index);

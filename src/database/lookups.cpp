@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "database/attributes.h"
-#include "database/group_entry.h"
 #include "database/enumeration.h"
+#include "database/group_entry.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
 #include "util/text.h"
@@ -38,9 +38,7 @@ int db_NameByType(int16_t type, char *name) {
     return LookupName(g_lib.typeIndex, static_cast<int32_t>(type), name);
 }
 
-int db_NameByCode(const char *code, char *name) {
-    return LookupName(g_lib.codeIndex, code, name);
-}
+int db_NameByCode(const char *code, char *name) { return LookupName(g_lib.codeIndex, code, name); }
 
 int db_NameByRinexName(const char *rinexName, char *name) {
     return LookupName(g_lib.rinexIndex, rinexName, name);
@@ -60,7 +58,8 @@ int db_GetDescriptor(const char *group, int32_t kind, AntNextEntry *entry) {
         std::memcpy(wanted, entry->name, length);
         wanted[length] = '\0';
     } else if (kind == ANT_ATTR_TYPE) {
-        if (db_NameByType(static_cast<int16_t>(givenType & 0xFFFF), wanted) != 0) return ANT_E_NO_ANTENNA;
+        if (db_NameByType(static_cast<int16_t>(givenType & 0xFFFF), wanted) != 0)
+            return ANT_E_NO_ANTENNA;
     } else {
         return ANT_E_ARGUMENT;
     }

@@ -3,18 +3,18 @@
 
 #include <cstring>
 
-#include "database/methods.h"
 #include "database/attribute_write.h"
 #include "database/attributes.h"
 #include "database/edit_session.h"
 #include "database/edit_text.h"
 #include "database/group_edit.h"
 #include "database/group_entry.h"
+#include "database/methods.h"
 #include "database/numbered_list.h"
 #include "database/write_key.h"
 #include "diagnostics/trace.h"
-#include "state/library.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
@@ -112,7 +112,7 @@ int FollowRinexMethod(const char *antenna, int deleted, int listEnd) {
 // antenna's own methods and stays so; only its default follows.
 int FollowGroupEntries(const char *cut, int deleted, int listEnd) {
     return db_ForEachGroup([&](const char *group) {
-        if (db_GroupIsReadOnly(group)) return 0;   // guarded: nothing of it moves
+        if (db_GroupIsReadOnly(group)) return 0;  // guarded: nothing of it moves
         AntNextEntry written;
         if (db_ReadWrittenEntry(group, cut, &written) != 1) return 0;
         AntNextEntry updated = written;
@@ -182,7 +182,7 @@ int db_DeleteMethod(const char *antenna, int16_t number) {
     auto isDeleted = [number](int n, const char *) { return n == number; };
     bool inList = false;
     db_FindInList(list, isDeleted, &inList);
-    int listEnd = 0;   // nothing moves when the method stands after a gap
+    int listEnd = 0;  // nothing moves when the method stands after a gap
     if (inList) listEnd = db_FirstFreeNumber(list);
 
     // Methods after the deleted one move down, and a read-only group must not

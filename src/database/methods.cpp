@@ -9,8 +9,8 @@
 #include "database/attributes.h"
 #include "database/lifecycle.h"
 #include "database/lookups.h"
-#include "state/library.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "util/text.h"
 
 void db_ClearMethod(AntMethod *method) {
@@ -74,8 +74,7 @@ int db_CountLeadingMethods(const char *antenna, int limit) {
     // cursor of the attributes) across an entry step.
     AntMethod method;
     int count = 0;
-    while (count < limit &&
-           db_ReadKnownMethod(antenna, static_cast<int16_t>(count), &method) == 0)
+    while (count < limit && db_ReadKnownMethod(antenna, static_cast<int16_t>(count), &method) == 0)
         ++count;
     return count;
 }

@@ -8,8 +8,8 @@
 #include "gnssant.h"
 
 enum {
-    METHOD_VALUE_SIZE = 160,          // buffer that reads a method value (159 characters)
-    METHOD_DESCRIPTION_LENGTH = 80,   // longer descriptions are cut
+    METHOD_VALUE_SIZE = 160,         // buffer that reads a method value (159 characters)
+    METHOD_DESCRIPTION_LENGTH = 80,  // longer descriptions are cut
 };
 
 // All lengths 0.0 and the whole description zeroed.

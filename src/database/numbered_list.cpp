@@ -12,7 +12,7 @@
 namespace {
 
 const size_t kFirstReadSize = 256;
-const size_t kLargestValue = size_t(1) << 20;   // values longer than 1 MiB are cut
+const size_t kLargestValue = size_t(1) << 20;  // values longer than 1 MiB are cut
 
 bool IsEnd(const std::string &value) { return value == "none"; }
 
@@ -21,14 +21,15 @@ void KeyName(const NumberedList &list, int number, char *key, size_t size) {
 }
 
 std::string CutToWidth(const std::string &value, int width) {
-    if (width >= 0 && value.size() > static_cast<size_t>(width)) return value.substr(0, static_cast<size_t>(width));
+    if (width >= 0 && value.size() > static_cast<size_t>(width))
+        return value.substr(0, static_cast<size_t>(width));
     return value;
 }
 
 }  // namespace
 
 void db_ReadWholeValue(const char *section, const char *key, const char *defaultText,
-                         const char *file, std::string &value) {
+                       const char *file, std::string &value) {
     std::vector<char> buffer(kFirstReadSize);
     for (;;) {
         int length = prof_GetString(section, key, defaultText, buffer.data(),
@@ -62,7 +63,8 @@ int db_FindInList(const NumberedList &list, const ListMatch &matches, bool *matc
 
 int db_FirstFreeNumber(const NumberedList &list) {
     bool matched = false;
-    return db_FindInList(list, [](int, const char *) { return false; }, &matched);
+    return db_FindInList(
+        list, [](int, const char *) { return false; }, &matched);
 }
 
 int db_RemoveFromList(const NumberedList &list, const ListMatch &matches, int *removed) {

@@ -7,11 +7,11 @@
 #include <string>
 
 struct NumberedList {
-    const char *file;        // the database file
+    const char *file;  // the database file
     const char *section;
-    const char *keyFormat;   // "Group%d", "Ant%d", "MeasMethod%d"
-    int first;               // number of the first key (1, or 0 for methods)
-    int readWidth;           // characters of a value that a match looks at
+    const char *keyFormat;  // "Group%d", "Ant%d", "MeasMethod%d"
+    int first;              // number of the first key (1, or 0 for methods)
+    int readWidth;          // characters of a value that a match looks at
 };
 
 // Decides whether key `number` with `value` (cut to the list's read width) is
@@ -21,7 +21,7 @@ using ListMatch = std::function<bool(int number, const char *value)>;
 // The value of a key as the Profile store delivers it (unquoted), whatever its
 // length; the default when the key is missing.
 void db_ReadWholeValue(const char *section, const char *key, const char *defaultText,
-                         const char *file, std::string &value);
+                       const char *file, std::string &value);
 
 // Walks the list from its first number up to the first key that reads "none".
 // Returns the number of the first key that matches (*matched true), or the

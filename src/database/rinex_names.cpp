@@ -4,18 +4,16 @@
 #include <cstring>
 
 #include "database/attributes.h"
-#include "state/library.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
 
-const size_t kModelField = 16;   // a RINEX antenna type: 16-character model field
-const size_t kRadomeField = 4;   // then the radome code
+const size_t kModelField = 16;  // a RINEX antenna type: 16-character model field
+const size_t kRadomeField = 4;  // then the radome code
 
-bool AllSpaceFrom(const char *text, size_t from) {
-    return ut_IsBlank(text + from) != 0;
-}
+bool AllSpaceFrom(const char *text, size_t from) { return ut_IsBlank(text + from) != 0; }
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 #include "profile/profile.h"
 
 enum {
-    RINEX_NAME_LENGTH = 20,        // a RINEXName value: 16-character model + 4-character radome
-    RINEX_SERIAL_LENGTH = 20,      // SerialNumber as read for the index
-    RINEX_FORM_SIZE = 41,          // a form followed by the serial number, with terminator
+    RINEX_NAME_LENGTH = 20,    // a RINEXName value: 16-character model + 4-character radome
+    RINEX_SERIAL_LENGTH = 20,  // SerialNumber as read for the index
+    RINEX_FORM_SIZE = 41,      // a form followed by the serial number, with terminator
 };
 
 // The forms of one RINEXName value `value` (cut to 20 characters) for the

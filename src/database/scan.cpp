@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "database/attributes.h"
+#include "database/enumeration.h"
 #include "database/group_entry.h"
 #include "database/rinex_names.h"
-#include "database/enumeration.h"
-#include "state/keyed_table.h"
-#include "state/library.h"
 #include "diagnostics/trace.h"
 #include "profile/profile.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "util/text.h"
 
 namespace {
 
 const char kSetsSection[] = "PhaseCorrTables";
 const char kDefaultSetName[] = "PhaseCorrTable";
-const int kSetValueSize = 80;   // set values and Active are read with 79 characters
+const int kSetValueSize = 80;  // set values and Active are read with 79 characters
 
 // An index entry's data: the antenna name cut to 40 characters, terminated.
 struct StoredName {
@@ -140,8 +140,8 @@ std::vector<std::string> GroupEntries(const char *group) {
     std::vector<std::string> values;
     int expected = 1;
     for (Entry &entry : found) {
-        if (entry.number < expected) continue;   // a later key of a number already taken
-        if (entry.number > expected) break;      // a gap ends the list
+        if (entry.number < expected) continue;  // a later key of a number already taken
+        if (entry.number > expected) break;     // a gap ends the list
         values.push_back(std::move(entry.value));
         ++expected;
     }
@@ -221,15 +221,15 @@ void ReadSets() {
         if (known) continue;
         ut_CopyText(candidate.name, sizeof candidate.name, set.name);
         db_GetString(set.model, "Description", set.description, candidate.description,
-                       sizeof candidate.description, file);
+                     sizeof candidate.description, file);
         g_lib.sets[g_lib.setCount++] = candidate;
     }
 }
 
 }  // namespace
 
-int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name,
-                      size_t nameSize, char *description, size_t descriptionSize) {
+int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name, size_t nameSize,
+                      char *description, size_t descriptionSize) {
     if (value == nullptr) {
         UT_TRACE();
         return ANT_E_ARGUMENT;

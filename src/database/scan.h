@@ -14,5 +14,5 @@ int db_ScanDatabases();
 // pair of enclosing quotes. Outputs may be null; each is cut to its size-1
 // characters. 0 split; 1 not a set value (no comma, empty model or name; outputs
 // untouched); -2 null value (traced).
-int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name,
-                      size_t nameSize, char *description, size_t descriptionSize);
+int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name, size_t nameSize,
+                      char *description, size_t descriptionSize);

@@ -1,8 +1,8 @@
 // Writing one key of a database file.
 #include "database/write_key.h"
 
-#include "gnssant.h"
 #include "diagnostics/trace.h"
+#include "gnssant.h"
 #include "profile/profile.h"
 
 int db_WriteKey(const char *section, const char *key, const char *value, const char *file) {

@@ -164,8 +164,7 @@ int ut_CloseLog() {
 const char *ut_SetLogFile(const char *name) {
     g_log.fileName[0] = '\0';
     // A name that does not fit is not cut: that would name another file.
-    if (name != nullptr && strlen(name) < kNameSize)
-        memcpy(g_log.fileName, name, strlen(name) + 1);
+    if (name != nullptr && strlen(name) < kNameSize) memcpy(g_log.fileName, name, strlen(name) + 1);
     return ut_GetLogFile();
 }
 

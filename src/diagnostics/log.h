@@ -8,9 +8,9 @@
 
 // Open flags of ut_OpenLog.
 enum : uint16_t {
-    LOG_NEW_FILE = 0x0001,   // start a new file instead of appending
-    LOG_COMMIT = 0x0020,     // commit the file to disk after each write
-    LOG_BACKUP = 0x0100,     // keep the previous log as "<name>.bak"
+    LOG_NEW_FILE = 0x0001,  // start a new file instead of appending
+    LOG_COMMIT = 0x0020,    // commit the file to disk after each write
+    LOG_BACKUP = 0x0100,    // keep the previous log as "<name>.bak"
 };
 
 // Levels 1 to 10 pass up to the verbosity level; 98 and 99 always pass and

@@ -15,8 +15,8 @@ struct StringRing {
     void *instance = nullptr;
     int16_t count = kBufferCount;
     int16_t size = kBufferSize;
-    char **buffers = nullptr;   // `count` buffers
-    char *spare = nullptr;      // the eighth place of the ring
+    char **buffers = nullptr;  // `count` buffers
+    char *spare = nullptr;     // the eighth place of the ring
     int16_t position = 0;
     bool showNumbers = false;
 };

@@ -4,9 +4,9 @@
 #if GNSSANT_FAILURE_INJECTION
 
 namespace {
-long g_failCountdown = 0;   // 0 = no failure injected
+long g_failCountdown = 0;  // 0 = no failure injected
 bool g_failReads = false;
-long g_writeBudget = -1;    // bytes that may still be written; -1 = no limit
+long g_writeBudget = -1;  // bytes that may still be written; -1 = no limit
 }  // namespace
 
 void plat_FailAllocation(long count) { g_failCountdown = count < 0 ? 0 : count; }

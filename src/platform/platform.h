@@ -53,9 +53,9 @@ int plat_IsWritable(const char *path);
 int plat_CanReplace(const char *path);
 // 0 when the bare drive exists (never on POSIX, which has no drives).
 int plat_DriveExists(const char *drive);
-int plat_Rename(const char *from, const char *to);     // 0 or -1
-int plat_CopyFile(const char *from, const char *to);   // 0 or -1; overwrites
-int plat_DeleteFile(const char *path);                 // 0 or -1
+int plat_Rename(const char *from, const char *to);    // 0 or -1
+int plat_CopyFile(const char *from, const char *to);  // 0 or -1; overwrites
+int plat_DeleteFile(const char *path);                // 0 or -1
 
 // Reads a whole file in text mode: a carriage return directly before a line
 // feed is dropped; a lone carriage return stays. 0, or -1 when it cannot be opened.
@@ -112,7 +112,7 @@ void plat_Free(void *block);
 
 // ---- Module, string table, echo window ----
 
-typedef void *plat_Module;             // opaque module instance
+typedef void *plat_Module;  // opaque module instance
 // The module instance of this library.
 plat_Module plat_ThisModule();
 // Loads string `id` of the module's compiled-in string table into `buffer`,

@@ -14,12 +14,12 @@ struct ProfileItem;
 // The key enumeration context, owned and filled by the caller except for the
 // cursor fields, which the store sets.
 struct ProfileKeyEnum {
-    const char *file = nullptr;      // profile file name
-    const char *section = nullptr;   // section to enumerate
-    char *key = nullptr;             // in: the pattern (prof_FindFirstKey); out: the key found
-    int32_t keySize = 0;             // 0: do not write the found key back
-    ProfileItem *cursor = nullptr;   // next item to examine; null when ended
-    uint64_t generation = 0;         // which load of the file the cursor belongs to
+    const char *file = nullptr;     // profile file name
+    const char *section = nullptr;  // section to enumerate
+    char *key = nullptr;            // in: the pattern (prof_FindFirstKey); out: the key found
+    int32_t keySize = 0;            // 0: do not write the found key back
+    ProfileItem *cursor = nullptr;  // next item to examine; null when ended
+    uint64_t generation = 0;        // which load of the file the cursor belongs to
 };
 
 // Makes sure the store holds the file, loading it when needed: 0, or -1 when
@@ -32,8 +32,7 @@ int prof_SectionExists(const char *section, const char *file);
 // Characters placed in `out` (unquoted value, or the default), cut to size-1.
 int prof_GetString(const char *section, const char *key, const char *defaultText, char *out,
                    int size, const char *file);
-int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue,
-                    const char *file);
+int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue, const char *file);
 // 0 found, 1 no (further) matching key, -1 bad argument or load failure / stale cursor.
 int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize);
 int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize);

@@ -6,7 +6,7 @@
 #include "profile/profile_cache.h"
 
 struct ProfileArenaBlock {
-    ProfileArenaBlock *next;   // the block made before this one
+    ProfileArenaBlock *next;  // the block made before this one
 };
 
 namespace {

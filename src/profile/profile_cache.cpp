@@ -10,11 +10,11 @@
 namespace {
 
 const uint32_t kFirstBucketCount = 64;
-const uint32_t kSmallSection = 16;      // sections of more items get a key index
+const uint32_t kSmallSection = 16;  // sections of more items get a key index
 const uint32_t kFirstSlotCount = 64;
 
 uint32_t HashName(const char *name, size_t length) {
-    uint32_t hash = 2166136261u;   // FNV-1a over the lower-cased bytes
+    uint32_t hash = 2166136261u;  // FNV-1a over the lower-cased bytes
     for (size_t i = 0; i < length; ++i) {
         hash ^= static_cast<uint32_t>(ut_ToLower(static_cast<unsigned char>(name[i])));
         hash *= 16777619u;
@@ -45,14 +45,13 @@ ProfileKeySlot *FindSlot(const ProfileKeyIndex *index, const char *key, uint32_t
     for (uint32_t i = hash & mask;; i = (i + 1) & mask) {
         ProfileKeySlot *slot = &index->slots[i];
         if (slot->item == nullptr) return slot;
-        if (slot->hash == hash && ut_CompareNoCase(prof_ItemKey(slot->item), key) == 0)
-            return slot;
+        if (slot->hash == hash && ut_CompareNoCase(prof_ItemKey(slot->item), key) == 0) return slot;
     }
 }
 
 void PlaceSlot(ProfileKeyIndex *index, ProfileItem *item, uint32_t hash) {
     ProfileKeySlot *slot = FindSlot(index, prof_ItemKey(item), hash);
-    if (slot->item != nullptr) return;   // an earlier item of the key answers
+    if (slot->item != nullptr) return;  // an earlier item of the key answers
     slot->item = item;
     slot->hash = hash;
     ++index->used;
@@ -105,7 +104,7 @@ void IndexNewKey(ProfileSection *section, ProfileItem *item) {
     }
     if (prof_ItemKey(item) == nullptr) return;
     if ((section->keys->used + 1) * 2 > section->keys->slotCount) {
-        BuildKeyIndex(section);   // takes the new item in with the others
+        BuildKeyIndex(section);  // takes the new item in with the others
         return;
     }
     PlaceSlot(section->keys, item, HashText(prof_ItemKey(item)));
@@ -185,8 +184,7 @@ void FindTail(ProfileSection *section) {
 }  // namespace
 
 void prof_ClearFile(ProfileFile *file) {
-    for (ProfileSection *s = file->first; s != nullptr; s = s->next)
-        ReleaseSectionItems(file, s);
+    for (ProfileSection *s = file->first; s != nullptr; s = s->next) ReleaseSectionItems(file, s);
     plat_Free(file->buckets);
     prof_ArenaRelease(file);
     delete file->text;
@@ -319,7 +317,7 @@ ProfileItem *prof_AddTextItem(ProfileFile *file, ProfileSection *section, char *
     if (key != nullptr) {
         item->text = key;
         item->keyLength = static_cast<uint32_t>(keyLength);
-        item->gap = static_cast<uint8_t>(gap);   // at most 255, as tested above
+        item->gap = static_cast<uint8_t>(gap);  // at most 255, as tested above
         key[keyLength] = '\0';
     } else {
         item->text = value;
@@ -339,7 +337,8 @@ ProfileItem *prof_AddItem(ProfileFile *file, ProfileSection *section, const char
     size_t textLength = 0;
     if (key != nullptr) textLength += keyLength + 1;
     if (value != nullptr) textLength += valueLength + 1;
-    auto *item = static_cast<ProfileItem *>(prof_ArenaAlloc(file, sizeof(ProfileItem) + textLength));
+    auto *item =
+        static_cast<ProfileItem *>(prof_ArenaAlloc(file, sizeof(ProfileItem) + textLength));
     if (item == nullptr) {
         UT_TRACE();
         return nullptr;

@@ -21,10 +21,10 @@ const uint32_t PROF_NO_KEY = 0xFFFFFFFFu;
 struct ProfileItem {
     ProfileItem *next;
     char *text;
-    uint32_t keyLength;       // PROF_NO_KEY for a comment or blank line
-    uint32_t gap : 8;         // bytes between the key's terminator and the value
-    uint32_t capacity : 23;   // characters the value's storage holds
-    uint32_t ownBlock : 1;    // `text` has a plat_Alloc block of its own
+    uint32_t keyLength;      // PROF_NO_KEY for a comment or blank line
+    uint32_t gap : 8;        // bytes between the key's terminator and the value
+    uint32_t capacity : 23;  // characters the value's storage holds
+    uint32_t ownBlock : 1;   // `text` has a plat_Alloc block of its own
 };
 
 const size_t PROF_LARGEST_CAPACITY = (size_t(1) << 23) - 1;
@@ -52,26 +52,26 @@ inline bool prof_IsBlankLine(const ProfileItem *item) {
 // The first item of each key of a large section, by case-folded key: open
 // addressing with linear probing.
 struct ProfileKeySlot {
-    ProfileItem *item;   // null: free
+    ProfileItem *item;  // null: free
     uint32_t hash;
 };
 struct ProfileKeyIndex {
     ProfileKeySlot *slots;
-    uint32_t slotCount;   // a power of two
+    uint32_t slotCount;  // a power of two
     uint32_t used;
 };
 
 struct ProfileSection {
-    ProfileSection *next;       // file order
-    ProfileSection *hashNext;   // chain of the name index (first section of each name only)
+    ProfileSection *next;      // file order
+    ProfileSection *hashNext;  // chain of the name index (first section of each name only)
     ProfileItem *first;
     ProfileItem *last;
-    ProfileItem *beforeLast;    // the item before `last`, null when `last` is the first
-    ProfileKeyIndex *keys;      // null while the section is small
+    ProfileItem *beforeLast;  // the item before `last`, null when `last` is the first
+    ProfileKeyIndex *keys;    // null while the section is small
     uint32_t itemCount : 30;
-    uint32_t indexed : 1;       // in the name index (the first section of its name)
-    uint32_t named : 1;         // the name follows the record; clear for the unnamed section
-    uint32_t hash;              // of the case-folded name
+    uint32_t indexed : 1;  // in the name index (the first section of its name)
+    uint32_t named : 1;    // the name follows the record; clear for the unnamed section
+    uint32_t hash;         // of the case-folded name
 };
 
 // The name of a section, or null for the unnamed leading section.
@@ -83,25 +83,25 @@ struct ProfileArenaBlock;
 
 struct ProfileFile {
     char path[PROF_PATH_SIZE];
-    plat_FileIdentity identity;   // of the content parsed or last saved; zero: no file
-    bool unreadable;              // the file was there but could not be read: never saved
-    bool byteOrderMark;           // the file began with a UTF-8 byte-order mark
-    bool dirty;                   // changed in the cache by the running edit, not saved
-    bool watched;                 // the platform reports its changes: no comparison needed without one
-    bool mayHaveChanged;          // a change was reported since the last comparison
-    uint64_t checkedCall;         // the call whose identity check this file has had
-    uint64_t lastUse;             // for releasing the least recently used file
+    plat_FileIdentity identity;  // of the content parsed or last saved; zero: no file
+    bool unreadable;             // the file was there but could not be read: never saved
+    bool byteOrderMark;          // the file began with a UTF-8 byte-order mark
+    bool dirty;                  // changed in the cache by the running edit, not saved
+    bool watched;          // the platform reports its changes: no comparison needed without one
+    bool mayHaveChanged;   // a change was reported since the last comparison
+    uint64_t checkedCall;  // the call whose identity check this file has had
+    uint64_t lastUse;      // for releasing the least recently used file
     ProfileSection *first;
     ProfileSection *last;
     ProfileSection **buckets;
-    uint32_t bucketCount;         // a power of two, or 0
-    uint32_t nameCount;           // distinct names in the index
-    uint32_t loadSerial;          // which load of the process this content comes from
-    uint32_t releaseSerial;       // items and sections released since the load
-    std::string *text;            // the file's text, which the lines read from it point into
+    uint32_t bucketCount;    // a power of two, or 0
+    uint32_t nameCount;      // distinct names in the index
+    uint32_t loadSerial;     // which load of the process this content comes from
+    uint32_t releaseSerial;  // items and sections released since the load
+    std::string *text;       // the file's text, which the lines read from it point into
     ProfileArenaBlock *arena;
-    size_t arenaUsed;             // bytes used of the newest block
-    size_t arenaSize;             // bytes of the newest block
+    size_t arenaUsed;  // bytes used of the newest block
+    size_t arenaSize;  // bytes of the newest block
 };
 
 // ---- Names ----
@@ -113,9 +113,9 @@ int prof_ResolveName(const char *file, char *out);
 // ---- The held files ----
 
 enum ProfileAccess {
-    PROF_LOADED = 0,     // the store holds the file
-    PROF_NO_FILE = 1,    // the name cannot denote a file: read as empty, never written
-    PROF_FAILED = 2,     // the load failed (traced); nothing of it is held
+    PROF_LOADED = 0,   // the store holds the file
+    PROF_NO_FILE = 1,  // the name cannot denote a file: read as empty, never written
+    PROF_FAILED = 2,   // the load failed (traced); nothing of it is held
 };
 
 // Makes sure the store holds the file as it is on disk (compared once per

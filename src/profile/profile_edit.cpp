@@ -14,14 +14,14 @@ namespace {
 const unsigned kLockWaitMs = 5000;
 
 struct HeldLock {
-    char path[PROF_PATH_SIZE] = {};   // the resolved path of the file it guards
+    char path[PROF_PATH_SIZE] = {};  // the resolved path of the file it guards
     plat_FileLock lock;
 };
 
 struct EditState {
     bool active = false;
     bool failed = false;
-    bool lockRefused = false;   // a lock could not be had at the start: none is waited for again
+    bool lockRefused = false;  // a lock could not be had at the start: none is waited for again
     HeldLock locks[PROF_MAX_FILES];
     int lockCount = 0;
 };

@@ -24,7 +24,8 @@ int Scan(const ProfileFile *file, ProfileKeyEnum *context, ProfileItem *item, ch
         const char *key = prof_ItemKey(item);
         if (key == nullptr || key[0] == '\0') continue;
         if (ut_MatchKey(key, s_pattern) != 0) continue;
-        if (context->keySize > 0) ut_CopyText(context->key, static_cast<size_t>(context->keySize), key);
+        if (context->keySize > 0)
+            ut_CopyText(context->key, static_cast<size_t>(context->keySize), key);
         if (value != nullptr && valueSize >= 1) {
             const char *start;
             size_t length;
@@ -72,7 +73,7 @@ int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize) {
     ProfileFile *file = nullptr;
     ProfileAccess access = prof_Acquire(context->file, &file);
     if (access == PROF_NO_FILE) {
-        context->cursor = nullptr;   // a name that denotes no file holds no keys
+        context->cursor = nullptr;  // a name that denotes no file holds no keys
         return 1;
     }
     if (access == PROF_FAILED || (context->generation >> 32) != file->loadSerial) {

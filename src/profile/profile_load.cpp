@@ -21,7 +21,7 @@ uint64_t s_useClock = 0;
 int s_callDepth = 0;
 uint64_t s_callSerial = 0;
 uint64_t s_lastCall = 0;
-uint64_t s_changesTaken = 0;   // the call whose reported changes have been taken
+uint64_t s_changesTaken = 0;  // the call whose reported changes have been taken
 
 void MarkChanged(const char *path, void *) {
     ProfileFile *file = prof_HeldFile(path);

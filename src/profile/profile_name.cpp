@@ -16,6 +16,6 @@ int prof_ResolveName(const char *file, char *out) {
     }
     char folder[PROF_PATH_SIZE];
     plat_SystemFolder(folder, sizeof folder);
-    if (folder[0] == '\0') return -1;   // no system folder: the name stays unplaced
+    if (folder[0] == '\0') return -1;  // no system folder: the name stays unplaced
     return ut_JoinPath(out, PROF_PATH_SIZE, folder, file);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kEndOfText = 26;   // Ctrl-Z at the start of a line ends the reading
+const char kEndOfText = 26;  // Ctrl-Z at the start of a line ends the reading
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 struct Span {
@@ -30,10 +30,12 @@ int ParseLine(ProfileFile *file, Span raw) {
     const Span line = Trimmed(raw);
 
     if (line.size() == 0 || *line.begin == ';') {
-        if (section == nullptr && (section = prof_AppendSection(file, nullptr, 0)) == nullptr) return -1;
-        if (line.size() == 0) return prof_AddItem(file, section, nullptr, 0, nullptr, 0) != nullptr ? 0 : -1;
+        if (section == nullptr && (section = prof_AppendSection(file, nullptr, 0)) == nullptr)
+            return -1;
+        if (line.size() == 0)
+            return prof_AddItem(file, section, nullptr, 0, nullptr, 0) != nullptr ? 0 : -1;
         return prof_AddTextItem(file, section, nullptr, 0, line.begin, line.size()) != nullptr ? 0
-                                                                                             : -1;
+                                                                                               : -1;
     }
 
     if (*line.begin == '[') {
@@ -45,7 +47,7 @@ int ParseLine(ProfileFile *file, Span raw) {
         }
     }
 
-    if (section == nullptr) return 0;   // a key line before any section is dropped
+    if (section == nullptr) return 0;  // a key line before any section is dropped
     const void *equals = std::memchr(line.begin, '=', line.size());
     if (equals == nullptr) return 0;
     if (*line.begin == kEndOfText) {
@@ -54,7 +56,7 @@ int ParseLine(ProfileFile *file, Span raw) {
         // space, and is no key.
         Span kept{raw.begin, line.end};
         return prof_AddTextItem(file, section, nullptr, 0, kept.begin, kept.size()) != nullptr ? 0
-                                                                                           : -1;
+                                                                                               : -1;
     }
     char *split = static_cast<char *>(const_cast<void *>(equals));
     Span key = Trimmed(Span{line.begin, split});

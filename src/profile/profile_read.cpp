@@ -20,9 +20,10 @@ int32_t ParseNumber(const char *value) {
         if (*rest == '-') ++minusSigns;
         ++rest;
     }
-    uint32_t magnitude = hexadecimal
-        ? ut_HexToNumber(rest)
-        : static_cast<uint32_t>(static_cast<unsigned long>(std::strtol(rest, nullptr, 10)));
+    uint32_t magnitude =
+        hexadecimal
+            ? ut_HexToNumber(rest)
+            : static_cast<uint32_t>(static_cast<unsigned long>(std::strtol(rest, nullptr, 10)));
     if (minusSigns % 2 != 0) magnitude = 0u - magnitude;
     return static_cast<int32_t>(magnitude);
 }
@@ -51,7 +52,7 @@ int prof_GetString(const char *section, const char *key, const char *defaultText
     }
     ProfileFile *held = nullptr;
     ProfileAccess access = prof_Acquire(file, &held);
-    if (access == PROF_FAILED) return 0;   // the buffer stays as it was
+    if (access == PROF_FAILED) return 0;  // the buffer stays as it was
     const ProfileItem *item =
         access == PROF_LOADED ? prof_FindItem(prof_FindSection(held, section), key) : nullptr;
     if (item == nullptr) return prof_Deliver(out, size, defaultText, std::strlen(defaultText));
@@ -61,8 +62,7 @@ int prof_GetString(const char *section, const char *key, const char *defaultText
     return prof_Deliver(out, size, start, length);
 }
 
-int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue,
-                    const char *file) {
+int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue, const char *file) {
     if (section == nullptr || key == nullptr || file == nullptr) {
         UT_TRACE();
         return 0;

@@ -11,8 +11,7 @@ void prof_BuildText(const ProfileFile *file, std::string &text) {
     text.clear();
     if (file->byteOrderMark) text += "\xEF\xBB\xBF";
     const ProfileSection *previous = nullptr;
-    for (const ProfileSection *section = file->first; section != nullptr;
-         section = section->next) {
+    for (const ProfileSection *section = file->first; section != nullptr; section = section->next) {
         // One blank line between sections, unless the previous one ends in one.
         if (previous != nullptr && (previous->last == nullptr || !prof_IsBlankLine(previous->last)))
             text += '\n';
@@ -20,10 +19,9 @@ void prof_BuildText(const ProfileFile *file, std::string &text) {
             text += '[';
             text += prof_SectionName(section);
             text += "]\n";
-        } else if (section->first != nullptr &&
-                   (prof_ItemKey(section->first) != nullptr ||
-                    (prof_ItemValue(section->first) != nullptr &&
-                     prof_ItemValue(section->first)[0] != ';'))) {
+        } else if (section->first != nullptr && (prof_ItemKey(section->first) != nullptr ||
+                                                 (prof_ItemValue(section->first) != nullptr &&
+                                                  prof_ItemValue(section->first)[0] != ';'))) {
             // The leading section opens with a comment or a blank line. When a
             // key line (or one kept as it stood) took the place of that blank
             // line, the blank line is written again: without it the line would

@@ -36,8 +36,7 @@ ProfileSection *SectionForWriting(ProfileFile *file, const char *name) {
 }
 
 // One change of the cache. 0, or -1 when memory ran out (traced).
-int Apply(ProfileFile *file, const char *section, const char *key, const char *value,
-          bool append) {
+int Apply(ProfileFile *file, const char *section, const char *key, const char *value, bool append) {
     if (key == nullptr) {
         prof_DeleteSection(file, section);
         return 0;
@@ -69,8 +68,7 @@ int Apply(ProfileFile *file, const char *section, const char *key, const char *v
 
 // The write within the running editing operation, or as an operation of its
 // own (locked, compared with the disk, saved). 1 done, 0 failed.
-int Write(const char *section, const char *key, const char *value, const char *name,
-          bool append) {
+int Write(const char *section, const char *key, const char *value, const char *name, bool append) {
     bool ownEdit = !prof_InEdit();
     if (ownEdit) prof_BeginEdit(&name, 1);
     ProfileFile *file = nullptr;
@@ -94,7 +92,7 @@ int prof_WriteString(const char *section, const char *key, const char *value, co
         UT_TRACE();
         return 0;
     }
-    bool writesSection = key != nullptr;   // deleting a section writes no name
+    bool writesSection = key != nullptr;  // deleting a section writes no name
     if ((writesSection && !SectionNameWritable(section)) ||
         (key != nullptr && value != nullptr && !KeyWritable(key)) ||
         (value != nullptr && !ValueWritable(value))) {
@@ -104,8 +102,7 @@ int prof_WriteString(const char *section, const char *key, const char *value, co
     return Write(section, key, value, file, false);
 }
 
-int prof_AppendString(const char *section, const char *key, const char *value,
-                      const char *file) {
+int prof_AppendString(const char *section, const char *key, const char *value, const char *file) {
     if (section == nullptr || key == nullptr || value == nullptr || file == nullptr) {
         UT_TRACE();
         return 0;

@@ -9,8 +9,8 @@
 // the node, its release routine (only when it has one), the data, the key.
 struct KeyedNode {
     KeyedNode *next;
-    uint32_t size;        // bytes of data (0: none); the top bit: a release routine follows
-    int32_t integerKey;   // integer tables
+    uint32_t size;       // bytes of data (0: none); the top bit: a release routine follows
+    int32_t integerKey;  // integer tables
 };
 
 const uint32_t kHasRelease = 0x80000000u;
@@ -40,11 +40,11 @@ const char *TextKeyOf(const KeyedNode *node) {
 
 struct KeyedTable {
     uint32_t bucketCount;
-    uint32_t createdCount;   // the bucket count the table was created with
+    uint32_t createdCount;  // the bucket count the table was created with
     int16_t kind;
     KeyedNode **buckets;
-    uint32_t count;       // entries in the table
-    uint64_t stamp;       // changes with every change of the entries
+    uint32_t count;  // entries in the table
+    uint64_t stamp;  // changes with every change of the entries
 };
 
 namespace {

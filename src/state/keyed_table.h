@@ -18,8 +18,7 @@ void ktab_Destroy(KeyedTable *table);
 // 0, or -1 when memory runs out (the table is then unchanged). data may be null.
 int ktab_Insert(KeyedTable *table, const char *key, const void *data, uint32_t size,
                 KeyedFree release);
-int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size,
-                KeyedFree release);
+int ktab_Insert(KeyedTable *table, int32_t key, const void *data, uint32_t size, KeyedFree release);
 
 // The node of the first entry with the key, or null. When found and `out` is
 // given, the stored bytes are copied into it.

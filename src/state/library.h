@@ -27,21 +27,21 @@ struct PhaseCorrSet {
 
 struct LibraryState {
     int32_t state = LIB_NOT_INITIALISED;
-    char databasePath[2][LIB_PATH_SIZE] = {};   // 0 main, 1 custom
+    char databasePath[2][LIB_PATH_SIZE] = {};  // 0 main, 1 custom
     int32_t databaseCount = 1;
     int32_t customEnabled = 1;
     char currentDatabase[LIB_PATH_SIZE] = {};
 
-    KeyedTable *codeIndex = nullptr;       // CharCode -> antenna name (41 bytes)
-    KeyedTable *rinexIndex = nullptr;      // RINEX name forms (+ serial) -> antenna name
-    KeyedTable *typeIndex = nullptr;       // Type -> antenna name
-    KeyedTable *dcidIndex = nullptr;       // DCID -> antenna name
-    KeyedTable *phaseCache = nullptr;      // antenna name -> phase table
-    KeyedTable *antennaOrigin = nullptr;   // antenna name -> database index (int32)
-    KeyedTable *groupOrigin = nullptr;     // group name -> database index (int32)
+    KeyedTable *codeIndex = nullptr;      // CharCode -> antenna name (41 bytes)
+    KeyedTable *rinexIndex = nullptr;     // RINEX name forms (+ serial) -> antenna name
+    KeyedTable *typeIndex = nullptr;      // Type -> antenna name
+    KeyedTable *dcidIndex = nullptr;      // DCID -> antenna name
+    KeyedTable *phaseCache = nullptr;     // antenna name -> phase table
+    KeyedTable *antennaOrigin = nullptr;  // antenna name -> database index (int32)
+    KeyedTable *groupOrigin = nullptr;    // group name -> database index (int32)
 
-    int16_t highestType = 0;               // never lowered
-    char activeSetName[41] = {};           // "PhaseCorrTable" when no set is active
+    int16_t highestType = 0;      // never lowered
+    char activeSetName[41] = {};  // "PhaseCorrTable" when no set is active
     int32_t activeSetFound = 0;
     int32_t setCount = 0;
     PhaseCorrSet sets[LIB_MAX_SETS] = {};
@@ -85,4 +85,3 @@ void state_DropCalibrationIndexes();
 // Leaves the library not initialised: no tables, no sets, one database. The
 // database paths, the custom-database switch and the highest type code stay.
 void state_Reset();
-

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "diagnostics/trace.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
-#include "diagnostics/trace.h"
 
 namespace {
 constexpr uint32_t kCacheBuckets = 53;

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-int ut_IsSeparator(int c);                   // '\\' or '/'
-int ut_AddBackslash(char *path, size_t size);    // appends the platform separator; 0 or -1
+int ut_IsSeparator(int c);                     // '\\' or '/'
+int ut_AddBackslash(char *path, size_t size);  // appends the platform separator; 0 or -1
 const char *ut_FileNamePart(const char *path);
 char *ut_FileNamePart(char *path);
 char *ut_FolderOf(const char *path, char *out);  // out may be null (then in place)

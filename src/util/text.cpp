@@ -115,7 +115,7 @@ uint32_t ut_HexToNumber(const char *text) {
         } else {
             break;
         }
-        value = value * 16u + digit;   // higher digits drop out
+        value = value * 16u + digit;  // higher digits drop out
     }
     return value;
 }
@@ -134,7 +134,7 @@ size_t ut_AppendText(char *dest, size_t size, const char *src) {
     if (dest == nullptr || size == 0) return 0;
     size_t used = 0;
     while (used < size && dest[used] != '\0') ++used;
-    if (used == size) {          // not terminated within the buffer
+    if (used == size) {  // not terminated within the buffer
         dest[size - 1] = '\0';
         return size - 1;
     }

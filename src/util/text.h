@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-int ut_IsSpace(int c);                       // through unsigned char, C locale
-int ut_IsBlank(const char *text);            // 1 when only white space (or empty)
-char *ut_TrimLeading(char *text);            // null for null
-char *ut_TrimTrailing(char *text);           // null for null
-char *ut_Trim(char *text);                   // both ends
-char *ut_StripQuotes(char *text);            // one pair of matching " or '
-int ut_MatchKey(const char *key, const char *pattern);   // 0 = match
+int ut_IsSpace(int c);                                  // through unsigned char, C locale
+int ut_IsBlank(const char *text);                       // 1 when only white space (or empty)
+char *ut_TrimLeading(char *text);                       // null for null
+char *ut_TrimTrailing(char *text);                      // null for null
+char *ut_Trim(char *text);                              // both ends
+char *ut_StripQuotes(char *text);                       // one pair of matching " or '
+int ut_MatchKey(const char *key, const char *pattern);  // 0 = match
 int ut_HasPrefixNoCase(const char *text, const char *prefix);
 uint32_t ut_HexToNumber(const char *text);
 

@@ -25,8 +25,9 @@ TEST(AntennaMarks, BothDirections) {
 
 TEST(AntennaRecord, Reads) {
     tAtxRecAntenna satellite;
-    EXPECT_TRUE(Read(satellite, Labelled("BLOCK IIA           G01                 G032      1992-079A",
-                                         "TYPE / SERIAL NO")));
+    EXPECT_TRUE(
+        Read(satellite, Labelled("BLOCK IIA           G01                 G032      1992-079A",
+                                 "TYPE / SERIAL NO")));
     EXPECT_STREQ(satellite.GetAntennaType(), "BLOCK IIA");
     EXPECT_STREQ(satellite.GetSerialNo(), "G01");
 
@@ -65,8 +66,9 @@ TEST(CalInfoRecord, Reads) {
     struct {
         const char *keyword;
         int method;
-    } keywords[] = {{"CHAMBER", 1}, {"FIELD", 2}, {"ROBOT", 3}, {"COPIED", 4}, {"CONVERTED", 5},
-                    {"   CONVERTED", 5}, {"converted", 0}, {"", 0}, {"ROBOTIC", 0}};
+    } keywords[] = {{"CHAMBER", 1},   {"FIELD", 2},     {"ROBOT", 3},
+                    {"COPIED", 4},    {"CONVERTED", 5}, {"   CONVERTED", 5},
+                    {"converted", 0}, {"", 0},          {"ROBOTIC", 0}};
     for (const auto &k : keywords) {
         tAtxRecCalInfo info;
         std::string data = std::string(k.keyword) + std::string(20, ' ');
@@ -77,8 +79,9 @@ TEST(CalInfoRecord, Reads) {
     }
 
     tAtxRecCalInfo negative;
-    EXPECT_FALSE(Read(negative, Labelled("ROBOT               Geo++ GmbH              -1    21-OCT-17",
-                                         "METH / BY / # / DATE")));
+    EXPECT_FALSE(
+        Read(negative, Labelled("ROBOT               Geo++ GmbH              -1    21-OCT-17",
+                                "METH / BY / # / DATE")));
     EXPECT_EQ(negative.GetError(), atxBadField);
     EXPECT_EQ(negative.GetMethod(), 0);
     EXPECT_STREQ(negative.GetAgency(), "");
@@ -87,8 +90,9 @@ TEST(CalInfoRecord, Reads) {
 
 TEST(CalInfoRecord, Writes) {
     tAtxRecCalInfo fresh;
-    EXPECT_EQ(Written(fresh), Labelled(std::string(15, ' ') + "FIELD" + std::string(20, ' ') + "     0",
-                                       "METH / BY / # / DATE"));
+    EXPECT_EQ(Written(fresh),
+              Labelled(std::string(15, ' ') + "FIELD" + std::string(20, ' ') + "     0",
+                       "METH / BY / # / DATE"));
     EXPECT_EQ(fresh.GetError(), atxNoError);
 
     tAtxRecCalInfo info;
@@ -96,8 +100,9 @@ TEST(CalInfoRecord, Writes) {
     info.SetAgency("Geo++ GmbH");
     info.SetNumAntennas(5);
     EXPECT_TRUE(info.SetDate("21-OCT-17"));
-    EXPECT_EQ(Written(info), Labelled("               ROBOT          Geo++ GmbH     5     21-OCT-17",
-                                      "METH / BY / # / DATE"));
+    EXPECT_EQ(Written(info),
+              Labelled("               ROBOT          Geo++ GmbH     5     21-OCT-17",
+                       "METH / BY / # / DATE"));
 
     tAtxRecCalInfo noMethod;
     noMethod.SetMethod(0);
@@ -125,14 +130,26 @@ struct DaziCase {
 
 TEST(AzInfoRecord, Reads) {
     const DaziCase cases[] = {
-        {"     0.0", true, 0.0},   {"     5.0", true, 5.0},   {"     7.5", true, 7.5},
-        {"     7.0", false, 0.0},  {"    -5.0", false, 0.0},  {"   360.0", true, 360.0},
-        {"   720.0", false, 0.0},  {"     0.1", true, 0.1f},  {"    0.05", false, 0.0},
-        {"    5.00", false, 0.0},  {"        ", false, 0.0},  {"     abc", false, 0.0},
+        {"     0.0", true, 0.0},
+        {"     5.0", true, 5.0},
+        {"     7.5", true, 7.5},
+        {"     7.0", false, 0.0},
+        {"    -5.0", false, 0.0},
+        {"   360.0", true, 360.0},
+        {"   720.0", false, 0.0},
+        {"     0.1", true, 0.1f},
+        {"    0.05", false, 0.0},
+        {"    5.00", false, 0.0},
+        {"        ", false, 0.0},
+        {"     abc", false, 0.0},
         // Read in single precision, 3.6 is a little below 3.6 and 0.7 a little
         // below 0.7: the tenths are those of the decimal value in the line.
-        {"     3.6", true, 3.6f},  {"     0.9", true, 0.9f},  {"     1.8", true, 1.8f},
-        {"     7.2", true, 7.2f},  {"    14.4", true, 14.4f}, {"     0.7", false, 0.0},
+        {"     3.6", true, 3.6f},
+        {"     0.9", true, 0.9f},
+        {"     1.8", true, 1.8f},
+        {"     7.2", true, 7.2f},
+        {"    14.4", true, 14.4f},
+        {"     0.7", false, 0.0},
         {"     1.3", false, 0.0},
     };
     for (const DaziCase &c : cases) {
@@ -147,11 +164,16 @@ TEST(AzInfoRecord, Writes) {
         double dazi;
         const char *field;
         bool ok;
-    } cases[] = {{0.0, "     0.0", true}, {5.0, "     5.0", true}, {7.5, "     7.5", true},
-                 {7.0, "     0.0", false}, {-5.0, "     0.0", false},
+    } cases[] = {{0.0, "     0.0", true},
+                 {5.0, "     5.0", true},
+                 {7.5, "     7.5", true},
+                 {7.0, "     0.0", false},
+                 {-5.0, "     0.0", false},
                  {std::numeric_limits<double>::quiet_NaN(), "     0.0", false},
-                 {3.6, "     3.6", true}, {static_cast<double>(3.6f), "     3.6", true},
-                 {static_cast<double>(0.7f), "     0.0", false}, {4.96, "     0.0", false}};
+                 {3.6, "     3.6", true},
+                 {static_cast<double>(3.6f), "     3.6", true},
+                 {static_cast<double>(0.7f), "     0.0", false},
+                 {4.96, "     0.0", false}};
     for (const auto &c : cases) {
         tAtxRecAzInfo info;
         info.SetDazi(c.dazi);
@@ -170,18 +192,18 @@ TEST(ElInfoRecord, Reads) {
     const ZenithCase cases[] = {
         {"     0.0  90.0   5.0", true, 0.0, 90.0, 5.0},
         {"     0.0  14.0   1.0", true, 0.0, 14.0, 1.0},
-        {"     0.0  90.0   0.0", false, 0, 0, 0},   // no increment
-        {"     0.0  87.0   5.0", false, 0, 0, 0},   // 870 is no multiple of 50
-        {"    10.0   5.0   5.0", false, 0, 0, 0},   // zen2 below zen1
+        {"     0.0  90.0   0.0", false, 0, 0, 0},  // no increment
+        {"     0.0  87.0   5.0", false, 0, 0, 0},  // 870 is no multiple of 50
+        {"    10.0   5.0   5.0", false, 0, 0, 0},  // zen2 below zen1
         {"     5.0   5.0   5.0", true, 5.0, 5.0, 5.0},
         {"     0.0  90.0  -5.0", false, 0, 0, 0},
-        {"     0.0  90.0  0.05", false, 0, 0, 0},   // two digits after the point
+        {"     0.0  90.0  0.05", false, 0, 0, 0},  // two digits after the point
         {"     0.0  90.0      ", false, 0, 0, 0},
         {"   -10.0  90.0   5.0", true, -10.0, 90.0, 5.0},
         // Tenths of the decimal values, not of their single-precision forms.
         {"     0.0  80.1   0.3", true, 0.0, 80.1f, 0.3f},
         {"     0.0  90.0   0.9", true, 0.0, 90.0, 0.9f},
-        {"     0.0  90.0   0.7", false, 0, 0, 0},   // 900 is no multiple of 7
+        {"     0.0  90.0   0.7", false, 0, 0, 0},  // 900 is no multiple of 7
     };
     for (const ZenithCase &c : cases) {
         tAtxRecElInfo info;
@@ -205,7 +227,8 @@ TEST(ElInfoRecord, Writes) {
     tAtxRecElInfo uneven;
     uneven.SetZenith(0.0, 87.0, 5.0);
     EXPECT_FALSE(uneven.Format());
-    EXPECT_EQ(std::string(uneven.GetLine()), Labelled("     0.0   0.0   0.0", "ZEN1 / ZEN2 / DZEN"));
+    EXPECT_EQ(std::string(uneven.GetLine()),
+              Labelled("     0.0   0.0   0.0", "ZEN1 / ZEN2 / DZEN"));
 
     tAtxRecElInfo fine;
     fine.SetZenith(0.0, 80.1, 0.3);
@@ -250,7 +273,8 @@ TEST(ValidityRecords, Read) {
 
     // The last instant of a day, as the files give it, stays below 60.
     tAtxRecValidUntil until;
-    EXPECT_TRUE(Read(until, Labelled("  2008    10    16    23    59   59.9999999", "VALID UNTIL")));
+    EXPECT_TRUE(
+        Read(until, Labelled("  2008    10    16    23    59   59.9999999", "VALID UNTIL")));
     EXPECT_EQ(until.GetEpoch().hour, 23u);
     EXPECT_EQ(until.GetEpoch().minute, 59u);
     EXPECT_NEAR(until.GetEpoch().second, 59.9999999, 1e-9);
@@ -275,14 +299,16 @@ TEST(ValidityRecords, Read) {
     }
 
     tAtxRecValidFrom negativeSecond;
-    EXPECT_TRUE(Read(negativeSecond, Labelled("  2008    10    16    23    59   -1.0000000", "VALID FROM")));
+    EXPECT_TRUE(Read(negativeSecond,
+                     Labelled("  2008    10    16    23    59   -1.0000000", "VALID FROM")));
     EXPECT_DOUBLE_EQ(negativeSecond.GetEpoch().second, -1.0);
 }
 
 TEST(ValidityRecords, Write) {
     tAtxRecValidUntil until;
     until.SetEpoch({2008, 10, 16, 23, 59, 59.9999999});
-    EXPECT_EQ(Written(until), Labelled("  2008    10    16    23    59   59.9999999", "VALID UNTIL"));
+    EXPECT_EQ(Written(until),
+              Labelled("  2008    10    16    23    59   59.9999999", "VALID UNTIL"));
     EXPECT_EQ(until.GetError(), atxNoError);
 
     // Each offending value is replaced by its own substitute.

@@ -18,7 +18,9 @@ namespace {
 std::vector<double> ValuesOf(const tAtxValueList &list) { return {list.begin(), list.end()}; }
 
 // Values as read: single precision, stored as double.
-std::vector<double> AsRead(std::initializer_list<float> values) { return {values.begin(), values.end()}; }
+std::vector<double> AsRead(std::initializer_list<float> values) {
+    return {values.begin(), values.end()};
+}
 
 template <class Mark>
 void CheckBlockMark(const char *label) {
@@ -52,7 +54,8 @@ void CheckBlockMark(const char *label) {
 
     // Every system letter is written back as it was read (the number
     // right-aligned: 01 comes back as " 1").
-    for (const char *data : {"   G01", "   R02", "   E05", "   C07", "   J02", "   S01", "   I09"}) {
+    for (const char *data :
+         {"   G01", "   R02", "   E05", "   C07", "   J02", "   S01", "   I09"}) {
         Mark read;
         ASSERT_TRUE(Read(read, Labelled(data, label))) << data;
         Mark again;
@@ -98,7 +101,8 @@ void CheckOffsets() {
     EXPECT_EQ(plus.GetUp(), static_cast<double>(210.06f));
     EXPECT_EQ(Written(plus), Labelled("     -0.03      0.00    210.06", "NORTH / EAST / UP"));
 
-    for (const char *bad : {"      1.50     -0.32    61.045", "      1.50     -0.32", "   1.5e+01"}) {
+    for (const char *bad :
+         {"      1.50     -0.32    61.045", "      1.50     -0.32", "   1.5e+01"}) {
         Offsets offsetsBad;
         EXPECT_FALSE(Read(offsetsBad, Labelled(bad, "NORTH / EAST / UP"))) << bad;
         EXPECT_EQ(offsetsBad.GetNorth(), 0.0) << bad;
@@ -247,8 +251,8 @@ TEST(RowValues, AsScanfReadsThem) {
             char field[16];
             if (next() % 3 != 0) {
                 // A value as files print it, at times wider than its field.
-                const double value = (static_cast<int>(next() % 200001) - 100000) /
-                                     (next() % 2 != 0 ? 100.0 : 10.0);
+                const double value =
+                    (static_cast<int>(next() % 200001) - 100000) / (next() % 2 != 0 ? 100.0 : 10.0);
                 std::snprintf(field, sizeof field, next() % 2 != 0 ? "%8.2f" : "%8.1f", value);
             } else {
                 for (int c = 0; c < 8; ++c) field[c] = alphabet[next() % (sizeof alphabet - 1)];
@@ -270,7 +274,8 @@ TEST(RowValues, AsScanfReadsThem) {
         const std::vector<double> read = ValuesOf(record.GetValues());
         ASSERT_EQ(read.size(), expected.size()) << row;
         for (size_t k = 0; k < read.size(); ++k)
-            ASSERT_EQ(std::memcmp(&read[k], &expected[k], sizeof(double)), 0) << row << " field " << k;
+            ASSERT_EQ(std::memcmp(&read[k], &expected[k], sizeof(double)), 0)
+                << row << " field " << k;
     }
 }
 

@@ -7,6 +7,8 @@
 
 namespace {
 
-TEST(FuzzSeeds, RunCleanly) { EXPECT_GT(ReplayFuzzSeeds("antex_records", antex_fuzz::Exercise), 0); }
+TEST(FuzzSeeds, RunCleanly) {
+    EXPECT_GT(ReplayFuzzSeeds("antex_records", antex_fuzz::Exercise), 0);
+}
 
 }  // namespace

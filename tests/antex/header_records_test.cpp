@@ -72,7 +72,8 @@ TEST(VersionRecord, Writes) {
     soh.SetVersion(1, 4);
     soh.SetSystem(3);
     EXPECT_TRUE(soh.Format());
-    EXPECT_EQ(std::string(soh.GetLine()), Labelled("     1.4            E", "ANTEX VERSION / SYST"));
+    EXPECT_EQ(std::string(soh.GetLine()),
+              Labelled("     1.4            E", "ANTEX VERSION / SYST"));
 
     tAtxRecSOH fresh;  // version 0.0, GPS
     EXPECT_EQ(Written(fresh), Labelled("     0.0            G", "ANTEX VERSION / SYST"));
@@ -89,7 +90,8 @@ TEST(VersionRecord, Writes) {
     wide.SetVersion(1234567, 12);
     EXPECT_FALSE(wide.Format());
     EXPECT_EQ(wide.GetError(), atxBadValue);
-    EXPECT_EQ(std::string(wide.GetLine()), Labelled("     0.0            G", "ANTEX VERSION / SYST"));
+    EXPECT_EQ(std::string(wide.GetLine()),
+              Labelled("     0.0            G", "ANTEX VERSION / SYST"));
 }
 
 TEST(RefAntRecord, Reads) {
@@ -100,8 +102,8 @@ TEST(RefAntRecord, Reads) {
     EXPECT_STREQ(absolute.GetRefAntSerial(), "");
 
     tAtxRecRefAnt relative;
-    EXPECT_TRUE(Read(relative, Labelled("R                   AOAD/M_T            12345",
-                                        "PCV TYPE / REFANT")));
+    EXPECT_TRUE(Read(
+        relative, Labelled("R                   AOAD/M_T            12345", "PCV TYPE / REFANT")));
     EXPECT_EQ(relative.GetPcvType(), tAtxRecRefAnt::kPcvRelative);
     EXPECT_STREQ(relative.GetRefAntType(), "AOAD/M_T");
     EXPECT_STREQ(relative.GetRefAntSerial(), "12345");
@@ -117,8 +119,8 @@ TEST(RefAntRecord, Reads) {
 TEST(RefAntRecord, Writes) {
     tAtxRecRefAnt fresh;  // relative to AOAD/M_T
     // Texts are right-aligned in their columns.
-    EXPECT_EQ(Written(fresh), Labelled("R" + std::string(19, ' ') + "            AOAD/M_T",
-                                       "PCV TYPE / REFANT"));
+    EXPECT_EQ(Written(fresh),
+              Labelled("R" + std::string(19, ' ') + "            AOAD/M_T", "PCV TYPE / REFANT"));
     EXPECT_EQ(fresh.GetError(), atxNoError);
 
     tAtxRecRefAnt absolute;

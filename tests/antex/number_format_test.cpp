@@ -24,7 +24,7 @@ TEST_P(MatchesNumberFormatTest, ChecksTheField) {
 const NumberCase kCases[] = {
     // The version field and its precision.
     {"     1.4", "%8.1f", true},
-    {"    1.40", "%8.1f", false},       // two digits after the point
+    {"    1.40", "%8.1f", false},              // two digits after the point
     {"     1.4            M", "%8.1f", true},  // what follows the field does not matter
     {"    -1.4", "%8.1f", true},
     {"    +1.4", "%8.1f", true},
@@ -32,13 +32,13 @@ const NumberCase kCases[] = {
     {"        ", "%8.1f", false},
     {"", "%8.1f", false},
     {" \t\r ", "%8.1f", false},
-    {"            x", "%8.1f", true},    // eight blanks, something later in the line
+    {"            x", "%8.1f", true},  // eight blanks, something later in the line
     {"      ", "%6.1f", false},
-    {"      7", "%6.1f", true},          // six blanks pass when text follows
+    {"      7", "%6.1f", true},  // six blanks pass when text follows
     // Unsigned fields.
     {"    -1", "%6u", false},
     {"    12", "%6u", true},
-    {"  12.5", "%6u", true},             // one digit after a point is tolerated
+    {"  12.5", "%6u", true},  // one digit after a point is tolerated
     {" 12.55", "%6u", false},
     {"    +1", "%6u", true},
     {"01", "%2u", true},
@@ -46,26 +46,26 @@ const NumberCase kCases[] = {
     // A point needs a digit or a sign before it.
     {"    .5", "%6.1f", false},
     {"   -.5", "%6.1f", true},
-    {"   5.", "%6.1f", false},           // the terminator inside the width is illegal
-    {"   5.  ", "%6.1f", false},         // a blank after the point
+    {"   5.", "%6.1f", false},    // the terminator inside the width is illegal
+    {"   5.  ", "%6.1f", false},  // a blank after the point
     // Blanks after the number, inside the field.
     {"  5    ", "%6.1f", true},
-    {"5.0   x", "%6.1f", false},         // blank in the fraction
+    {"5.0   x", "%6.1f", false},  // blank in the fraction
     // Characters that are not part of a number.
     {"   abc", "%6.1f", false},
     {"  1,5 ", "%6.1f", false},
-    {"    \t5", "%6.1f", false},          // only the blank is allowed before a number
+    {"    \t5", "%6.1f", false},  // only the blank is allowed before a number
     // Signed integers refuse a point, fixed point refuses an exponent.
     {"    12", "%6d", true},
     {"   -12", "%6d", true},
     {"   1.2", "%6d", false},
     {"1.5E+02", "%8.1f", false},
     {"1.5E+02", "%7.1e", true},
-    {"1.5E+02 ", "%8.1e", false},        // no blank after the exponent
-    {"1.5e-0023", "%9.1e", false},       // more than three exponent digits
+    {"1.5E+02 ", "%8.1e", false},   // no blank after the exponent
+    {"1.5e-0023", "%9.1e", false},  // more than three exponent digits
     {"1.5E+002", "%8.1g", true},
-    {"1.5E", "%4.1E", true},             // the state at the end does not matter
-    {"E5", "%2.1e", false},              // an exponent needs a fraction before it
+    {"1.5E", "%4.1E", true},  // the state at the end does not matter
+    {"E5", "%2.1e", false},   // an exponent needs a fraction before it
     // Signs: a second sign in the integer part passes, one after the point fails.
     {" 1-2", "%4.1f", true},
     {" 1.-", "%4.1f", false},
@@ -79,12 +79,12 @@ const NumberCase kCases[] = {
     // Formats: unknown kind, no width, null arguments.
     {"    12", "%6s", false},
     {"    12", "%6x", false},
-    {"12.5", "%f", true},                // without a width the whole text is examined
-    {"12.55", "%f", false},              // without a precision only one fraction digit
+    {"12.5", "%f", true},    // without a width the whole text is examined
+    {"12.55", "%f", false},  // without a precision only one fraction digit
     {"12.5", "%.1f", true},
     {"12.5 z", "%f", false},
     {"12", "%u", true},
-    {"    12", "%6u  ", true},            // the kind is the last non-blank character
+    {"    12", "%6u  ", true},  // the kind is the last non-blank character
     {nullptr, "%6u", false},
     {"    12", nullptr, false},
 };

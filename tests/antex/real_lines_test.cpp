@@ -55,7 +55,8 @@ template <class Record>
 std::vector<const Record *> All(const std::vector<ReadLine> &lines) {
     std::vector<const Record *> found;
     for (const ReadLine &line : lines)
-        if (line.type == Record::kTypeId) found.push_back(static_cast<const Record *>(line.record.get()));
+        if (line.type == Record::kTypeId)
+            found.push_back(static_cast<const Record *>(line.record.get()));
     return found;
 }
 
@@ -79,7 +80,8 @@ bool WrittenInFileLayout(const ReadLine &line) {
         return false;
     case atxIdAntenna: {
         const auto *antenna = static_cast<const tAtxRecAntenna *>(line.record.get());
-        return std::string(antenna->GetAntennaType()).size() == 20 && antenna->GetSerialNo()[0] == '\0';
+        return std::string(antenna->GetAntennaType()).size() == 20 &&
+               antenna->GetSerialNo()[0] == '\0';
     }
     default:
         return true;

@@ -19,15 +19,16 @@ TEST(AntexRecordMap, LabelsAndIds) {
     EXPECT_EQ(map.LabelToId("COMMENT             "), atxIdComment);
     EXPECT_EQ(map.LabelToId("END OF ANTENNA      "), atxIdEndOfAntenna);
     EXPECT_EQ(map.LabelToId("NORTH / EAST / UP   "), atxIdNorthEastUpLine);
-    EXPECT_EQ(map.LabelToId("COMMENT"), atxIdNone);                // blanks count
-    EXPECT_EQ(map.LabelToId("comment             "), atxIdNone);   // case counts
+    EXPECT_EQ(map.LabelToId("COMMENT"), atxIdNone);               // blanks count
+    EXPECT_EQ(map.LabelToId("comment             "), atxIdNone);  // case counts
     EXPECT_EQ(map.LabelToId(""), atxIdNone);
 
     EXPECT_EQ(map.IdToLabel(atxIdVersion), "ANTEX VERSION / SYST");
     EXPECT_EQ(map.IdToLabel(atxIdNominalNEU), "NORTH / EAST / UP   ");
     EXPECT_EQ(map.IdToLabel(atxIdNominalRMS), "NORTH / EAST / UP   ");
-    for (int id : std::initializer_list<int>{atxIdIndElvCorr, atxIdAzElvCorr, atxIdIndElvCorrRMS, atxIdAzElvCorrRMS,
-                   atxIdNorthEastUpLine, atxIdNoAziLine, atxIdAzimuthLine, 0, -1, 28})
+    for (int id : std::initializer_list<int>{atxIdIndElvCorr, atxIdAzElvCorr, atxIdIndElvCorrRMS,
+                                             atxIdAzElvCorrRMS, atxIdNorthEastUpLine,
+                                             atxIdNoAziLine, atxIdAzimuthLine, 0, -1, 28})
         EXPECT_EQ(map.IdToLabel(id), "") << id;
 
     // Every labelled record type maps back to itself, except the shared offsets label.
@@ -51,9 +52,7 @@ void PrintTo(const IdentifyCase &c, std::ostream *os) { *os << c.what; }
 
 class IdentifyTest : public ::testing::TestWithParam<IdentifyCase> {};
 
-TEST_P(IdentifyTest, GivesTheId) {
-    EXPECT_EQ(IdentifyLine(GetParam().line), GetParam().id);
-}
+TEST_P(IdentifyTest, GivesTheId) { EXPECT_EQ(IdentifyLine(GetParam().line), GetParam().id); }
 
 const std::string kBlank60(60, ' ');
 
@@ -67,7 +66,8 @@ const IdentifyCase kIdentifyCases[] = {
     {"text after column 80", Labelled("", "END OF HEADER") + "trailing", atxIdEndOfHeader},
     {"line feed dropped", Labelled("", "END OF HEADER") + "\n", atxIdEndOfHeader},
     {"several line feeds dropped", kBlank60 + "COMMENT\n\n", atxIdComment},
-    {"carriage return beyond column 80", Labelled("", "END OF ANTENNA") + "\r\n", atxIdEndOfAntenna},
+    {"carriage return beyond column 80", Labelled("", "END OF ANTENNA") + "\r\n",
+     atxIdEndOfAntenna},
     {"carriage return inside the label", kBlank60 + "COMMENT\r\n", atxIdNone},
     {"offsets label", Labelled("      0.60", "NORTH / EAST / UP"), atxIdNorthEastUpLine},
     {"NOAZI row", "   NOAZI    0.00   -0.24", atxIdNoAziLine},
@@ -132,7 +132,8 @@ TEST(AntexRecord, IdentificationRecordFollowsEveryLine) {
 
 TEST(AntexRecord, SetLineFromPassesTheLineOn) {
     tAntexRecord probe;
-    ASSERT_TRUE(Read(probe, "   G02                                                      START OF FREQUENCY  "));
+    ASSERT_TRUE(Read(
+        probe, "   G02                                                      START OF FREQUENCY  "));
     ASSERT_EQ(probe.GetType(), atxIdStartOfFrequency);
     tAtxRecSOF start;
     EXPECT_TRUE(start.SetLineFrom(probe));
@@ -155,7 +156,7 @@ TEST(AntexRecord, RefusesALineOfAnotherKind) {
     } catch (tAtxError error) {
         EXPECT_EQ(error, atxWrongRecordType);
     }
-    EXPECT_EQ(start.GetFreqNo(), 7u);    // no field was read
+    EXPECT_EQ(start.GetFreqNo(), 7u);  // no field was read
     EXPECT_EQ(start.GetError(), atxNoError);
     EXPECT_EQ(std::string(start.GetLine()), end);  // but the line was copied
     EXPECT_EQ(start.GetType(), atxIdStartOfFrequency);
@@ -179,11 +180,17 @@ TEST(AntexRecord, AcceptedIds) {
         int shared = -1;
         switch (type) {
         case atxIdNominalNEU:
-        case atxIdNominalRMS: shared = atxIdNorthEastUpLine; break;
+        case atxIdNominalRMS:
+            shared = atxIdNorthEastUpLine;
+            break;
         case atxIdIndElvCorr:
-        case atxIdIndElvCorrRMS: shared = atxIdNoAziLine; break;
+        case atxIdIndElvCorrRMS:
+            shared = atxIdNoAziLine;
+            break;
         case atxIdAzElvCorr:
-        case atxIdAzElvCorrRMS: shared = atxIdAzimuthLine; break;
+        case atxIdAzElvCorrRMS:
+            shared = atxIdAzimuthLine;
+            break;
         }
         for (int id = 0; id <= 27; ++id)
             EXPECT_EQ(record->IsRecordType(id), id == type || id == shared) << type << " " << id;

@@ -47,10 +47,15 @@ TEST_F(ApiGuard, TracesTheFunctionAndWhatItCaught) {
     EXPECT_EQ(ThrowsAtxError(), -8);
     EXPECT_EQ(ThrowsSomethingElse(), -1);
     const std::string traced = Traced();
-    EXPECT_NE(traced.find("in File (tests/api/api_guard_test.cpp) in ThrowsRuntimeError: the grid went away"),
-              std::string::npos) << traced;
+    EXPECT_NE(
+        traced.find(
+            "in File (tests/api/api_guard_test.cpp) in ThrowsRuntimeError: the grid went away"),
+        std::string::npos)
+        << traced;
     EXPECT_NE(traced.find("in ThrowsAtxError: ANTEX record error 1"), std::string::npos) << traced;
-    EXPECT_NE(traced.find("in ThrowsSomethingElse: an exception of unknown type"), std::string::npos) << traced;
+    EXPECT_NE(traced.find("in ThrowsSomethingElse: an exception of unknown type"),
+              std::string::npos)
+        << traced;
 }
 
 TEST_F(ApiGuard, ABodyThatReturnsIsNotTraced) {

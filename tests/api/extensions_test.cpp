@@ -17,9 +17,9 @@ TEST(Version, OneVersionForTheHeaderTheLibraryAndTheProject) {
 }
 
 TEST(StatusText, EveryStatusHasWordsOfItsOwn) {
-    const int statuses[] = {ANT_OK,         ANT_END,          ANT_E_STATE,   ANT_E_ARGUMENT,
-                            ANT_E_ABSENT,   ANT_E_NO_GROUP,   ANT_E_NO_ANTENNA, ANT_E_METHOD,
-                            ANT_E_HEIGHT,   ANT_E_CALIBRATION, ANT_E_WRITE,  ANT_E_READ_ONLY,
+    const int statuses[] = {ANT_OK,       ANT_END,           ANT_E_STATE,      ANT_E_ARGUMENT,
+                            ANT_E_ABSENT, ANT_E_NO_GROUP,    ANT_E_NO_ANTENNA, ANT_E_METHOD,
+                            ANT_E_HEIGHT, ANT_E_CALIBRATION, ANT_E_WRITE,      ANT_E_READ_ONLY,
                             ANT_E_IN_USE};
     std::set<std::string> seen;
     for (int status : statuses) {

@@ -11,9 +11,9 @@
 
 #include <string>
 
+#include "gnssant.h"
 #include "platform/platform.h"
 #include "support/temp_folder.h"
-#include "gnssant.h"
 
 namespace {
 
@@ -62,9 +62,7 @@ public:
 #endif
     }
     int IsInitialized() { return get<StatusFunction>("ant_IsInitialized")(); }
-    int Initialize(const char *folder) {
-        return get<InitializeFunction>("ant_Initialize")(folder);
-    }
+    int Initialize(const char *folder) { return get<InitializeFunction>("ant_Initialize")(folder); }
     int IsCustomEnabled() { return get<StatusFunction>("ant_IsCustomINIEnabled")(); }
     void EnableCustom(int enable) { get<EnableFunction>("ant_EnableCustomINI")(enable); }
 
@@ -131,7 +129,7 @@ TEST_F(SharedObject, ADatabaseThatIsAFifoDoesNotHoldTheLoad) {
     ASSERT_EQ(mkfifo((libraryFolder + "/antenna.ini").c_str(), 0644), 0);
     LoadedLibrary library(libraryFolder);
     ASSERT_TRUE(library.loaded()) << library.error();
-    EXPECT_EQ(library.IsInitialized(), 1);   // an empty database
+    EXPECT_EQ(library.IsInitialized(), 1);  // an empty database
 #endif
 }
 

@@ -22,7 +22,7 @@ using antex_text::RmsBlock;
 
 namespace {
 
-const char kType[] = "TESTANT A       NONE";   // SCAN_A of the test database
+const char kType[] = "TESTANT A       NONE";  // SCAN_A of the test database
 
 // The blocks of a multi-GNSS calibration, each with its own values: G01 is 1,
 // E01 2, and so on.
@@ -77,7 +77,7 @@ std::vector<std::string> Blocks(const std::vector<std::string> &names, bool rmsA
 
 TEST_F(AntexBlocks, FirstBlocksNumberedOneAndTwoOfAMultiSystemEntry) {
     ASSERT_EQ(Scan(Blocks(kNames, false)), ANTEX_SCAN_LOADED);
-    ExpectValues(1, 6);   // G01 and G02
+    ExpectValues(1, 6);  // G01 and G02
 }
 
 TEST_F(AntexBlocks, RmsBlockAfterEachBlock) {

@@ -24,8 +24,8 @@ protected:
     int Scan(const std::string &file, const char *antenna, bool absolute = true) {
         corr_ReleasePhaseTableGrids(&table);
         // The scan fixtures live under antex/, the real files beside the database.
-        std::string path = file.rfind("scan_", 0) == 0 ? CalibrationData("antex/" + file)
-                                                       : CalibrationData(file);
+        std::string path =
+            file.rfind("scan_", 0) == 0 ? CalibrationData("antex/" + file) : CalibrationData(file);
         FILE *stream = plat_OpenText(path.c_str(), "r");
         EXPECT_NE(stream, nullptr) << path;
         if (stream == nullptr) return -100;
@@ -84,7 +84,8 @@ TEST_F(AntexScan, AzimuthRowsFillOneColumnEach) {
     // value = azimuth / 10 + zenith / 100; row 0 is zenith 10.
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 3; ++row) {
-            float expected = 12.0f * static_cast<float>(column) + static_cast<float>(10 - 5 * row) / 100.0f;
+            float expected =
+                12.0f * static_cast<float>(column) + static_cast<float>(10 - 5 * row) / 100.0f;
             EXPECT_FLOAT_EQ(L1(row, column), expected) << row << "," << column;
             EXPECT_FLOAT_EQ(L2(row, column), 100.0f + expected) << row << "," << column;
         }
@@ -122,8 +123,7 @@ TEST_F(AntexScan, WithoutAFrequencyCountOneBlockIsEnough) {
 }
 
 // Entries that are found but cannot be loaded.
-class FailingAntexScan : public AntexScan,
-                         public ::testing::WithParamInterface<const char *> {};
+class FailingAntexScan : public AntexScan, public ::testing::WithParamInterface<const char *> {};
 
 TEST_P(FailingAntexScan, GivesUpWithNoGridLeft) {
     EXPECT_EQ(Scan(GetParam(), "SCAN_A"), ANTEX_SCAN_FAILED);
@@ -132,12 +132,12 @@ TEST_P(FailingAntexScan, GivesUpWithNoGridLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FailingAntexScan,
-    ::testing::Values("scan_single_frequency.atx",   // one block, two declared
-                      "scan_missing_l2.atx",         // END OF ANTENNA before L2
-                      "scan_row_count.atx",          // NOAZI row shorter than the grid
-                      "scan_flat_zenith.atx",        // ZEN1 equal to ZEN2
-                      "scan_wrong_end.atx",          // END OF FREQUENCY of another block
-                      "scan_azimuth_order.atx"),     // azimuth rows out of order
+    ::testing::Values("scan_single_frequency.atx",  // one block, two declared
+                      "scan_missing_l2.atx",        // END OF ANTENNA before L2
+                      "scan_row_count.atx",         // NOAZI row shorter than the grid
+                      "scan_flat_zenith.atx",       // ZEN1 equal to ZEN2
+                      "scan_wrong_end.atx",         // END OF FREQUENCY of another block
+                      "scan_azimuth_order.atx"),    // azimuth rows out of order
     [](const ::testing::TestParamInfo<const char *> &param) {
         std::string name = param.param;
         return name.substr(5, name.size() - 9);

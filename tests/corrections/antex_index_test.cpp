@@ -63,11 +63,13 @@ struct Loaded {
 };
 
 bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
-    if (a.hasL2 != b.hasL2 || a.elevationMin != b.elevationMin || a.elevationMax != b.elevationMax ||
-        a.elevationStep != b.elevationStep || a.azimuthStep != b.azimuthStep ||
+    if (a.hasL2 != b.hasL2 || a.elevationMin != b.elevationMin ||
+        a.elevationMax != b.elevationMax || a.elevationStep != b.elevationStep ||
+        a.azimuthStep != b.azimuthStep ||
         std::memcmp(a.l1NominalOffset, b.l1NominalOffset, sizeof a.l1NominalOffset) != 0 ||
         std::memcmp(a.l2NominalOffset, b.l2NominalOffset, sizeof a.l2NominalOffset) != 0 ||
-        (a.l1Grid == nullptr) != (b.l1Grid == nullptr) || (a.l2Grid == nullptr) != (b.l2Grid == nullptr))
+        (a.l1Grid == nullptr) != (b.l1Grid == nullptr) ||
+        (a.l2Grid == nullptr) != (b.l2Grid == nullptr))
         return false;
     const size_t cells = static_cast<size_t>(corr_PhaseTableRows(a)) * corr_PhaseTableColumns(a);
     return (a.l1Grid == nullptr || std::memcmp(a.l1Grid, b.l1Grid, cells * sizeof(float)) == 0) &&
@@ -106,7 +108,7 @@ protected:
 
 TEST_F(AntexIndex, ManyAntennasOfOneFileInAnyOrder) {
     const std::string file = CalibrationData("igs05_excerpt.atx");
-    std::vector<const char *> antennas = {"TSADM",  "AOADMT", "TRMR8",  "ASH699L1",
+    std::vector<const char *> antennas = {"TSADM",  "AOADMT", "TRMR8",     "ASH699L1",
                                           "SCAN_A", "HXCGX",  "AERAT_SPKE"};
     std::sort(antennas.begin(), antennas.end());
     int orders = 0;
@@ -199,7 +201,7 @@ TEST_F(AntexIndex, AntennaNotInTheFileFallsBackToThePhaseTableReader) {
     AntPhaseTable loaded{};
     ASSERT_EQ(ant_ReadPhaseTable("GRID90", &loaded), 0);
     EXPECT_EQ(loaded.azimuthStep, 90);
-    ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);   // empties the cache, keeps the index
+    ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);  // empties the cache, keeps the index
     ASSERT_EQ(ant_ReadPhaseTable("GRID90", &loaded), 0);
     EXPECT_EQ(loaded.azimuthStep, 90);
     // An ANTEX file without the antenna is no phase table file either.
@@ -231,11 +233,11 @@ TEST_F(AntexIndex, DroppedWhenTheDatabaseIsReadAgain) {
     ASSERT_EQ(ant_ReadPhaseTable("TRMR8", &loaded), 0);
     EXPECT_EQ(corr_AntexIndexCount(), 1);
     char name[41];
-    ASSERT_EQ(ant_GetNameByType(105, name), 0);   // unchanged: the index stays
+    ASSERT_EQ(ant_GetNameByType(105, name), 0);  // unchanged: the index stays
     EXPECT_EQ(corr_AntexIndexCount(), 1);
 
     WriteFile(folder / "antenna.ini", ini + "\n; saved by another program\n");
-    ASSERT_EQ(ant_GetNameByType(105, name), 0);   // finds the change, builds again
+    ASSERT_EQ(ant_GetNameByType(105, name), 0);  // finds the change, builds again
     EXPECT_EQ(corr_AntexIndexCount(), 0);
     ASSERT_EQ(ant_ReadPhaseTable("TRMR8", &loaded), 0);
     EXPECT_EQ(corr_AntexIndexCount(), 1);

@@ -38,8 +38,9 @@ inline std::string Block(const std::string &name, double value) {
 // (azimuth rows under DAZI 0, a short NOAZI row, an offsets line that does
 // not read).
 inline std::string RmsBlock(const std::string &name) {
-    return Line("   " + name, "START OF FREQ RMS") + Line("      0.10      0.10", "NORTH / EAST / UP") +
-           "   NOAZI    0.01\n" + "     0.0    0.01    0.01    0.01\n" + Line("", "END OF ANTENNA") +
+    return Line("   " + name, "START OF FREQ RMS") +
+           Line("      0.10      0.10", "NORTH / EAST / UP") + "   NOAZI    0.01\n" +
+           "     0.0    0.01    0.01    0.01\n" + Line("", "END OF ANTENNA") +
            Line("   " + name, "END OF FREQ RMS");
 }
 
@@ -52,7 +53,8 @@ inline std::string Entry(const std::string &type, const std::vector<std::string>
     std::string entry = Line("", "START OF ANTENNA") + Line(type, "TYPE / SERIAL NO") +
                         Line("ROBOT               TEST                     1    01-JAN-20",
                              "METH / BY / # / DATE") +
-                        Line("     0.0", "DAZI") + Line("     0.0  10.0   5.0", "ZEN1 / ZEN2 / DZEN") +
+                        Line("     0.0", "DAZI") +
+                        Line("     0.0  10.0   5.0", "ZEN1 / ZEN2 / DZEN") +
                         Line(count, "# OF FREQUENCIES");
     for (const std::string &block : blocks) entry += block;
     return entry + Line("", "END OF ANTENNA");

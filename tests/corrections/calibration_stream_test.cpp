@@ -109,11 +109,16 @@ TEST(CalibrationStream, ViewsAreThePiecesOfReadLine) {
         const size_t size = 100 + next() % 40000;
         while (content.size() < size) {
             const unsigned pick = next() % 100;
-            if (pick < 8) content += '\n';
-            else if (pick < 11) content += "\r\n";
-            else if (pick < 12) content += '\r';
-            else if (pick < 13) content += std::string(next() % 1500, 'L');
-            else content += static_cast<char>('a' + pick % 26);
+            if (pick < 8)
+                content += '\n';
+            else if (pick < 11)
+                content += "\r\n";
+            else if (pick < 12)
+                content += '\r';
+            else if (pick < 13)
+                content += std::string(next() % 1500, 'L');
+            else
+                content += static_cast<char>('a' + pick % 26);
         }
         for (size_t capacity : {5u, 80u, 1024u}) {
             std::vector<unsigned long long> positions;
@@ -129,7 +134,8 @@ TEST(CalibrationStream, ViewsAreThePiecesOfReadLine) {
                 for (size_t j = k; j < views.size(); ++j) {
                     const char *text = from.ReadLineView(buffer.data(), capacity, n);
                     ASSERT_NE(text, nullptr);
-                    ASSERT_EQ(std::string(text, static_cast<size_t>(n)), views[j]) << round << " " << j;
+                    ASSERT_EQ(std::string(text, static_cast<size_t>(n)), views[j])
+                        << round << " " << j;
                 }
                 EXPECT_EQ(from.ReadLineView(buffer.data(), capacity, n), nullptr);
                 std::fclose(file);

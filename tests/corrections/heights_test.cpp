@@ -6,10 +6,10 @@
 #include <string>
 
 #include "corrections/heights.h"
-#include "database/methods.h"
 #include "database/catalogue_fixture.h"
-#include "support/method_record.h"
+#include "database/methods.h"
 #include "gnssant.h"
+#include "support/method_record.h"
 
 namespace {
 
@@ -27,13 +27,13 @@ TEST_F(Heights, ReadsMethodsWithTheirDescriptions) {
     EXPECT_EQ(method.slantOffset, 0.0);
     EXPECT_STREQ(method.description, "Slant, q is zero at 0.25");
 
-    ASSERT_EQ(ant_GetAntennaMethod("hgt", 7, &method), 0);   // sections ignore case
+    ASSERT_EQ(ant_GetAntennaMethod("hgt", 7, &method), 0);  // sections ignore case
     EXPECT_STREQ(method.description, "  padded and quoted  ");
 
-    ASSERT_EQ(ant_GetAntennaMethod("HGT", 6, &method), 0);   // quotes that do not pair
+    ASSERT_EQ(ant_GetAntennaMethod("HGT", 6, &method), 0);  // quotes that do not pair
     EXPECT_STREQ(method.description, "'mixed quotes\"");
 
-    ASSERT_EQ(ant_GetAntennaMethod("HGT", 9, &method), 0);   // atof of each field
+    ASSERT_EQ(ant_GetAntennaMethod("HGT", 9, &method), 0);  // atof of each field
     EXPECT_EQ(method.radius, 0.0);
     EXPECT_EQ(method.verticalOffset, 0.5);
     EXPECT_EQ(method.slantOffset, -0.25);
@@ -62,8 +62,8 @@ TEST_F(Heights, MalformedAndUndefinedMethods) {
     EXPECT_EQ(ant_GetAntennaMethod("HGT", 4, &method), ANT_E_METHOD);
     EXPECT_EQ(method.radius, 0.1);
     EXPECT_EQ(method.verticalOffset, 0.0);
-    EXPECT_EQ(ant_GetAntennaMethod("HGT", 5, &method), ANT_E_METHOD);    // "none"
-    EXPECT_EQ(ant_GetAntennaMethod("HGT", 10, &method), ANT_E_METHOD);   // missing
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 5, &method), ANT_E_METHOD);   // "none"
+    EXPECT_EQ(ant_GetAntennaMethod("HGT", 10, &method), ANT_E_METHOD);  // missing
     EXPECT_EQ(ant_GetAntennaMethod("NOPE", 0, &method), ANT_E_NO_ANTENNA);
     // Method -1: the cleared record, for an existing antenna only.
     method.radius = 9.0;
@@ -79,13 +79,13 @@ TEST_F(Heights, ReductionByName) {
         int status;
         double result;
     } cases[] = {
-        {1.5, 0, 0, 1.625},                 // vertical, v = 0.125
-        {-1.0, 0, 0, -0.875},               // vertical: the sign is not tested
-        {0.25, 1, 0, 0.125},                // r = 0.25: q = 0 is accepted
-        {0.125, 1, -7, 0.125},              // q < 0
-        {-1.0, 2, -7, -1.0},                // negative measured height
-        {1.0, 2, 0, 0.8 + 0.125},           // r = 0.6: sqrt(1 - 0.36)
-        {-2.0, -1, 0, -2.0},                // no method
+        {1.5, 0, 0, 1.625},        // vertical, v = 0.125
+        {-1.0, 0, 0, -0.875},      // vertical: the sign is not tested
+        {0.25, 1, 0, 0.125},       // r = 0.25: q = 0 is accepted
+        {0.125, 1, -7, 0.125},     // q < 0
+        {-1.0, 2, -7, -1.0},       // negative measured height
+        {1.0, 2, 0, 0.8 + 0.125},  // r = 0.6: sqrt(1 - 0.36)
+        {-2.0, -1, 0, -2.0},       // no method
         {2.0, 7, 0, std::sqrt(2.05 * 2.05 - 0.01) + 0.02},
     };
     for (const Case &c : cases) {
@@ -109,7 +109,7 @@ TEST_F(Heights, ReductionByTypeAndCode) {
     double result = 0.0;
     EXPECT_EQ(ant_CorrectAntHeightByType(1.5, &result, 1, 0), 0);
     EXPECT_DOUBLE_EQ(result, 1.625);
-    EXPECT_EQ(ant_CorrectAntHeightByCode(0.25, &result, "hG", 1), 0);   // codes ignore case
+    EXPECT_EQ(ant_CorrectAntHeightByCode(0.25, &result, "hG", 1), 0);  // codes ignore case
     EXPECT_DOUBLE_EQ(result, 0.125);
     // Unknown type or code: the measured height comes back with -5.
     EXPECT_EQ(ant_CorrectAntHeightByType(1.5, &result, 2, 0), ANT_E_NO_ANTENNA);
@@ -123,7 +123,7 @@ TEST(HostMethod, CorrectDoesNotRejectNegativeHeights) {
     double result = 0.0;
     EXPECT_EQ(ant_Correct(-1.0, &result, &wide), 0);
     EXPECT_NEAR(result, 0.8 + 0.125, 1e-12);
-    EXPECT_EQ(ant_Correct(0.5, &result, &wide), ANT_E_HEIGHT);   // slant shorter than the radius
+    EXPECT_EQ(ant_Correct(0.5, &result, &wide), ANT_E_HEIGHT);  // slant shorter than the radius
     EXPECT_EQ(result, 0.5);
     const AntMethod vertical = Method(0.0, 0.125, 0.0);
     EXPECT_EQ(ant_Correct(-1.0, &result, &vertical), 0);

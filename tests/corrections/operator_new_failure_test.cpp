@@ -21,12 +21,14 @@ struct LoadedValues {
                   table.l2NominalOffset[0], table.l2NominalOffset[1], table.l2NominalOffset[2]},
           layout{table.elevationMin, table.elevationMax, table.elevationStep, table.azimuthStep,
                  static_cast<int16_t>(table.hasL2)} {
-        const size_t cells = static_cast<size_t>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
+        const size_t cells =
+            static_cast<size_t>(corr_PhaseTableRows(table)) * corr_PhaseTableColumns(table);
         if (table.l1Grid != nullptr) l1.assign(table.l1Grid, table.l1Grid + cells);
         if (table.l2Grid != nullptr) l2.assign(table.l2Grid, table.l2Grid + cells);
     }
     bool operator==(const LoadedValues &other) const {
-        return offsets == other.offsets && layout == other.layout && l1 == other.l1 && l2 == other.l2;
+        return offsets == other.offsets && layout == other.layout && l1 == other.l1 &&
+               l2 == other.l2;
     }
     std::vector<float> offsets;
     std::vector<int16_t> layout;
@@ -41,7 +43,7 @@ TEST_F(CalibrationWithoutMemory, EachFailingNewFailsTheLoadCleanly) {
         ASSERT_EQ(ant_ReadPhaseTable(antenna, &table), 0);
         const LoadedValues whole(table);
         const long failures = test_EachNewFails(
-            [] { ASSERT_EQ(ant_SetAntennaModel("IFE"), 0); },   // empties the cache
+            [] { ASSERT_EQ(ant_SetAntennaModel("IFE"), 0); },  // empties the cache
             [&] { return ant_ReadPhaseTable(antenna, &table); },
             [&](int status, long n) {
                 if (status == 0) {

@@ -26,7 +26,7 @@ TEST_F(PhaseCorrections, NominalOffsetsInMetres) {
     struct Case {
         const char *antenna;
         int8_t frequency;
-        double north, east, up;   // millimetres
+        double north, east, up;  // millimetres
     } cases[] = {
         {"TSADM", 1, 2.30, 3.14, 253.74},
         {"TSADM", 2, 0.70, 3.58, 283.66},
@@ -37,7 +37,7 @@ TEST_F(PhaseCorrections, NominalOffsetsInMetres) {
         {"HXCGX", 1, -0.03, 0.00, 210.06},
         {"HXCGX", 2, -0.04, -0.22, 216.89},
         {"OFFSONLY", 1, 1.5, -0.4, 62.3},
-        {"OFFSONLY", 2, 0.0, 0.0, 0.0},   // no L2: zero, and no failure
+        {"OFFSONLY", 2, 0.0, 0.0, 0.0},  // no L2: zero, and no failure
     };
     for (const Case &c : cases) {
         double neu[3] = {9, 9, 9};
@@ -107,13 +107,13 @@ TEST_F(PhaseCorrections, AzimuthDependentGridPointsAndBetween) {
         {42.5, 2.5, 1, (-8.43 + -8.42 + -8.63 + -8.62) / 4},
         // between 355 degrees and the 360-degree row of the file
         {0.0, 357.5, 1, (14.20 + 14.25) / 2},
-        {0.0, 725.0, 1, 14.33},            // 725 is 5
-        {0.0, -5.0, 1, 14.20},             // -5 is 355
+        {0.0, 725.0, 1, 14.33},  // 725 is 5
+        {0.0, -5.0, 1, 14.20},   // -5 is 355
         {0.0, -362.5, 1, (14.20 + 14.25) / 2},
         // elevations beyond the zenith and below the horizon
-        {100.0, 0.0, 1, -1.01},            // 80 degrees
-        {370.0, 0.0, 1, 4.48},             // 10 degrees
-        {-100.0, 0.0, 1, 14.25},           // -80, clamped to the lowest row
+        {100.0, 0.0, 1, -1.01},   // 80 degrees
+        {370.0, 0.0, 1, 4.48},    // 10 degrees
+        {-100.0, 0.0, 1, 14.25},  // -80, clamped to the lowest row
         {-5.0, 5.0, 1, 14.33},
     };
     for (const auto &c : cases)
@@ -127,7 +127,7 @@ TEST_F(PhaseCorrections, ElevationOnlyGridIgnoresTheAzimuth) {
     EXPECT_NEAR(Correction("TSADM", 45.0, 123.0), -5.00 * kMm, kTolerance);
     EXPECT_NEAR(Correction("TSADM", 42.5, 0.0), (-5.00 + -4.54) / 2 * kMm, kTolerance);
     EXPECT_NEAR(Correction("TSADM", 10.0, 0.0), 10.79 * kMm, kTolerance);
-    EXPECT_NEAR(Correction("TSADM", 3.0, 0.0), 10.79 * kMm, kTolerance);   // clamped
+    EXPECT_NEAR(Correction("TSADM", 3.0, 0.0), 10.79 * kMm, kTolerance);  // clamped
     EXPECT_NEAR(Correction("TSADM", 90.0, 0.0), 0.0, kTolerance);
     EXPECT_NEAR(Correction("TSADM", 85.0, 0.0, 2), -0.03 * kMm, kTolerance);
 }

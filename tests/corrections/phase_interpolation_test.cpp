@@ -37,17 +37,15 @@ TEST(PhaseInterpolation, GridPointsAndMidpoints) {
     struct Case {
         double elevation, azimuth, expected;
     } cases[] = {
-        {10.0, 15.0, 10.015},     // a grid point
-        {12.5, 15.0, 12.515},     // between two rows
-        {10.0, 17.5, 10.0175},    // between two columns
-        {12.5, 17.5, 12.5175},    // both
-        {100.0, 0.0, 80.0},       // beyond the zenith: 80 on the far side
-        {-100.0, 0.0, -80.0},
-        {370.0, 0.0, 10.0},
-        {-370.0, 0.0, -10.0},
-        {190.0, 0.0, -10.0},      // 190 - 360 = -170, folded to -10
-        {0.0, 725.0, 0.005},      // 725 is 5
-        {0.0, -90.0, 0.270},      // a negative azimuth is brought into 0 to 360
+        {10.0, 15.0, 10.015},   // a grid point
+        {12.5, 15.0, 12.515},   // between two rows
+        {10.0, 17.5, 10.0175},  // between two columns
+        {12.5, 17.5, 12.5175},  // both
+        {100.0, 0.0, 80.0},     // beyond the zenith: 80 on the far side
+        {-100.0, 0.0, -80.0},  {370.0, 0.0, 10.0},
+        {-370.0, 0.0, -10.0},  {190.0, 0.0, -10.0},  // 190 - 360 = -170, folded to -10
+        {0.0, 725.0, 0.005},                         // 725 is 5
+        {0.0, -90.0, 0.270},                         // a negative azimuth is brought into 0 to 360
         {0.0, 360.0, 0.0},
     };
     for (const Case &c : cases)
@@ -76,13 +74,13 @@ TEST(PhaseInterpolation, ClampsToTheGridWithoutExtrapolating) {
 TEST(PhaseInterpolation, OddStepsStayInsideTheGrid) {
     // Steps that do not divide the range: the bracketing rows and columns
     // are kept inside the grid (the sanitizers check the reads).
-    LinearGrid elevation(0, 84, 7, 7);   // 13 rows, 52 columns (the last at 357)
+    LinearGrid elevation(0, 84, 7, 7);  // 13 rows, 52 columns (the last at 357)
     EXPECT_NEAR(elevation.At(84.0, 358.0), 84.357, 1e-3);
     EXPECT_NEAR(elevation.At(90.0, 359.9), 84.357, 1e-3);
     AntPhaseTable table{};
     table.elevationMin = 0;
     table.elevationMax = 90;
-    table.elevationStep = 7;   // 90 is no multiple of 7: 13 rows, up to 84
+    table.elevationStep = 7;  // 90 is no multiple of 7: 13 rows, up to 84
     table.azimuthStep = 0;
     std::vector<float> values(corr_PhaseTableRows(table), 1.0f);
     EXPECT_NEAR(corr_InterpolatePhaseVariation(table, values.data(), 89.0, 0.0), 0.001, 1e-9);

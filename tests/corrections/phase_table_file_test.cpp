@@ -99,8 +99,10 @@ TEST_F(PhaseTableFile, AzimuthGridRepeatsTheFirstBlockAt360) {
         ASSERT_EQ(corr_PhaseTableColumns(table), 5);
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {
-                EXPECT_EQ(L1(row, column), 100.0f * static_cast<float>(column) + 10.0f * static_cast<float>(row));
-                EXPECT_EQ(L2(row, column), 1000.0f + 100.0f * static_cast<float>(column) + 10.0f * static_cast<float>(row));
+                EXPECT_EQ(L1(row, column),
+                          100.0f * static_cast<float>(column) + 10.0f * static_cast<float>(row));
+                EXPECT_EQ(L2(row, column), 1000.0f + 100.0f * static_cast<float>(column) +
+                                               10.0f * static_cast<float>(row));
             }
             EXPECT_EQ(L1(row, 4), L1(row, 0));
             EXPECT_EQ(L2(row, 4), L2(row, 0));
@@ -158,11 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         "bad_azimuth_step_negative.tbl", "bad_az_blank.tbl", "bad_az_not_zero.tbl",
         "bad_elevation_without_azimuth.tbl", "bad_azimuth_without_elevation.tbl",
         // data
-        "bad_value_eleven_characters.tbl", "bad_minus_inside_value.tbl",
-        "bad_letter_in_data.tbl", "bad_az_after_digits.tbl", "bad_az_line_prefix.tbl",
-        "bad_az_line_not_digits.tbl", "bad_az_line_at_end_of_file.tbl",
-        "bad_azimuth_jump.tbl", "bad_block_incomplete.tbl", "bad_block_for_360.tbl",
-        "bad_last_block_not_270.tbl", "bad_too_many_values.tbl",
+        "bad_value_eleven_characters.tbl", "bad_minus_inside_value.tbl", "bad_letter_in_data.tbl",
+        "bad_az_after_digits.tbl", "bad_az_line_prefix.tbl", "bad_az_line_not_digits.tbl",
+        "bad_az_line_at_end_of_file.tbl", "bad_azimuth_jump.tbl", "bad_block_incomplete.tbl",
+        "bad_block_for_360.tbl", "bad_last_block_not_270.tbl", "bad_too_many_values.tbl",
         "bad_l2_block_incomplete.tbl", "bad_end_of_file_mark_in_data.tbl"),
     [](const ::testing::TestParamInfo<const char *> &param) {
         std::string name = param.param;
@@ -204,8 +205,8 @@ TEST_F(GeneratedPhaseTableFile, FiveDegreeGridHas73Columns) {
     ASSERT_EQ(Read(Write(355)), 0);
     EXPECT_EQ(corr_PhaseTableRows(table), 19);
     ASSERT_EQ(corr_PhaseTableColumns(table), 73);
-    EXPECT_EQ(L1(2, 3), 152.0f);     // elevation 10, azimuth 15
-    EXPECT_EQ(L2(18, 71), -3568.0f); // elevation 90, azimuth 355
+    EXPECT_EQ(L1(2, 3), 152.0f);      // elevation 10, azimuth 15
+    EXPECT_EQ(L2(18, 71), -3568.0f);  // elevation 90, azimuth 355
     for (int row = 0; row < 19; ++row) EXPECT_EQ(L1(row, 72), L1(row, 0));
 }
 

@@ -19,16 +19,14 @@ TEST(PhaseTableLayout, RowsAndColumns) {
         int16_t lowest, highest, step, azimuthStep;
         int rows, columns;
     } cases[] = {
-        {0, 90, 5, 5, 19, 73},
-        {0, 90, 5, 0, 19, 1},
-        {80, 90, 5, 0, 3, 1},
-        {-10, 90, 5, 90, 21, 5},
-        {0, 0, 0, 0, 1, 1},   // no grid
+        {0, 90, 5, 5, 19, 73},   {0, 90, 5, 0, 19, 1}, {80, 90, 5, 0, 3, 1},
+        {-10, 90, 5, 90, 21, 5}, {0, 0, 0, 0, 1, 1},  // no grid
         {0, 90, 5, 7, 19, 52},
     };
     for (const Case &c : cases) {
         AntPhaseTable table = Shape(c.lowest, c.highest, c.step, c.azimuthStep);
-        EXPECT_EQ(corr_PhaseTableRows(table), c.rows) << c.lowest << " " << c.highest << " " << c.step;
+        EXPECT_EQ(corr_PhaseTableRows(table), c.rows)
+            << c.lowest << " " << c.highest << " " << c.step;
         EXPECT_EQ(corr_PhaseTableColumns(table), c.columns) << c.azimuthStep;
     }
 }

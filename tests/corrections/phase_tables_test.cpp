@@ -10,14 +10,14 @@
 #include <fstream>
 #include <string>
 
-#include "database/calibration_file.h"
 #include "corrections/calibration_fixture.h"
-#include "platform/failure_injection.h"
-#include "state/phase_cache.h"
 #include "corrections/phase_table_record.h"
+#include "database/calibration_file.h"
+#include "diagnostics/log.h"
+#include "platform/failure_injection.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
-#include "diagnostics/log.h"
+#include "state/phase_cache.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -97,9 +97,12 @@ TEST_F(PhaseTables, AFailedLoadLeavesItsStepInTheTrace) {
     ut_CloseLog();
     const std::string traced = ReadFile(log);
     ut_ResetLog();
-    EXPECT_NE(traced.find("calibration of NOFILE: calibration key: no file named in the active set"),
-              std::string::npos) << traced;
-    EXPECT_NE(traced.find("calibration of MISSINGFILE: file: cannot be found or opened"), std::string::npos)
+    EXPECT_NE(
+        traced.find("calibration of NOFILE: calibration key: no file named in the active set"),
+        std::string::npos)
+        << traced;
+    EXPECT_NE(traced.find("calibration of MISSINGFILE: file: cannot be found or opened"),
+              std::string::npos)
         << traced;
 }
 
@@ -107,7 +110,8 @@ TEST_F(PhaseTables, AFailedLoadLeavesItsStepInTheTrace) {
 // hold the read for ever, a link to /dev/zero would never end.
 TEST_F(PhaseTables, AFileThatIsNoRegularFileCannotBeOpened) {
 #if defined(_WIN32)
-    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX's; device names on Windows: AttributeWriting.ACalibrationFileNameThatNamesNoRegularFileDoesNotOpen";
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX's; device names on Windows: "
+                    "AttributeWriting.ACalibrationFileNameThatNamesNoRegularFileDoesNotOpen";
 #else
     TempFolder folder;
     ScopedEnv calibrationFolder("GNSSANT_PCV_DIR", folder.path().c_str());
@@ -134,7 +138,7 @@ TEST_F(PhaseTables, FileTheAntexScanRejectsIsReadAsPhaseTableFile) {
     AntPhaseTable table{};
     ASSERT_EQ(ant_ReadPhaseTable("GRID90", &table), 0);
     EXPECT_EQ(table.azimuthStep, 90);
-    EXPECT_EQ(table.l1Grid[1 * 5 + 2], 210.0f);   // elevation 30, azimuth 180
+    EXPECT_EQ(table.l1Grid[1 * 5 + 2], 210.0f);  // elevation 30, azimuth 180
     EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 60.0f);
 }
 
@@ -192,7 +196,7 @@ TEST_F(PhaseTables, OnlyTheModelIFEAsksForAbsoluteCalibrations) {
 TEST_F(PhaseTables, UnknownModelKeepsTheSetAndTheCache) {
     AntPhaseTable before{}, after{};
     ASSERT_EQ(ant_ReadPhaseTable("AOADMT", &before), 0);
-    EXPECT_EQ(ant_SetAntennaModel("ife"), ANT_E_ABSENT);   // case matters
+    EXPECT_EQ(ant_SetAntennaModel("ife"), ANT_E_ABSENT);  // case matters
     EXPECT_EQ(ant_SetAntennaModel("NONE"), ANT_E_ABSENT);
     char model[21];
     ASSERT_EQ(ant_GetAntennaModel(model), 0);
@@ -249,7 +253,7 @@ TEST_F(PhaseTables, AllocationFailureLeavesNoGridBehind) {
     // Fail each allocation of a first load in turn: the grids, the cache entry.
     bool failedSome = false;
     for (long which = 1; which <= 12; ++which) {
-        ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);   // empties the cache
+        ASSERT_EQ(ant_SetAntennaModel("IFE"), 0);  // empties the cache
         AntPhaseTable table = Garbage();
         plat_FailAllocation(which);
         int status = ant_ReadPhaseTable("AOADMT", &table);
@@ -345,7 +349,8 @@ TEST_F(CalibrationFolders, PathBeyond259CharactersCountsAsMissing) {
     std::string database =
         "[AntennaGroup]\nGroup1=G\n[G]\nAnt1=LONG\n"
         "[PhaseCorrTables]\nActive=Set1\nSet1=REL,PCV_REL\n"
-        "[LONG]\nType=1\nPCV_REL=" + name + "\n";
+        "[LONG]\nType=1\nPCV_REL=" +
+        name + "\n";
     Write(folder / "antenna.ini", database);
     CopyFixture("tables/offsets_only.tbl", folder / name);
     ASSERT_LT((folder / "antenna.ini").string().size(), 260u);

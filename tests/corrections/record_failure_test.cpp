@@ -56,7 +56,7 @@ TEST_F(RecordFailure, LoadFailsWithMinus8AndCachesNothing) {
         int status = ant_ReadPhaseTable("AOADMT", &table);
         bool reached = test_StopFailingNew();
         if (!reached) {
-            EXPECT_EQ(status, 0) << which;   // the load needed fewer line buffers
+            EXPECT_EQ(status, 0) << which;  // the load needed fewer line buffers
             break;
         }
         ++failures;

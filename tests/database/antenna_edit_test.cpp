@@ -24,7 +24,7 @@ const char *kAlphaSection =
     "MeasMethod3=0.10000,0.02000,0.05000,\"Slant to the notch\"\n\n";
 
 TEST_F(AntennaEditing, ANewAntennaTakesTheNextTypeCode) {
-    EXPECT_EQ(ant_CreateAntenna("OMEGA"), 58);   // the highest type code is 57
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), 58);  // the highest type code is 57
     EXPECT_EQ(Text(), Original() + "\n[OMEGA]\nName=OMEGA\nType=58\n");
     char name[41];
     ASSERT_EQ(ant_GetNameByType(58, name), 0);
@@ -38,8 +38,8 @@ TEST_F(AntennaEditing, ANewAntennaTakesTheNextTypeCode) {
 TEST_F(AntennaEditing, ALongNameIsCutForTheSectionButWrittenWholeAsTheName) {
     const char *name = "AN-ANTENNA-NAME-THAT-IS-LONGER-THAN-FORTY-CHARACTERS";
     EXPECT_EQ(ant_CreateAntenna(name), 58);
-    EXPECT_EQ(Text(), Original() + "\n[AN-ANTENNA-NAME-THAT-IS-LONGER-THAN-FORT]\nName=" +
-                          name + "\nType=58\n");
+    EXPECT_EQ(Text(), Original() + "\n[AN-ANTENNA-NAME-THAT-IS-LONGER-THAN-FORT]\nName=" + name +
+                          "\nType=58\n");
 }
 
 TEST_F(AntennaEditing, AnExistingAntennaIsNotCreatedAgain) {
@@ -79,9 +79,9 @@ TEST_F(AntennaEditing, DeletingAnAntennaRemovesItsEntriesItsSectionAndItsIndexEn
     EXPECT_EQ(ant_GetTypeByCode("AL"), ANT_E_NO_ANTENNA);
     int16_t type = 0, dcid = 110;
     EXPECT_EQ(ant_MapTypeAlias(&type, &dcid, 1), 0);
-    EXPECT_EQ(type, 110);   // no antenna has the DCID any more: it maps to itself
+    EXPECT_EQ(type, 110);  // no antenna has the DCID any more: it maps to itself
     EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA           NONE", name), ANT_E_NO_ANTENNA);
-    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA", name), ANT_E_NO_ANTENNA);   // the second form too
+    EXPECT_EQ(ant_GetAntennaByRinexName("ALPHA", name), ANT_E_NO_ANTENNA);  // the second form too
     int16_t origin = 5;
     EXPECT_EQ(ant_GetAntennaAttribute("ALPHA", ANT_ATTR_ORIGIN, &origin), ANT_E_NO_ANTENNA);
 }
@@ -128,10 +128,10 @@ TEST_F(AntennaEditing, DeletingAnAntennaThatDoesNotExistChangesNothing) {
 }
 
 TEST_F(AntennaEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
-    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);  // read-only also for root
     EXPECT_EQ(ant_CreateAntenna("OMEGA"), ANT_E_WRITE);
     char name[41];
-    EXPECT_EQ(ant_GetNameByType(58, name), ANT_E_NO_ANTENNA);   // the new type code was taken back
+    EXPECT_EQ(ant_GetNameByType(58, name), ANT_E_NO_ANTENNA);  // the new type code was taken back
     EXPECT_EQ(ant_DeleteAntenna("ALPHA"), ANT_E_WRITE);
     ExpectUnchanged();
 }
@@ -142,7 +142,7 @@ TEST_F(AntennaEditing, ATypeIndexWithoutMemoryUndoesTheNewAntenna) {
     plat_FailAllocation(0);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(Text().find("[OMEGA]"), std::string::npos);
-    EXPECT_EQ(ant_CreateAntenna("OMEGA"), 58);   // the type code was given back
+    EXPECT_EQ(ant_CreateAntenna("OMEGA"), 58);  // the type code was given back
 }
 
 TEST_F(AntennaEditing, ASaveThatFailsPartWayLeavesTheFileByteForByte) {

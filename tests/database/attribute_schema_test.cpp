@@ -67,12 +67,16 @@ TEST(AttributeInfo, KindsOfTheHeaderAndItsArgumentChecks) {
         int32_t width;
     };
     const Row rows[] = {
-        {ANT_ATTR_NAME, "", ANT_KIND_TEXT, 40},           {ANT_ATTR_CHAR_CODE, "CharCode", ANT_KIND_TEXT, 2},
-        {ANT_ATTR_DCID, "DCID", ANT_KIND_INT16, 0},       {ANT_ATTR_PHASE_FILE, "", ANT_KIND_TEXT, 40},
+        {ANT_ATTR_NAME, "", ANT_KIND_TEXT, 40},
+        {ANT_ATTR_CHAR_CODE, "CharCode", ANT_KIND_TEXT, 2},
+        {ANT_ATTR_DCID, "DCID", ANT_KIND_INT16, 0},
+        {ANT_ATTR_PHASE_FILE, "", ANT_KIND_TEXT, 40},
         {ANT_ATTR_RINEX_NAME, "RINEXName", ANT_KIND_TEXT, 20},
-        {ANT_ATTR_PHASE_PATH, "", ANT_KIND_TEXT, 259},    {ANT_ATTR_ORIGIN, "", ANT_KIND_INT16, 0},
+        {ANT_ATTR_PHASE_PATH, "", ANT_KIND_TEXT, 259},
+        {ANT_ATTR_ORIGIN, "", ANT_KIND_INT16, 0},
         {ANT_ATTR_L5_CAPABLE, "L5Capable", ANT_KIND_INT32, 0},
-        {ANT_ATTR_IGS_DOME, "IGSDome", ANT_KIND_TEXT, 4}, {ANT_ATTR_ADD_DATE, "AddDate", ANT_KIND_TEXT, 10},
+        {ANT_ATTR_IGS_DOME, "IGSDome", ANT_KIND_TEXT, 4},
+        {ANT_ATTR_ADD_DATE, "AddDate", ANT_KIND_TEXT, 10},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.attribute);

@@ -35,7 +35,7 @@ std::string Get(const char *antenna, uint32_t attribute) {
     return value;
 }
 
-const std::string kLong = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";   // 46 characters
+const std::string kLong = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ";  // 46 characters
 
 TEST_F(AttributeWriting, TextAttributesAreCutToTheirWidths) {
     struct Case {
@@ -126,7 +126,8 @@ TEST_F(AttributeWriting, ACalibrationFileNameThatNamesNoRegularFileDoesNotOpen) 
     ASSERT_EQ(symlink("/dev/zero", (Folder() / "zero.tbl").c_str()), 0);
     for (const char *name : {"", "tables", ".", "fifo.tbl", "zero.tbl"}) {
 #endif
-        EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, name), ANT_E_CALIBRATION) << '"' << name << '"';
+        EXPECT_EQ(SetText("DELTA", ANT_ATTR_PHASE_FILE, name), ANT_E_CALIBRATION)
+            << '"' << name << '"';
         EXPECT_NE(Text().find(std::string("PhaseCorrTable=") + name + "\n"), std::string::npos);
     }
 }
@@ -218,9 +219,10 @@ TEST_F(AttributeWriting, TextsWithLineBreaksAreRefusedBeforeAnythingIsWritten) {
     } cases[] = {
         {ANT_ATTR_DISPLAY_NAME, "Two\nlines"}, {ANT_ATTR_MANUFACTURER, "Maker\r"},
         {ANT_ATTR_CHAR_CODE, "A\n"},           {ANT_ATTR_PHASE_FILE, "file\n.tbl"},
-        {ANT_ATTR_RINEX_NAME, "NAME\nNONE"},  {ANT_ATTR_ADD_DATE, "2024\n01-01"},
+        {ANT_ATTR_RINEX_NAME, "NAME\nNONE"},   {ANT_ATTR_ADD_DATE, "2024\n01-01"},
     };
-    for (const Case &c : cases) EXPECT_EQ(SetText("ALPHA", c.attribute, c.text), ANT_E_ARGUMENT) << c.attribute;
+    for (const Case &c : cases)
+        EXPECT_EQ(SetText("ALPHA", c.attribute, c.text), ANT_E_ARGUMENT) << c.attribute;
     EXPECT_EQ(SetText("AL\nPHA", ANT_ATTR_DISPLAY_NAME, "x"), ANT_E_ARGUMENT);
     // A line break past the width is cut away before the write.
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_IGS_DOME, "LEIS\nX"), 0);
@@ -228,10 +230,10 @@ TEST_F(AttributeWriting, TextsWithLineBreaksAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(AttributeWriting, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
-    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);  // read-only also for root
     EXPECT_EQ(SetText("ALPHA", ANT_ATTR_MANUFACTURER, "Maker"), ANT_E_WRITE);
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_CHAR_CODE, "DX"), ANT_E_WRITE);
-    EXPECT_EQ(ant_GetTypeByCode("DE"), 30);   // the index follows the file, not the failed write
+    EXPECT_EQ(ant_GetTypeByCode("DE"), 30);  // the index follows the file, not the failed write
     EXPECT_EQ(ant_GetTypeByCode("DX"), ANT_E_NO_ANTENNA);
     EXPECT_EQ(SetText("DELTA", ANT_ATTR_RINEX_NAME, "DELTA"), ANT_E_WRITE);
     char name[41];
@@ -260,7 +262,7 @@ TEST_F(AttributeWriting, AnIndexWithoutMemoryRefusesTheNewNameOrCode) {
     char name[41];
     EXPECT_EQ(ant_GetAntennaByRinexName("DELTA", name), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_GetTypeByCode("DX"), ANT_E_NO_ANTENNA);
-    EXPECT_EQ(ant_GetTypeByCode("DE"), 30);   // the former code is back in the index
+    EXPECT_EQ(ant_GetTypeByCode("DE"), 30);  // the former code is back in the index
 }
 
 TEST_F(AttributeWriting, WritingNeedsAnInitialisedLibraryAndArguments) {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "support/native_path.h"
 #include "database/catalogue_fixture.h"
 #include "gnssant.h"
+#include "support/native_path.h"
 
 namespace {
 
@@ -34,15 +34,15 @@ TEST_F(SingleDatabase, TextAttributesDeliverKeysCutToTheirWidthsOrDefaults) {
         const char *expected;
     } cases[] = {
         {"CHOKE1", ANT_ATTR_NAME, "CHOKE1"},
-        {"choke1", ANT_ATTR_NAME, "choke1"},   // the caller's name, not the section's
+        {"choke1", ANT_ATTR_NAME, "choke1"},  // the caller's name, not the section's
         {"CHOKE1", ANT_ATTR_DISPLAY_NAME, "Choke ring one"},
-        {"ZEPHYR", ANT_ATTR_DISPLAY_NAME, "ZEPHYR"},   // missing Name: the antenna name
+        {"ZEPHYR", ANT_ATTR_DISPLAY_NAME, "ZEPHYR"},  // missing Name: the antenna name
         {"CHOKE1", ANT_ATTR_MANUFACTURER, "Maker A"},
         {"ZEPHYR", ANT_ATTR_MANUFACTURER, ""},
         {"CHOKE1", ANT_ATTR_CLASS, "Geodetic"},
         {"CHOKE1", ANT_ATTR_PART_NUMBER, "PN-0001"},
-        {"CHOKE1", ANT_ATTR_CHAR_CODE, "CH"},          // three characters read as two
-        {"CHOKE1", ANT_ATTR_RINEX_NAME, "CHOKE1          NONE"},   // the first of three
+        {"CHOKE1", ANT_ATTR_CHAR_CODE, "CH"},                     // three characters read as two
+        {"CHOKE1", ANT_ATTR_RINEX_NAME, "CHOKE1          NONE"},  // the first of three
         {"CHOKE1", ANT_ATTR_DC_NAME, "Choke DC"},
         {"ZEPHYR", ANT_ATTR_DC_NAME, "ZEPHYR"},
         {"CHOKE1", ANT_ATTR_GRAPHICS_FILE, "choke1.png"},
@@ -63,7 +63,7 @@ TEST_F(SingleDatabase, NumericAttributesAreLow16BitsAndMissingLeavesTheBuffer) {
         int status;
         int16_t value;
     } cases[] = {
-        {"CHOKE1", ANT_ATTR_DCID, 0, 5},   // 65536 + 5
+        {"CHOKE1", ANT_ATTR_DCID, 0, 5},  // 65536 + 5
         {"CHOKE1", ANT_ATTR_TYPE, 0, 10},
         {"CHOKE1", ANT_ATTR_RINEX_METHOD, 0, 1},
         {"CHOKE1", ANT_ATTR_FREQ, 0, 2},
@@ -87,10 +87,10 @@ TEST_F(SingleDatabase, FlagsAreSetWhenTheLow16BitsAreNotZero) {
         int status;
         int32_t value;
     } cases[] = {
-        {"CHOKE1", ANT_ATTR_L5_CAPABLE, 0, 0},   // 65536
-        {"CHOKE1", ANT_ATTR_W_CAPABLE, 0, 1},    // -1
-        {"CHOKE1", ANT_ATTR_LOW_VOLTAGE, 0, 0},  // letters
-        {"ZEPHYR", ANT_ATTR_L5_CAPABLE, -3, 77}, // missing: buffer unchanged
+        {"CHOKE1", ANT_ATTR_L5_CAPABLE, 0, 0},    // 65536
+        {"CHOKE1", ANT_ATTR_W_CAPABLE, 0, 1},     // -1
+        {"CHOKE1", ANT_ATTR_LOW_VOLTAGE, 0, 0},   // letters
+        {"ZEPHYR", ANT_ATTR_L5_CAPABLE, -3, 77},  // missing: buffer unchanged
     };
     for (const Case &c : cases) {
         int32_t value = 77;
@@ -104,7 +104,7 @@ TEST_F(SingleDatabase, BlankFileNamesGiveMinusThree) {
     EXPECT_EQ(Text("QUOTED", ANT_ATTR_GRAPHICS_FILE, -3), "");
     EXPECT_EQ(Text("QUOTED", ANT_ATTR_PHASE_PATH, -3), "");
     EXPECT_EQ(Text("QUOTED", ANT_ATTR_GRAPHICS_PATH, -3), "");
-    EXPECT_EQ(Text("SLANTY", ANT_ATTR_PHASE_FILE, -3), "");   // key missing
+    EXPECT_EQ(Text("SLANTY", ANT_ATTR_PHASE_FILE, -3), "");  // key missing
 }
 
 TEST_F(SingleDatabase, PathsAreFormedInTheFolderOfTheDatabase) {
@@ -118,7 +118,7 @@ TEST_F(SingleDatabase, RinexNameCursorDeliversEveryLineInFileOrder) {
     EXPECT_EQ(Text("CHOKE1", ANT_ATTR_RINEX_NEXT), "CHOKE1ALT");
     EXPECT_EQ(Text("CHOKE1", ANT_ATTR_RINEX_NEXT), "CHOKE1THIRD     SCIS");
     Text("CHOKE1", ANT_ATTR_RINEX_NEXT, -3);
-    Text("ZEPHYR", ANT_ATTR_RINEX_FIRST, -3);   // no RINEXName at all
+    Text("ZEPHYR", ANT_ATTR_RINEX_FIRST, -3);  // no RINEXName at all
 }
 
 TEST_F(SingleDatabase, RinexNameCursorFollowsTheAntennaNamedAtTheStart) {
@@ -152,7 +152,8 @@ TEST_F(SingleDatabase, OriginIsKnownOnlyForIndexedAntennas) {
     EXPECT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_ORIGIN, &origin), 0);
     EXPECT_EQ(origin, 0);
     origin = 9;
-    EXPECT_EQ(ant_GetAntennaAttribute("LONER", ANT_ATTR_ORIGIN, &origin), ANT_E_ABSENT);   // in no group
+    EXPECT_EQ(ant_GetAntennaAttribute("LONER", ANT_ATTR_ORIGIN, &origin),
+              ANT_E_ABSENT);  // in no group
     EXPECT_EQ(origin, 0);
 }
 
@@ -169,10 +170,10 @@ TEST_F(SingleDatabase, GroupAttributes) {
     EXPECT_EQ(ant_GetGroupAttribute("Geodetic", ANT_GROUP_ATTR_NAME, name), 0);
     EXPECT_STREQ(name, "Geodetic antennas");
     EXPECT_EQ(ant_GetGroupAttribute("rover", ANT_GROUP_ATTR_NAME, name), 0);
-    EXPECT_STREQ(name, "rover");   // no Name key: the group name as given
+    EXPECT_STREQ(name, "rover");  // no Name key: the group name as given
     int16_t readOnly = 5;
     EXPECT_EQ(ant_GetGroupAttribute("Rover", ANT_GROUP_ATTR_READ_ONLY, &readOnly), 0);
-    EXPECT_EQ(readOnly, 16);   // 0x10
+    EXPECT_EQ(readOnly, 16);  // 0x10
     EXPECT_EQ(ant_GetGroupAttribute("Geodetic", ANT_GROUP_ATTR_READ_ONLY, &readOnly), 0);
     EXPECT_EQ(readOnly, 0);
     EXPECT_EQ(ant_GetGroupAttribute("Geodetic", 2, &readOnly), ANT_E_ARGUMENT);

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "support/native_path.h"
 #include "database/catalogue_fixture.h"
+#include "gnssant.h"
 #include "profile/profile.h"
 #include "support/as_nobody.h"
-#include "gnssant.h"
+#include "support/native_path.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST(DatabaseInfo, BothDatabasesAreReadDirectly) {
     EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_LANGUAGE), "Deutsch");
     EXPECT_EQ(Info(ANT_FILE_ATTR_COMMENT), "Main database");
     EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_COMMENT), "Custom database");
-    EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_PATH), NativePath(CatalogueData("pair/custom") + "/antenna.ini"));
+    EXPECT_EQ(Info(ANT_FILE_ATTR_CUSTOM_PATH),
+              NativePath(CatalogueData("pair/custom") + "/antenna.ini"));
 }
 
 TEST(DatabaseInfo, CustomDatabaseSwitchedOff) {
@@ -105,13 +106,13 @@ TEST(ReadOnly, FollowsTheWriteBitsOfTheCurrentDatabase) {
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     CatalogueSession session(folder.path());
     ASSERT_EQ(session.status(), 0);
-    EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // also for root: no write bit
+    EXPECT_EQ(ant_DatabaseReadOnly(), 1);  // also for root: no write bit
     ASSERT_EQ(chmod(file.c_str(), 0644), 0);
     EXPECT_EQ(ant_DatabaseReadOnly(), 0);
     ASSERT_EQ(unlink(file.c_str()), 0);
-    EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // a file that is not there cannot be written
+    EXPECT_EQ(ant_DatabaseReadOnly(), 1);  // a file that is not there cannot be written
     ant_Uninitialize();
-    EXPECT_EQ(ant_DatabaseReadOnly(), 1);   // not initialised
+    EXPECT_EQ(ant_DatabaseReadOnly(), 1);  // not initialised
 }
 
 // Every edit saves through a new file in the database's folder: a writable
@@ -160,7 +161,7 @@ TEST(ReadOnly, TheCurrentDatabaseIsTheOneLastSelected) {
     CopyFixture(customFolder, "pair/custom");
     ASSERT_EQ(chmod((customFolder / "antenna.ini").c_str(), 0444), 0);
     CatalogueSession session(mainFolder.path(), customFolder.path());
-    EXPECT_EQ(ant_DatabaseReadOnly(), 0);   // the main database after initialisation
+    EXPECT_EQ(ant_DatabaseReadOnly(), 0);  // the main database after initialisation
     char name[41];
     ASSERT_EQ(ant_GetAntennaAttribute("CUSTANT", ANT_ATTR_DISPLAY_NAME, name), 0);
     EXPECT_EQ(ant_DatabaseReadOnly(), 1);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "database/catalogue_fixture.h"
-#include "state/library.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "state/library.h"
 #include "support/test_data.h"
 
 inline std::string EditingData(const std::string &name) { return TestData("editing/" + name); }
@@ -28,11 +28,11 @@ protected:
     // file of the fixture beside it).
     void Open(const std::string &text) {
         session_.reset();
-        prof_ReleaseCache();   // the store would keep serving the former text
+        prof_ReleaseCache();  // the store would keep serving the former text
         WriteFile(path_, text);
         WriteFile(folder_ / "alpha.tbl", ReadFile(EditingData("alpha.tbl")));
         original_ = text;
-        g_lib.highestType = 0;   // as in a fresh process: the scan sets it
+        g_lib.highestType = 0;  // as in a fresh process: the scan sets it
         session_ = std::make_unique<CatalogueSession>(folder_.path());
         ASSERT_EQ(session_->status(), 0);
     }

@@ -67,11 +67,12 @@ const std::vector<Operation> &Operations() {
         {"delete method", [] { return ant_DeleteMethod("ALPHA", 1); }},
         {"delete group", [] { return ant_DeleteAntennaGroup("Geodetic"); }},
         {"create group", [] { return ant_CreateAntennaGroup("Brand new"); }},
-        {"set attribute", [] {
-             return ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Someone else");
-         }},
-        {"set a longer value", [] {
-             return ant_SetAntennaAttribute("ALPHA", ANT_ATTR_DISPLAY_NAME, "Alpha with a longer name");
+        {"set attribute",
+         [] { return ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Someone else"); }},
+        {"set a longer value",
+         [] {
+             return ant_SetAntennaAttribute("ALPHA", ANT_ATTR_DISPLAY_NAME,
+                                            "Alpha with a longer name");
          }},
     };
     return operations;
@@ -187,7 +188,7 @@ TEST_F(EditSession, AChangedDatabaseEmptiesThePhaseTableCache) {
     ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "ALPHA", 1), 0);
     EXPECT_NEAR(neu[2], 0.0623, 1e-6) << "served from the cache, no database read";
     char name[41];
-    ASSERT_EQ(ant_GetNameByType(10, name), 0);   // compares, finds the change, builds again
+    ASSERT_EQ(ant_GetNameByType(10, name), 0);  // compares, finds the change, builds again
     ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "ALPHA", 1), 0);
     EXPECT_NEAR(neu[2], 0.0701, 1e-6);
 }
@@ -231,7 +232,8 @@ TEST_F(EditSession, TwoProcessesSeeAndKeepEachOthersSaves) {
 #else
     ASSERT_EQ(Reading().find("Someone"), std::string::npos);
     int child = InChild([] {
-        if (ant_SetAntennaAttribute("BETA", ANT_ATTR_DISPLAY_NAME, "Renamed elsewhere") != 0) return 1;
+        if (ant_SetAntennaAttribute("BETA", ANT_ATTR_DISPLAY_NAME, "Renamed elsewhere") != 0)
+            return 1;
         if (ant_CreateAntennaGroup("From the other") != 0) return 2;
         return ant_CreateAntenna("OTHERANT") > 0 ? 0 : 3;
     });
@@ -300,7 +302,8 @@ TEST_F(EditSession, ManyProcessesEditingAtOnceLoseNothing) {
     // The last value each process wrote to its antenna and key stays where
     // no other process wrote after it; one of them is there for each.
     std::string text = Text();
-    for (const char *key : {"PartNumber=P", "Class=P"}) EXPECT_NE(text.find(key), std::string::npos);
+    for (const char *key : {"PartNumber=P", "Class=P"})
+        EXPECT_NE(text.find(key), std::string::npos);
     EXPECT_NE(text.find("[EPSILON]"), std::string::npos) << "the rest of the file is whole";
     ant_Uninitialize();
     ASSERT_EQ(ant_Initialize(Folder().path().c_str()), 0);

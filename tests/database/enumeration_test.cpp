@@ -35,7 +35,7 @@ std::vector<Delivered> Entries(const char *group) {
         int status = ant_GetNextAntennaEntry(group, &cursor, &entry);
         if (status == 1) break;
         steps.push_back({status, status == 0 ? entry.name : ""});
-        if (status == -3 && entry.name[0] == '\0') break;   // a group without entries
+        if (status == -3 && entry.name[0] == '\0') break;  // a group without entries
     }
     return steps;
 }
@@ -44,7 +44,7 @@ std::vector<int> Slots(const AntNextEntry &entry) {
     return std::vector<int>(entry.methods, entry.methods + 10);
 }
 
-const int N = -1;   // an empty method slot
+const int N = -1;  // an empty method slot
 
 class OneDatabase : public ::testing::Test {
 protected:
@@ -81,10 +81,10 @@ TEST_F(OneDatabase, EntryMethodListsAndDefaults) {
     EXPECT_EQ(Slots(entry), (std::vector<int>{0, 1, N, N, N, N, N, N, N, N}));
     EXPECT_EQ(entry.defaultMethod, -1);
 
-    entry = Find("Geodetic", "QUOTED");   // blanks and quotes around the name
+    entry = Find("Geodetic", "QUOTED");  // blanks and quotes around the name
     EXPECT_EQ(Slots(entry), (std::vector<int>{0, N, N, N, N, N, N, N, N, N}));
 
-    entry = Find("Geodetic", "SLANTY");   // more than ten numbers: the first ten
+    entry = Find("Geodetic", "SLANTY");  // more than ten numbers: the first ten
     EXPECT_EQ(Slots(entry), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(entry.defaultMethod, 2);
 }
@@ -98,7 +98,7 @@ TEST_F(OneDatabase, DefaultItemMustFollowTheCommaDirectly) {
     entry = Find("Rover", "ROVER2");
     EXPECT_EQ(Slots(entry), (std::vector<int>{1, N, N, N, N, N, N, N, N, N}));
     EXPECT_EQ(entry.defaultMethod, -1);
-    entry = Find("Rover", "ROVER3");   // the word in any case
+    entry = Find("Rover", "ROVER3");  // the word in any case
     EXPECT_EQ(entry.defaultMethod, 4);
 }
 
@@ -107,13 +107,13 @@ TEST_F(OneDatabase, ReadFailuresAreReturnedAndTheCursorMovesOn) {
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].status, 0);
     EXPECT_EQ(steps[0].name, "GOOD");
-    EXPECT_EQ(steps[1].status, -3);   // NOTYPE: Type "none"
+    EXPECT_EQ(steps[1].status, -3);  // NOTYPE: Type "none"
     EXPECT_EQ(steps[2].status, 0);
     EXPECT_EQ(steps[2].name, "AFTER");
 
     steps = Entries("Ghosts");
     ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[0].status, -5);   // GHOST has no section
+    EXPECT_EQ(steps[0].status, -5);  // GHOST has no section
     EXPECT_EQ(steps[1].name, "CHOKE1");
 }
 
@@ -153,7 +153,7 @@ TEST_F(OneDatabase, EntryStepsLeaveTheRinexNameCursorAlone) {
     ASSERT_EQ(ant_GetAntennaAttribute("CHOKE1", ANT_ATTR_RINEX_FIRST, rinex), 0);
     uint16_t cursor = 12;
     AntNextEntry entry;
-    ASSERT_EQ(ant_GetNextAntennaEntry(nullptr, &cursor, &entry), 0);   // ZEPHYR: no list
+    ASSERT_EQ(ant_GetNextAntennaEntry(nullptr, &cursor, &entry), 0);  // ZEPHYR: no list
     EXPECT_EQ(Slots(entry), (std::vector<int>{0, 1, N, N, N, N, N, N, N, N}));
     cursor = 0;
     ASSERT_EQ(ant_GetNextAntennaEntry("Geodetic", &cursor, &entry), 0);
@@ -189,7 +189,7 @@ TEST_F(TwoDatabases, EachGroupOnceInThePassOfItsOrigin) {
     EXPECT_STREQ(name, "CustomOnly");
     ASSERT_EQ(ant_GetNextAntennaGroup(&cursor, name), 0);
     EXPECT_STREQ(name, "MainOnly");
-    EXPECT_EQ(cursor, 0x8002);   // the main pass, its second key
+    EXPECT_EQ(cursor, 0x8002);  // the main pass, its second key
     EXPECT_EQ(ant_GetNextAntennaGroup(&cursor, name), 1);
 }
 
@@ -198,9 +198,9 @@ TEST_F(TwoDatabases, EntriesOfASharedGroupComeFromBothFiles) {
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[0].name, "BOTH");
     EXPECT_EQ(steps[1].name, "CUSTANT");
-    EXPECT_EQ(steps[2].name, "MAINANT");   // BOTH is not delivered again from the main file
+    EXPECT_EQ(steps[2].name, "MAINANT");  // BOTH is not delivered again from the main file
 
-    steps = Entries("MainOnly");   // no such section in the custom file
+    steps = Entries("MainOnly");  // no such section in the custom file
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].name, "MAINANT2");
 

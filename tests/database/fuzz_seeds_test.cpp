@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "../../fuzz/edit_sequence_exercise.h"
-#include "support/temp_folder.h"
 #include "support/fuzz_seeds.h"
+#include "support/temp_folder.h"
 
 namespace {
 

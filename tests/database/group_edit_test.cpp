@@ -51,28 +51,30 @@ TEST_F(GroupEditing, GroupNamesThatWouldNotReadBackAreRefused) {
     const char *refused[] = {
         "",
         "   ",
-        "Bad]Name",                                     // the header ends at "]"
+        "Bad]Name",  // the header ends at "]"
         "Two\nLines",
         "Carriage\rReturn",
-        "none",                                         // would end the list of groups
-        " Lead",                                        // Group%d values are trimmed
+        "none",   // would end the list of groups
+        " Lead",  // Group%d values are trimmed
         "Trail\t",
-        "\"Quoted\"",                                   // and unquoted
-        "A group name of forty-one characters long",   // Group%d reads 40
+        "\"Quoted\"",                                 // and unquoted
+        "A group name of forty-one characters long",  // Group%d reads 40
     };
-    for (const char *name : refused) EXPECT_EQ(ant_CreateAntennaGroup(name), ANT_E_ARGUMENT) << name;
+    for (const char *name : refused)
+        EXPECT_EQ(ant_CreateAntennaGroup(name), ANT_E_ARGUMENT) << name;
     ExpectUnchanged();
 }
 
 TEST_F(GroupEditing, DeletingTheSecondOfFourGroupsMovesTheLaterOnesDown) {
     EXPECT_EQ(ant_DeleteAntennaGroup("rover"), 0);
-    EXPECT_EQ(Text(), Edited({
-                          {"Group2=Rover\nGroup3=Factory\nGroup4=Spare\n",
-                           "Group2=Factory\nGroup3=Spare\n"},
-                          {"[Rover]\nName=Rover antennas\nAnt1=BETA,0,1,default=0\n"
-                           "Ant2=ALPHA,2,3,default=3\nAnt3=DELTA\n\n",
-                           ""},
-                      }));
+    EXPECT_EQ(
+        Text(),
+        Edited({
+            {"Group2=Rover\nGroup3=Factory\nGroup4=Spare\n", "Group2=Factory\nGroup3=Spare\n"},
+            {"[Rover]\nName=Rover antennas\nAnt1=BETA,0,1,default=0\n"
+             "Ant2=ALPHA,2,3,default=3\nAnt3=DELTA\n\n",
+             ""},
+        }));
     // The antennas the group listed keep their sections.
     char name[41];
     EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_DISPLAY_NAME, name), 0);
@@ -139,11 +141,13 @@ TEST_F(GroupEditing, EntriesThatWouldNotReadBackAreRefused) {
         {"blanks at the end are trimmed", Entry("ALPHA ", {}, -1)},
         {"enclosing quotes are removed", Entry("\"ALPHA\"", {}, -1)},
         {"more than 159 characters",
-         Entry("AN-ANTENNA-NAME-OF-FORTY-CHARACTERS-LONG", {2000000000, 2000000001, 2000000002, 2000000003, 2000000004, 2000000005,
-                         2000000006, 2000000007, 2000000008, 2000000009},
+         Entry("AN-ANTENNA-NAME-OF-FORTY-CHARACTERS-LONG",
+               {2000000000, 2000000001, 2000000002, 2000000003, 2000000004, 2000000005, 2000000006,
+                2000000007, 2000000008, 2000000009},
                2000000009)},
     };
-    for (Case &c : cases) EXPECT_EQ(ant_UpdateGroupEntry("Rover", &c.entry), ANT_E_ARGUMENT) << c.why;
+    for (Case &c : cases)
+        EXPECT_EQ(ant_UpdateGroupEntry("Rover", &c.entry), ANT_E_ARGUMENT) << c.why;
     EXPECT_EQ(ant_UpdateGroupEntry("Bad\nGroup", &cases[0].entry), ANT_E_ARGUMENT);
     ExpectUnchanged();
 }
@@ -152,13 +156,13 @@ TEST_F(GroupEditing, AnEntryOfExactly159CharactersIsWrittenAndReadBack) {
     // 33 + 10 * 11 + 16 = 159 characters.
     const char *name = "AN-ANTENNA-NAME-OF-33-CHARACTERS.";
     ASSERT_EQ(std::strlen(name), 33u);
-    AntNextEntry entry =
-        Entry(name, {1000000000, 1000000001, 1000000002, 1000000003, 1000000004, 1000000005,
-                     1000000006, 1000000007, 1000000008, 1000000009},
-              1000000009);
+    AntNextEntry entry = Entry(name,
+                               {1000000000, 1000000001, 1000000002, 1000000003, 1000000004,
+                                1000000005, 1000000006, 1000000007, 1000000008, 1000000009},
+                               1000000009);
     // 33 + 110 + ",default=1000000009" (19) = 162: one digit too many for the default.
     EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), ANT_E_ARGUMENT);
-    entry.name[30] = '\0';   // 30 + 110 + 19 = 159
+    entry.name[30] = '\0';  // 30 + 110 + 19 = 159
     EXPECT_EQ(ant_UpdateGroupEntry("Spare", &entry), 0);
     std::string text = Text();
     size_t at = text.find("Ant1=", text.find("[Spare]"));
@@ -183,15 +187,17 @@ TEST_F(GroupEditing, RemovingAnAntennaTheGroupDoesNotListChangesNothing) {
 TEST_F(GroupEditing, AnAntennaListedTwiceIsRemovedEntirely) {
     // A hand-edited group may list an antenna twice; after its removal the
     // group must not list it any more.
-    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A\nAnt2=B\nAnt3=a,0,default=0\nAnt4=C\n\n"
-         "[A]\nType=1\n\n[B]\nType=2\n\n[C]\nType=3\n");
+    Open(
+        "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A\nAnt2=B\nAnt3=a,0,default=0\nAnt4=C\n\n"
+        "[A]\nType=1\n\n[B]\nType=2\n\n[C]\nType=3\n");
     EXPECT_EQ(ant_RemoveAntennaFromGroup("G", "A"), 0);
-    EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=B\nAnt2=C\n\n"
-                      "[A]\nType=1\n\n[B]\nType=2\n\n[C]\nType=3\n");
+    EXPECT_EQ(Text(),
+              "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=B\nAnt2=C\n\n"
+              "[A]\nType=1\n\n[B]\nType=2\n\n[C]\nType=3\n");
 }
 
 TEST_F(GroupEditing, AReadOnlyDatabaseIsRefusedAndLeftAsItWas) {
-    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);   // read-only also for root
+    ASSERT_EQ(chmod(Path().c_str(), 0444), 0);  // read-only also for root
     // Each refused write is still held by the store's cache, so every call
     // here edits something the ones before did not touch.
     EXPECT_EQ(ant_CreateAntennaGroup("Survey"), ANT_E_WRITE);

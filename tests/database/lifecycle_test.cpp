@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "state/keyed_table.h"
 #include "database/lifecycle.h"
-#include "state/library.h"
 #include "diagnostics/log.h"
 #include "gnssant.h"
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
-#include "support/temp_folder.h"
 #include "profile/profile.h"
+#include "state/keyed_table.h"
+#include "state/library.h"
 #include "support/native_path.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST_F(Lifecycle, FolderWithoutADatabaseFails) {
 // would read without end.
 TEST_F(Lifecycle, ADatabaseThatIsNoRegularFileReadsEmpty) {
 #if defined(_WIN32)
-    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX's; on Windows the store's reads open disk files only (ProfileDevices)";
+    GTEST_SKIP() << "FIFOs and /dev/zero are POSIX's; on Windows the store's reads open disk files "
+                    "only (ProfileDevices)";
 #else
     const std::string path = emptyFolder + "/antenna.ini";
     for (bool fifo : {true, false}) {
@@ -97,7 +98,8 @@ TEST_F(Lifecycle, ADatabaseThatIsNoRegularFileReadsEmpty) {
         ASSERT_EQ(ant_Initialize(emptyFolder.c_str()), 0);
         uint16_t cursor = 0;
         char group[41];
-        EXPECT_EQ(ant_GetNextAntennaGroup(&cursor, group), ANT_E_ABSENT);   // no group list, as in an empty file
+        EXPECT_EQ(ant_GetNextAntennaGroup(&cursor, group),
+                  ANT_E_ABSENT);  // no group list, as in an empty file
         EXPECT_EQ(ant_DatabaseReadOnly(), 1);
         EXPECT_EQ(ant_CreateAntennaGroup("Added"), ANT_E_WRITE);
         ant_Uninitialize();
@@ -119,7 +121,7 @@ TEST_F(Lifecycle, RelativeFolderIsStoredAbsolute) {
     EXPECT_EQ(std::string(g_lib.databasePath[0]), mainPath);
     ScopedCurrentFolder elsewhere(emptyFolder);
     EXPECT_EQ(ant_Initialize(nullptr), 0);
-    EXPECT_EQ(ant_Initialize("main"), ANT_E_STATE);   // relative to the new current folder
+    EXPECT_EQ(ant_Initialize("main"), ANT_E_STATE);  // relative to the new current folder
 }
 
 // A path of 259 characters fits; one more and there is no database.
@@ -154,7 +156,7 @@ TEST_F(Lifecycle, CustomDatabaseFromItsVariable) {
 
     ant_EnableCustomINI(0);
     EXPECT_EQ(ant_IsCustomINIEnabled(), 0);
-    EXPECT_EQ(g_lib.databaseCount, 2);   // only the next initialisation sees it
+    EXPECT_EQ(g_lib.databaseCount, 2);  // only the next initialisation sees it
     ASSERT_EQ(ant_Initialize(nullptr), 0);
     EXPECT_EQ(g_lib.databaseCount, 1);
     ant_EnableCustomINI(5);
@@ -176,7 +178,8 @@ TEST_F(Lifecycle, CustomDatabaseCountsOnlyWhenItsFileExists) {
         ScopedEnv custom("GNSSANT_CUSTOM_DIR", "rel");
         ASSERT_EQ(ant_Initialize(mainFolder.c_str()), 0);
         EXPECT_EQ(g_lib.databaseCount, 2);
-        EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + NativeSeparators("/antenna.ini"));
+        EXPECT_EQ(std::string(g_lib.databasePath[1]),
+                  customFolder + NativeSeparators("/antenna.ini"));
     }
     {
         ScopedEnv custom("GNSSANT_CUSTOM_DIR", nullptr);
@@ -202,10 +205,11 @@ TEST_F(Lifecycle, SelectingTheDatabaseOfAnAntenna) {
     ASSERT_EQ(ant_Initialize(mainFolder.c_str()), 0);
     ASSERT_EQ(g_lib.databaseCount, 2);
     int32_t customIndex = 1, mainIndex = 0;
-    ASSERT_EQ(ktab_Insert(g_lib.antennaOrigin, "CUSTOM ANT", &customIndex, sizeof customIndex,
-                          nullptr), 0);
-    ASSERT_EQ(ktab_Insert(g_lib.antennaOrigin, "MAIN ANT", &mainIndex, sizeof mainIndex,
-                          nullptr), 0);
+    ASSERT_EQ(
+        ktab_Insert(g_lib.antennaOrigin, "CUSTOM ANT", &customIndex, sizeof customIndex, nullptr),
+        0);
+    ASSERT_EQ(ktab_Insert(g_lib.antennaOrigin, "MAIN ANT", &mainIndex, sizeof mainIndex, nullptr),
+              0);
 
     EXPECT_EQ(SelectAntennaDatabase("custom ant"), 1);
     EXPECT_EQ(std::string(g_lib.currentDatabase), customPath);
@@ -239,7 +243,7 @@ TEST_F(Lifecycle, UninitializeClearsTheStateAndKeepsPathsFlagAndHighestType) {
     EXPECT_EQ(ant_IsCustomINIEnabled(), 0);
     EXPECT_EQ(std::string(g_lib.databasePath[0]), mainPath);
     EXPECT_EQ(std::string(g_lib.databasePath[1]), customFolder + NativeSeparators("/antenna.ini"));
-    ant_Uninitialize();   // twice is harmless
+    ant_Uninitialize();  // twice is harmless
     g_lib.highestType = 0;
 }
 

@@ -25,8 +25,8 @@ TEST_F(Lookups, NameByType) {
 }
 
 TEST_F(Lookups, TypeByCodeIgnoresCase) {
-    EXPECT_EQ(ant_GetTypeByCode("ch"), 10);   // stored as CH (CharCode=CHx)
-    EXPECT_EQ(ant_GetTypeByCode("ZE"), 12);   // stored as ze
+    EXPECT_EQ(ant_GetTypeByCode("ch"), 10);  // stored as CH (CharCode=CHx)
+    EXPECT_EQ(ant_GetTypeByCode("ZE"), 12);  // stored as ze
     EXPECT_EQ(ant_GetTypeByCode("QQ"), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_GetTypeByCode(""), ANT_E_NO_ANTENNA);
 }
@@ -37,13 +37,12 @@ TEST_F(Lookups, MapTypeAliasMapsUnknownNumbersToThemselves) {
         int status;
         int16_t typeAfter, dcidAfter;
     } cases[] = {
-        {0, 5, 1, 0, 10, 5},       // DCID 5 (65541) is CHOKE1 of type 10
-        {0, 7, 1, 0, 12, 7},       // ZEPHYR
-        {0, 777, 1, 0, 777, 777},  // no antenna has DCID 777
-        {10, 0, 2, 0, 10, 5},
-        {13, 0, 2, 0, 13, 13},     // QUOTED has no DCID
-        {99, 0, 2, 0, 99, 99},     // no such type
-        {3, 4, 3, -2, 3, 4},       // another direction: nothing changes
+        {0, 5, 1, 0, 10, 5},                              // DCID 5 (65541) is CHOKE1 of type 10
+        {0, 7, 1, 0, 12, 7},                              // ZEPHYR
+        {0, 777, 1, 0, 777, 777},                         // no antenna has DCID 777
+        {10, 0, 2, 0, 10, 5},     {13, 0, 2, 0, 13, 13},  // QUOTED has no DCID
+        {99, 0, 2, 0, 99, 99},                            // no such type
+        {3, 4, 3, -2, 3, 4},                              // another direction: nothing changes
         {3, 4, 0, -2, 3, 4},
     };
     for (const Case &c : cases) {
@@ -81,7 +80,7 @@ TEST_F(Lookups, DescriptorReadsAnUnterminatedNameWithinItsField) {
     EXPECT_EQ(std::string(entry->name), std::string(40, 'A'));
 
     std::memset(entry.get(), 'A', sizeof *entry);
-    std::memcpy(entry->name, "ZEPHYR", 6);   // a name followed by no terminator
+    std::memcpy(entry->name, "ZEPHYR", 6);  // a name followed by no terminator
     std::memset(entry->name + 6, ' ', sizeof entry->name - 6);
     EXPECT_EQ(ant_GetDescriptor("Geodetic", ANT_ATTR_NAME, entry.get()), ANT_E_NO_ANTENNA);
 }
@@ -95,7 +94,7 @@ TEST_F(Lookups, DescriptorByTypeAmongAllAntennas) {
     EXPECT_EQ(entry.methods[0], 0);
     EXPECT_EQ(entry.methods[1], 1);
 
-    entry.type = 0x10000 + 12;   // only the low 16 bits count
+    entry.type = 0x10000 + 12;  // only the low 16 bits count
     EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_TYPE, &entry), 0);
     EXPECT_STREQ(entry.name, "ZEPHYR");
 
@@ -104,7 +103,7 @@ TEST_F(Lookups, DescriptorByTypeAmongAllAntennas) {
     entry.type = 12;
     EXPECT_EQ(ant_GetDescriptor("Rover", ANT_ATTR_TYPE, &entry), ANT_E_NO_ANTENNA);
     EXPECT_EQ(entry.type, 12);
-    entry.type = 99;   // no antenna has it
+    entry.type = 99;  // no antenna has it
     EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_TYPE, &entry), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_GetDescriptor(nullptr, ANT_ATTR_CHAR_CODE, &entry), ANT_E_ARGUMENT);
 }
@@ -112,7 +111,8 @@ TEST_F(Lookups, DescriptorByTypeAmongAllAntennas) {
 TEST_F(Lookups, DescriptorSearchStopsAtAnUnreadableEntry) {
     AntNextEntry entry = {};
     std::strcpy(entry.name, "AFTER");
-    EXPECT_EQ(ant_GetDescriptor("Broken", ANT_ATTR_NAME, &entry), ANT_E_ABSENT);   // NOTYPE comes first
+    EXPECT_EQ(ant_GetDescriptor("Broken", ANT_ATTR_NAME, &entry),
+              ANT_E_ABSENT);  // NOTYPE comes first
     EXPECT_STREQ(entry.name, "AFTER");
     std::strcpy(entry.name, "GOOD");
     EXPECT_EQ(ant_GetDescriptor("Broken", ANT_ATTR_NAME, &entry), 0);
@@ -120,7 +120,7 @@ TEST_F(Lookups, DescriptorSearchStopsAtAnUnreadableEntry) {
 
 TEST_F(Lookups, RinexNameToAntennaAndCode) {
     char name[41];
-    EXPECT_EQ(ant_GetAntennaByRinexName("choke1", name), 0);   // model without NONE
+    EXPECT_EQ(ant_GetAntennaByRinexName("choke1", name), 0);  // model without NONE
     EXPECT_STREQ(name, "CHOKE1");
     EXPECT_EQ(ant_GetAntennaByRinexName("CHOKE1ALT       NONE", name), 0);
     EXPECT_EQ(ant_GetAntennaByRinexName("CHOKE1THIRD     SCIS", name), 0);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "database/edit_fixture.h"
-#include "support/method_record.h"
 #include "gnssant.h"
+#include "support/method_record.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TEST_F(MethodEditing, AMethodThatAReadOnlyGroupListsIsProtected) {
     ExpectUnchanged();
     // Not listed by the read-only group: free to change.
     EXPECT_EQ(ant_CheckMethod("GAMMA", 1), 0);
-    EXPECT_EQ(ant_CheckMethod("ALPHA", 2), 0);   // the group does not list ALPHA
+    EXPECT_EQ(ant_CheckMethod("ALPHA", 2), 0);  // the group does not list ALPHA
     EXPECT_EQ(ant_CheckMethod("GAMMA", 3), ANT_E_METHOD);
     EXPECT_EQ(ant_CheckMethod("NOBODY", 0), ANT_E_NO_ANTENNA);
 }
@@ -89,19 +89,18 @@ TEST_F(MethodEditing, DeletingAMethodThatMovesAProtectedOneIsRefused) {
 
 TEST_F(MethodEditing, DeletingAMethodRenumbersTheListAndWhatRefersToIt) {
     EXPECT_EQ(ant_DeleteMethod("ALPHA", 1), 0);
-    EXPECT_EQ(Text(),
-              Edited({
-                  // The later methods keep their order and their meaning ...
-                  {kAlphaMethods,
-                   "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical\"\n"
-                   "MeasMethod1=0.25000,0.12500,0.00000,\"Slant to the edge\"\n"
-                   "MeasMethod2=0.10000,0.02000,0.05000,\"Slant to the notch\"\n"},
-                  // ... so the entries name them by their new numbers; the
-                  // deleted default becomes none.
-                  {"Ant1=ALPHA,0,1,2,3,default=1\n", "Ant1=ALPHA,0,1,2,default=-1\n"},
-                  {"Ant2=ALPHA,2,3,default=3\n", "Ant2=ALPHA,1,2,default=2\n"},
-                  {"RINEXMethod=2\n", "RINEXMethod=1\n"},
-              }));
+    EXPECT_EQ(Text(), Edited({
+                          // The later methods keep their order and their meaning ...
+                          {kAlphaMethods,
+                           "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical\"\n"
+                           "MeasMethod1=0.25000,0.12500,0.00000,\"Slant to the edge\"\n"
+                           "MeasMethod2=0.10000,0.02000,0.05000,\"Slant to the notch\"\n"},
+                          // ... so the entries name them by their new numbers; the
+                          // deleted default becomes none.
+                          {"Ant1=ALPHA,0,1,2,3,default=1\n", "Ant1=ALPHA,0,1,2,default=-1\n"},
+                          {"Ant2=ALPHA,2,3,default=3\n", "Ant2=ALPHA,1,2,default=2\n"},
+                          {"RINEXMethod=2\n", "RINEXMethod=1\n"},
+                      }));
     // The RINEX method still means the same slant measurement.
     double corrected = 0.0;
     EXPECT_EQ(ant_CorrectAntHeightByName(0.5, &corrected, "ALPHA", 1), 0);
@@ -110,16 +109,15 @@ TEST_F(MethodEditing, DeletingAMethodRenumbersTheListAndWhatRefersToIt) {
 
 TEST_F(MethodEditing, DeletingTheRinexMethodDeletesTheKey) {
     EXPECT_EQ(ant_DeleteMethod("ALPHA", 2), 0);
-    EXPECT_EQ(Text(),
-              Edited({
-                  {kAlphaMethods,
-                   "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical\"\n"
-                   "MeasMethod1=0.00000,0.12500,0.00000,\"Vertical to the mount\"\n"
-                   "MeasMethod2=0.10000,0.02000,0.05000,\"Slant to the notch\"\n"},
-                  {"Ant1=ALPHA,0,1,2,3,default=1\n", "Ant1=ALPHA,0,1,2,default=1\n"},
-                  {"Ant2=ALPHA,2,3,default=3\n", "Ant2=ALPHA,2,default=2\n"},
-                  {"RINEXMethod=2\n", ""},
-              }));
+    EXPECT_EQ(Text(), Edited({
+                          {kAlphaMethods,
+                           "MeasMethod0=0.00000,0.00000,0.00000,\"Vertical\"\n"
+                           "MeasMethod1=0.00000,0.12500,0.00000,\"Vertical to the mount\"\n"
+                           "MeasMethod2=0.10000,0.02000,0.05000,\"Slant to the notch\"\n"},
+                          {"Ant1=ALPHA,0,1,2,3,default=1\n", "Ant1=ALPHA,0,1,2,default=1\n"},
+                          {"Ant2=ALPHA,2,3,default=3\n", "Ant2=ALPHA,2,default=2\n"},
+                          {"RINEXMethod=2\n", ""},
+                      }));
 }
 
 TEST_F(MethodEditing, AnEntryWithoutMethodsKeepsOfferingTheAntennasMethods) {
@@ -144,8 +142,9 @@ TEST_F(MethodEditing, AFullEntryWithoutDefaultFollowsTheRenumbering) {
     for (int i = 0; i <= 10; ++i)
         methods += "MeasMethod" + std::to_string(i) + "=0.00000,0.00000,0.00000,\"M" +
                    std::to_string(i) + "\"\n";
-    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,1,2,3,4,5,6,7,8,9,10,default=-1\n\n[A]\nType=1\n" +
-         methods);
+    Open(
+        "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,1,2,3,4,5,6,7,8,9,10,default=-1\n\n[A]\nType=1\n" +
+        methods);
     EXPECT_EQ(ant_DeleteMethod("A", 0), 0);
     std::string text = Text();
     EXPECT_NE(text.find("Ant1=A,0,1,2,3,4,5,6,7,8,9,default=-1\n"), std::string::npos) << text;
@@ -154,14 +153,16 @@ TEST_F(MethodEditing, AFullEntryWithoutDefaultFollowsTheRenumbering) {
 }
 
 TEST_F(MethodEditing, DeletingAMethodAfterAGapDeletesOnlyThatKey) {
-    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,5,default=5\n\n[A]\nType=1\n"
-         "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-         "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
-         "MeasMethod6=0.00000,0.60000,0.00000,\"Six\"\n");
+    Open(
+        "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,5,default=5\n\n[A]\nType=1\n"
+        "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+        "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
+        "MeasMethod6=0.00000,0.60000,0.00000,\"Six\"\n");
     EXPECT_EQ(ant_DeleteMethod("A", 5), 0);
-    EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,default=-1\n\n[A]\nType=1\n"
-                      "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-                      "MeasMethod6=0.00000,0.60000,0.00000,\"Six\"\n");
+    EXPECT_EQ(Text(),
+              "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,default=-1\n\n[A]\nType=1\n"
+              "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+              "MeasMethod6=0.00000,0.60000,0.00000,\"Six\"\n");
 }
 
 TEST_F(MethodEditing, OnlyTheMethodsThatMoveAreRenumberedInWhatRefersToThem) {
@@ -173,19 +174,23 @@ TEST_F(MethodEditing, OnlyTheMethodsThatMoveAreRenumberedInWhatRefersToThem) {
         const char *rinexMethodAfter;
     } cases[] = {{"5", "5"}, {"9", "9"}, {"2", "1"}};
     for (const Case &c : cases) {
-        const std::string head = "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,2,5,default=5\n\n"
-                                 "[A]\nType=1\nRINEXMethod=";
-        const std::string methods = "\nMeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-                                    "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
-                                    "MeasMethod2=0.00000,0.20000,0.00000,\"Two\"\n"
-                                    "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n";
+        const std::string head =
+            "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,2,5,default=5\n\n"
+            "[A]\nType=1\nRINEXMethod=";
+        const std::string methods =
+            "\nMeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+            "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
+            "MeasMethod2=0.00000,0.20000,0.00000,\"Two\"\n"
+            "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n";
         Open(head + c.rinexMethod + methods);
         EXPECT_EQ(ant_DeleteMethod("A", 1), 0) << c.rinexMethod;
-        EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,1,5,default=5\n\n"
-                          "[A]\nType=1\nRINEXMethod=" + std::string(c.rinexMethodAfter) +
-                              "\nMeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-                              "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
-                              "MeasMethod1=0.00000,0.20000,0.00000,\"Two\"\n")
+        EXPECT_EQ(Text(),
+                  "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,1,5,default=5\n\n"
+                  "[A]\nType=1\nRINEXMethod=" +
+                      std::string(c.rinexMethodAfter) +
+                      "\nMeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+                      "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
+                      "MeasMethod1=0.00000,0.20000,0.00000,\"Two\"\n")
             << c.rinexMethod;
     }
 }
@@ -193,29 +198,33 @@ TEST_F(MethodEditing, OnlyTheMethodsThatMoveAreRenumberedInWhatRefersToThem) {
 TEST_F(MethodEditing, ARinexMethodFollowsAMovedMethodThatDoesNotParse) {
     // Method 2 holds a hand-edited value that does not read as a method; it
     // still moves to number 1, and what named it follows it there.
-    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,2,default=2\n\n"
-         "[A]\nType=1\nRINEXMethod=2\n"
-         "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-         "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
-         "MeasMethod2=0.5,0.2\n");
+    Open(
+        "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,2,default=2\n\n"
+        "[A]\nType=1\nRINEXMethod=2\n"
+        "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+        "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
+        "MeasMethod2=0.5,0.2\n");
     EXPECT_EQ(ant_DeleteMethod("A", 1), 0);
-    EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,1,default=1\n\n"
-                      "[A]\nType=1\nRINEXMethod=1\n"
-                      "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-                      "MeasMethod1=0.5,0.2\n");
+    EXPECT_EQ(Text(),
+              "[AntennaGroup]\nGroup1=G\n\n[G]\nAnt1=A,0,1,default=1\n\n"
+              "[A]\nType=1\nRINEXMethod=1\n"
+              "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+              "MeasMethod1=0.5,0.2\n");
 }
 
 TEST_F(MethodEditing, AReadOnlyGroupListingAMethodAfterAGapDoesNotStopTheDeletion) {
-    Open("[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
-         "[A]\nType=1\n"
-         "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
-         "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
-         "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n");
+    Open(
+        "[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
+        "[A]\nType=1\n"
+        "MeasMethod0=0.00000,0.00000,0.00000,\"Zero\"\n"
+        "MeasMethod1=0.00000,0.10000,0.00000,\"One\"\n"
+        "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n");
     EXPECT_EQ(ant_DeleteMethod("A", 0), 0);
-    EXPECT_EQ(Text(), "[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
-                      "[A]\nType=1\n"
-                      "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
-                      "MeasMethod0=0.00000,0.10000,0.00000,\"One\"\n");
+    EXPECT_EQ(Text(),
+              "[AntennaGroup]\nGroup1=G\n\n[G]\nReadOnly=1\nAnt1=A,5,default=5\n\n"
+              "[A]\nType=1\n"
+              "MeasMethod5=0.00000,0.50000,0.00000,\"Five\"\n"
+              "MeasMethod0=0.00000,0.10000,0.00000,\"One\"\n");
 }
 
 TEST_F(MethodEditing, DeletingAnUndefinedMethodChangesNothing) {

@@ -46,17 +46,19 @@ TEST_F(EditingWithoutMemory, EachFailingNewFailsTheEditCleanly) {
         {"create method", [&] { return ant_CreateMethod("DELTA", &method); }, 0},
         {"set method", [&] { return ant_SetAntennaMethod("ALPHA", 2, &method); }, 0},
         {"delete method", [] { return ant_DeleteMethod("BETA", 0); }, 0},
-        {"set text", [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_MANUFACTURER, "Maker"); }, 0},
+        {"set text",
+         [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_MANUFACTURER, "Maker"); }, 0},
         {"set code", [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_CHAR_CODE, "DX"); }, 0},
-        {"add RINEX name", [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_RINEX_NAME, "DELTA2"); }, 0},
-        {"calibration file", [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_PHASE_FILE, "alpha.tbl"); }, 0},
+        {"add RINEX name",
+         [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_RINEX_NAME, "DELTA2"); }, 0},
+        {"calibration file",
+         [] { return ant_SetAntennaAttribute("DELTA", ANT_ATTR_PHASE_FILE, "alpha.tbl"); }, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        std::string edited;   // the file after the edit with all the memory it asks for
+        std::string edited;  // the file after the edit with all the memory it asks for
         const long failures = test_EachNewFails(
-            [&] { Open(Original()); },
-            c.call,
+            [&] { Open(Original()); }, c.call,
             [&](int status, long n) {
                 EXPECT_TRUE(status == -1 || status == -9) << n << ": " << status;
                 // One save per operation, or none: a failed one wrote nothing.

@@ -39,8 +39,12 @@ TEST(AntexLookupName, RadomeAndUnderscoreRules) {
 TEST(AntexLookupName, MeetsAFormOfTheRinexName) {
     // An ANTEX antenna type is the RINEX name as a 16-character model and a
     // 4-character radome; its lookup name must be one of the indexed forms.
-    const char *names[] = {"AOAD/M_T        NONE", "AOAD/M_T", "TRMR8_GNSS3     NONE",
-                           "ASH701945C_M    SCIS", "LEIAR25.R3      LEIT", "3S-02-TSADM     NONE",
+    const char *names[] = {"AOAD/M_T        NONE",
+                           "AOAD/M_T",
+                           "TRMR8_GNSS3     NONE",
+                           "ASH701945C_M    SCIS",
+                           "LEIAR25.R3      LEIT",
+                           "3S-02-TSADM     NONE",
                            "TESTANT S"};
     for (const char *name : names) {
         char type[32];

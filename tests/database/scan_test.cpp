@@ -60,7 +60,7 @@ TEST(ScanOneDatabase, IndexesEveryDeliveredAntenna) {
 
     int16_t type = 0, dcid = 5;
     EXPECT_EQ(ant_MapTypeAlias(&type, &dcid, 1), 0);
-    EXPECT_EQ(type, 10);   // DCID 65541 was indexed as 5
+    EXPECT_EQ(type, 10);  // DCID 65541 was indexed as 5
 }
 
 TEST(ScanOneDatabase, ActiveSetAndSetList) {
@@ -71,9 +71,9 @@ TEST(ScanOneDatabase, ActiveSetAndSetList) {
     EXPECT_STREQ(sets[0].name, "PhaseCorrREL");
     EXPECT_STREQ(sets[0].description, "Relative phase tables of the library's own format");
     EXPECT_EQ(sets[0].active, 0);
-    EXPECT_STREQ(sets[1].model, "IFE");   // blanks around the fields are removed
+    EXPECT_STREQ(sets[1].model, "IFE");  // blanks around the fields are removed
     EXPECT_STREQ(sets[1].name, "PhaseCorrIFE");
-    EXPECT_STREQ(sets[1].description, "Absolute from ANTEX");   // quotes removed
+    EXPECT_STREQ(sets[1].description, "Absolute from ANTEX");  // quotes removed
     EXPECT_EQ(sets[1].active, 1);
     EXPECT_STREQ(sets[2].description, "");
     char model[21];
@@ -88,16 +88,16 @@ TEST(ScanRinexNames, BothFormsWithAndWithoutSerialNumber) {
         const char *rinex;
         const char *antenna;
     } cases[] = {
-        {"ABCDEFGHIJK     NONE", "ANT20"},   // the value
-        {"ABCDEFGHIJK", "ANT20"},            // the model without the radome
-        {"abcdefghijk", "ANT20"},            // any case
+        {"ABCDEFGHIJK     NONE", "ANT20"},  // the value
+        {"ABCDEFGHIJK", "ANT20"},           // the model without the radome
+        {"abcdefghijk", "ANT20"},           // any case
         {"ABCDEFGHIJK     ", "-"},
         {"XYZ", "SHORT"},
-        {"XYZ             NONE", "SHORT"},   // padded to 16 with NONE
+        {"XYZ             NONE", "SHORT"},  // padded to 16 with NONE
         {"TENCHARSAB      NONE12345", "SERIAL"},
         {"TENCHARSAB12345", "SERIAL"},
-        {"TENCHARSAB      NONE", "-"},       // with a serial number only the
-        {"TENCHARSAB", "-"},                 // forms followed by it count
+        {"TENCHARSAB      NONE", "-"},  // with a serial number only the
+        {"TENCHARSAB", "-"},            // forms followed by it count
         {"MODEL16CHARSXXXXSCIS", "RADOME"},
         {"MODEL16CHARSXXXX", "-"},
         {"MODEL16CHARSXXXXNONE", "-"},
@@ -118,7 +118,7 @@ TEST(RinexForms, OfOneValue) {
     EXPECT_STREQ(forms[1], "ABCDEFGHIJK");
     EXPECT_EQ(db_RinexNameForms("ABC", nullptr, forms), 2);
     EXPECT_STREQ(forms[1], "ABC             NONE");
-    EXPECT_EQ(db_RinexNameForms("SIXTEENCHARMODEL", "", forms), 1);   // 16 characters, no radome
+    EXPECT_EQ(db_RinexNameForms("SIXTEENCHARMODEL", "", forms), 1);  // 16 characters, no radome
     EXPECT_EQ(db_RinexNameForms("SIXTEENCHARMODLE    ", "", forms), 1);
     EXPECT_EQ(db_RinexNameForms("FIFTEENCHARMODL     ", "", forms), 2);
     EXPECT_STREQ(forms[1], "FIFTEENCHARMODL NONE");
@@ -137,8 +137,8 @@ TEST(ScanSets, AtMostTwentyFiveWithDistinctModels) {
     for (const AntPhaseSetInfo &set : sets) models.push_back(set.model);
     // Set3 repeats the model of Set1; SetNoComma and SetNoName are no sets;
     // Settings matches "Set*"; Set26 to Set30 find the list full.
-    std::vector<std::string> expected = {"M01", "M02", "M04", "ModelNameLongerThanT", "M06",
-                                         "M07", "M08", "M09", "M10", "M79"};
+    std::vector<std::string> expected = {
+        "M01", "M02", "M04", "ModelNameLongerThanT", "M06", "M07", "M08", "M09", "M10", "M79"};
     for (int i = 11; i <= 25; ++i) expected.push_back("M" + std::to_string(i));
     EXPECT_EQ(models, expected);
     EXPECT_STREQ(sets[2].description, "Description from the model section");
@@ -183,25 +183,25 @@ TEST(SplitSet, FieldsAndRejectedValues) {
     char value[80], model[21], name[41], description[81];
     std::strcpy(value, " IFE , PhaseCorrIFE , \"Absolute, ANTEX\" ");
     ASSERT_EQ(SplitPhaseCorrSet(value, model, sizeof model, name, sizeof name, description,
-                                sizeof description), 0);
+                                sizeof description),
+              0);
     EXPECT_STREQ(model, "IFE");
     EXPECT_STREQ(name, "PhaseCorrIFE");
     EXPECT_STREQ(description, "Absolute, ANTEX");
     std::strcpy(value, "REL,PhaseCorrREL");
-    ASSERT_EQ(SplitPhaseCorrSet(value, nullptr, 0, name, sizeof name, description,
-                                sizeof description), 0);
+    ASSERT_EQ(
+        SplitPhaseCorrSet(value, nullptr, 0, name, sizeof name, description, sizeof description),
+        0);
     EXPECT_STREQ(name, "PhaseCorrREL");
     EXPECT_STREQ(description, "");
     for (const char *bad : {"nocomma", " ,name", "model,  ", "model, ,desc"}) {
         std::strcpy(value, bad);
         std::strcpy(name, "unchanged");
-        EXPECT_EQ(SplitPhaseCorrSet(value, model, sizeof model, name, sizeof name, nullptr, 0),
-                  1)
+        EXPECT_EQ(SplitPhaseCorrSet(value, model, sizeof model, name, sizeof name, nullptr, 0), 1)
             << bad;
         EXPECT_STREQ(name, "unchanged");
     }
-    EXPECT_EQ(SplitPhaseCorrSet(nullptr, model, sizeof model, name, sizeof name, nullptr, 0),
-              -2);
+    EXPECT_EQ(SplitPhaseCorrSet(nullptr, model, sizeof model, name, sizeof name, nullptr, 0), -2);
 }
 
 using ScanPair = CataloguePairTest;
@@ -212,7 +212,7 @@ TEST_F(ScanPair, TheCustomDatabaseTakesPrecedence) {
     ASSERT_EQ(ant_GetFileAttribute(ANT_FILE_ATTR_CUSTOM_IN_USE, &inUse), 0);
     ASSERT_EQ(inUse, 1);
     EXPECT_EQ(ByType(5), "BOTH");
-    EXPECT_EQ(ByType(2), "CUSTANT2");   // the main file's MAINANT has type 2 too
+    EXPECT_EQ(ByType(2), "CUSTANT2");  // the main file's MAINANT has type 2 too
     EXPECT_EQ(ByType(3), "MAINANT2");
     EXPECT_EQ(ByCode("MA"), "CUSTANT");
     EXPECT_EQ(ByCode("BC"), "BOTH");
@@ -253,7 +253,7 @@ TEST_F(ScanPair, SetsOfBothFilesAndTheActiveSetOfTheMainFile) {
     std::vector<AntPhaseSetInfo> sets = Sets();
     ASSERT_EQ(sets.size(), 3u);
     EXPECT_STREQ(sets[0].model, "IFE");
-    EXPECT_STREQ(sets[0].name, "PhaseCorrCustomIFE");   // the main file's IFE is a duplicate
+    EXPECT_STREQ(sets[0].name, "PhaseCorrCustomIFE");  // the main file's IFE is a duplicate
     EXPECT_STREQ(sets[1].model, "NGS");
     EXPECT_STREQ(sets[2].model, "REL");
     // The custom file names no active set, so the main file's Active counts.
@@ -319,7 +319,7 @@ TEST(ScanMemory, AFailedInsertionLeavesNothingBuilt) {
         char name[41];
         EXPECT_EQ(ant_GetNameByType(10, name), ANT_E_STATE);
     }
-    EXPECT_GT(n, 40);   // every insertion up to the last one failed the scan
+    EXPECT_GT(n, 40);  // every insertion up to the last one failed the scan
     char name[41];
     EXPECT_EQ(ant_GetNameByType(40, name), 0);
     ant_Uninitialize();

@@ -50,9 +50,19 @@ struct LevelCase {
 
 TEST_F(LogTest, VerbosityFiltersLevelsBelowTheBannerLevels) {
     const LevelCase cases[] = {
-        {5, 0, false}, {5, 5, true},   {5, 4, false},  {1, 1, true},    {10, 10, true},
-        {11, 10, false}, {97, 10, false}, {0, 0, false}, {98, 0, true}, {99, 0, true},
-        {5 | LOG_ECHO, 5, true}, {5 | LOG_ECHO, 4, false}, {99 | LOG_ECHO, 0, true},
+        {5, 0, false},
+        {5, 5, true},
+        {5, 4, false},
+        {1, 1, true},
+        {10, 10, true},
+        {11, 10, false},
+        {97, 10, false},
+        {0, 0, false},
+        {98, 0, true},
+        {99, 0, true},
+        {5 | LOG_ECHO, 5, true},
+        {5 | LOG_ECHO, 4, false},
+        {99 | LOG_ECHO, 0, true},
     };
     for (const LevelCase &c : cases) {
         ut_ResetLog();
@@ -146,10 +156,10 @@ TEST_F(LogTest, OpenWithoutNewFileAppendsAndAReopenAlwaysAppends) {
     ut_CloseLog();
     EXPECT_EQ(ReadFile(logFile), "kept\n" + kBanner + "a\n");
 
-    ASSERT_EQ(ut_OpenLog(LOG_NEW_FILE, 0), 0);   // starts anew
+    ASSERT_EQ(ut_OpenLog(LOG_NEW_FILE, 0), 0);  // starts anew
     ut_WriteLog(99, "b");
     ut_CloseLog();
-    ut_WriteLog(99, "c");   // reopened lazily: appends
+    ut_WriteLog(99, "c");  // reopened lazily: appends
     EXPECT_EQ(Written(), kBanner + "b\n" + kBanner + "c\n");
 }
 
@@ -164,7 +174,7 @@ TEST_F(LogTest, CommitFlagPutsEachWriteOnDisk) {
     ut_SetLogFile(logFile.c_str());
     ASSERT_EQ(ut_OpenLog(LOG_COMMIT, 0), 0);
     EXPECT_EQ(ut_WriteLog(99, "now"), 0);
-    EXPECT_EQ(ReadFile(logFile), kBanner + "now\n");   // before any close
+    EXPECT_EQ(ReadFile(logFile), kBanner + "now\n");  // before any close
     EXPECT_EQ(ut_CommitFile(nullptr), -1);
 }
 

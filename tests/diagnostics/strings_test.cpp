@@ -59,7 +59,7 @@ TEST_F(StringsTest, RingOfEightBuffers) {
     seen.insert(first);
     for (int i = 2; i <= 8; ++i) seen.insert(vs_String(27002));
     EXPECT_EQ(seen.size(), 8u);
-    EXPECT_EQ(vs_String(27002), first);   // the ninth call
+    EXPECT_EQ(vs_String(27002), first);  // the ninth call
 }
 
 TEST_F(StringsTest, BuffersThatCannotBeMadeGiveTheEmptyText) {
@@ -68,7 +68,7 @@ TEST_F(StringsTest, BuffersThatCannotBeMadeGiveTheEmptyText) {
         plat_FailAllocation(failing);
         vs_RegisterInstance(plat_ThisModule());
         plat_FailAllocation(0);
-        const char *text = vs_String(27002);   // the buffers are made now
+        const char *text = vs_String(27002);  // the buffers are made now
         EXPECT_STREQ(text, "Confirm cancel?") << failing;
         vs_ReleaseStrings();
         vs_RegisterInstance(plat_ThisModule());

@@ -14,7 +14,7 @@ class TraceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ut_ResetLog();
-        vs_RegisterInstance(plat_ThisModule());   // banners on lines of their own
+        vs_RegisterInstance(plat_ThisModule());  // banners on lines of their own
     }
     void TearDown() override {
         ut_ResetLog();
@@ -54,8 +54,8 @@ TEST_F(TraceTest, LineNamesTheSourceAndTheLine) {
     EXPECT_EQ(Traced(),
               "TRACE : Error at Line 321 in File (src/profile/profile.cpp)\n"
               "TRACE : Error at Line 7 in File (src/util/path.cpp) while saving\n"
-              "TRACE : Error at Line " + std::to_string(line) +
-                  " in File (tests/diagnostics/trace_test.cpp)\n");
+              "TRACE : Error at Line " +
+                  std::to_string(line) + " in File (tests/diagnostics/trace_test.cpp)\n");
 }
 
 TEST_F(TraceTest, OverlongLineIsCutTo255Characters) {
@@ -65,8 +65,8 @@ TEST_F(TraceTest, OverlongLineIsCutTo255Characters) {
     EXPECT_EQ(ut_TraceErrorText("a.cpp", 1, std::string(400, 'e').c_str()), 0);
     std::string traced = Traced();
     std::string expected = std::string("TRACE : Error at Line 1 in File (") + file;
-    std::string expectedText = std::string("TRACE : Error at Line 1 in File (a.cpp) ") +
-                               std::string(400, 'e');
+    std::string expectedText =
+        std::string("TRACE : Error at Line 1 in File (a.cpp) ") + std::string(400, 'e');
     EXPECT_EQ(traced, expected.substr(0, 255) + "\n" + expectedText.substr(0, 255) + "\n");
 }
 

@@ -18,7 +18,7 @@ TEST(FileIdentity, SameFileSameIdentityChangedFileAnother) {
     EXPECT_TRUE(first == again);
     EXPECT_EQ(first.size, 4u);
     ASSERT_EQ(plat_GetFileIdentity(other.c_str(), &second), 0);
-    EXPECT_TRUE(first != second);   // same content, another file
+    EXPECT_TRUE(first != second);  // same content, another file
 
     // Replaced as a whole: another file (or at least another size).
     ASSERT_EQ(plat_ReplaceFile(file.c_str(), "[A]\nKey=1\n"), 0);

@@ -19,10 +19,10 @@ TEST(FileLock, ExclusiveUntilUnlocked) {
     EXPECT_EQ(second.handle, -1);
     plat_Unlock(&first);
     EXPECT_EQ(first.handle, -1);
-    plat_Unlock(&first);   // a released lock is ignored
+    plat_Unlock(&first);  // a released lock is ignored
     ASSERT_EQ(plat_Lock(lockFile.c_str(), 0, &second), 0);
     plat_Unlock(&second);
-    EXPECT_TRUE(FileExists(lockFile));   // left in place
+    EXPECT_TRUE(FileExists(lockFile));  // left in place
 }
 
 TEST(FileLock, LockFileThatCannotBeOpenedFails) {
@@ -32,7 +32,7 @@ TEST(FileLock, LockFileThatCannotBeOpenedFails) {
     EXPECT_EQ(plat_Lock("", 0, &lock), -1);
     EXPECT_EQ(plat_Lock(nullptr, 0, &lock), -1);
     plat_FileLock never;
-    plat_Unlock(&never);   // never taken: ignored
+    plat_Unlock(&never);  // never taken: ignored
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(FileStatus, IdentityOfAnOpenFileIsTheIdentityOfItsPath) {
     ASSERT_EQ(plat_GetOpenFileIdentity(open, &byFile), 0);
     EXPECT_TRUE(byFile == byPath);
     EXPECT_EQ(byFile.size, 5u);
-#if !defined(_WIN32)   // on Windows a rename does not move a file over another
+#if !defined(_WIN32)  // on Windows a rename does not move a file over another
     // Replaced by another file: the open file keeps its own identity.
     WriteFile(folder / "b.atx", "second");
     ASSERT_EQ(plat_Rename((folder / "b.atx").c_str(), file.c_str()), 0);
@@ -87,7 +87,7 @@ TEST(FileStatus, WritableNeedsAWriteBit) {
 TEST(FileOperations, CopyOverwritesRenameMovesDeleteRemoves) {
     TempFolder folder;
     std::string a = folder / "a", b = folder / "b", c = folder / "c";
-    std::string content(20000, 'q');   // more than one copy block
+    std::string content(20000, 'q');  // more than one copy block
     content += "\r\n\0end";
     WriteFile(a, content);
     WriteFile(b, "older and longer text that must disappear entirely............");
@@ -248,7 +248,8 @@ TEST(TextReading, OnlyRegularFilesAreRead) {
 // A device still takes writes (the log on /dev/full).
 TEST(TextWriting, DevicesTakeWrites) {
 #if defined(_WIN32)
-    GTEST_SKIP() << "Windows opens disk files only, for writing too (WindowsFiles.DeviceNamesAreNoFiles)";
+    GTEST_SKIP()
+        << "Windows opens disk files only, for writing too (WindowsFiles.DeviceNamesAreNoFiles)";
 #else
     FILE *stream = plat_OpenText("/dev/null", "w");
     ASSERT_NE(stream, nullptr);
@@ -277,7 +278,7 @@ TEST(FileStatus, ReplacingNeedsAWritableFolder) {
         ASSERT_EQ(chmod(folder.path().c_str(), mode), 0);
         NobodyRun run = RunAsNobody([&] { return plat_CanReplace(file.c_str()); });
         if (!run.ran) GTEST_SKIP() << run.reason;
-        if (geteuid() != 0 && mode == 01777) continue;   // the user owns both
+        if (geteuid() != 0 && mode == 01777) continue;  // the user owns both
         EXPECT_EQ(run.result, mode == 0777 ? 1 : 0);
     }
     ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "support/temp_folder.h"
 #include "support/native_path.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(CalibrationFolder, NameInTheCalibrationFolderOrNothing) {
 
 TEST(SystemFolder, VariableElseEtc) {
     char path[260];
-#if !defined(_WIN32)   // Windows: its own directory (paths_test)
+#if !defined(_WIN32)  // Windows: its own directory (paths_test)
     {
         ScopedEnv system("GNSSANT_SYSTEM_DIR", nullptr);
         plat_SystemFolder(path, sizeof path);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "support/temp_folder.h"
 #include "support/native_path.h"
+#include "support/temp_folder.h"
 
 namespace {
 bool g_refuseNew = false;

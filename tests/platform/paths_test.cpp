@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "support/temp_folder.h"
 #include "support/native_path.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST(MakeAbsolute, DotPartsAreRemoved) {
     char buffer[4096];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     std::string current = buffer;
-    std::string a = current.substr(0, current.size() - 2);   // without the separator and b
+    std::string a = current.substr(0, current.size() - 2);  // without the separator and b
     std::string top = a.substr(0, a.size() - 2);
     struct Case {
         const char *in;
@@ -60,7 +60,7 @@ TEST(MakeAbsolute, DotPartsAreRemoved) {
 TEST(MakeAbsolute, ResultThatDoesNotFitFailsWithTheEmptyText) {
     TempFolder folder;
     ScopedCurrentFolder here(folder.path());
-    std::string root = NativePath("/");   // "/" or a drive's root
+    std::string root = NativePath("/");  // "/" or a drive's root
     char out[10];
     std::string tooLong = root + std::string(10 - root.size(), 'x');
     EXPECT_EQ(plat_MakeAbsolute(tooLong.c_str(), out, sizeof out), -1);

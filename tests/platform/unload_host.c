@@ -21,8 +21,8 @@
    Exit status 0 when every step gave what it should; the process's own end
    is what the test is about. */
 #if defined(_WIN32)
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 #else
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -59,12 +59,12 @@ static const long kGrowthBoundKiB = 2048;
 
 static int g_failures = 0;
 
-#define CHECK(condition)                                                      \
-    do {                                                                      \
-        if (!(condition)) {                                                   \
-            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition);   \
-            ++g_failures;                                                     \
-        }                                                                     \
+#define CHECK(condition)                                                    \
+    do {                                                                    \
+        if (!(condition)) {                                                 \
+            fprintf(stderr, "%s:%d: %s\n", __FILE__, __LINE__, #condition); \
+            ++g_failures;                                                   \
+        }                                                                   \
     } while (0)
 
 #if defined(_WIN32)
@@ -177,11 +177,11 @@ static void Use(Library library, int round) {
 
     CHECK(initialize(g_folder) == ANT_OK);
     memset(&table, 0, sizeof table);
-    CHECK(readTable(kAntenna, &table) == ANT_OK);   /* the ANTEX file of set IFE */
+    CHECK(readTable(kAntenna, &table) == ANT_OK); /* the ANTEX file of set IFE */
     CHECK(table.l1Grid != NULL);
     CHECK(setModel("REL") == ANT_OK);
     memset(&table, 0, sizeof table);
-    CHECK(readTable(kAntenna, &table) == ANT_OK);   /* the phase table file of set REL */
+    CHECK(readTable(kAntenna, &table) == ANT_OK); /* the phase table file of set REL */
     CHECK(table.l1Grid != NULL);
 
     CHECK(getAttribute(kAntenna, ANT_ATTR_DISPLAY_NAME, text) == ANT_OK);

@@ -108,7 +108,8 @@ TEST(WindowsModule, StringTableIsAResource) {
     HMODULE module = static_cast<HMODULE>(plat_ThisModule());
     ASSERT_NE(module, nullptr);
     // Strings are stored in blocks of 16: block 27002 / 16 + 1.
-    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(27002 / 16 + 1), MAKEINTRESOURCEA(6)), nullptr);
+    EXPECT_NE(FindResourceA(module, MAKEINTRESOURCEA(27002 / 16 + 1), MAKEINTRESOURCEA(6)),
+              nullptr);
     char buffer[256];
     ASSERT_EQ(LoadStringA(module, 27002, buffer, sizeof buffer), 15);
     EXPECT_STREQ(buffer, "Confirm cancel?");

@@ -31,7 +31,8 @@ TEST_F(ProfileAllocation, EachFailedAllocationFailsTheLoad) {
         plat_FailAllocation(0);
         if (result == 0 && std::strcmp(out, "untouched") == 0) {
             ++failures;
-            EXPECT_FALSE(prof_IsHeld(file.c_str())) << "allocation " << n << ": no half file is kept";
+            EXPECT_FALSE(prof_IsHeld(file.c_str()))
+                << "allocation " << n << ": no half file is kept";
             // The next read loads the file again, whole.
             EXPECT_EQ(Get(file, "rover one", "Type"), "-12") << n;
             EXPECT_EQ(Dump(), expected) << n;
@@ -69,7 +70,7 @@ void WriteUntilItSucceeds(const std::string &file, const std::string &original,
                           int (*write)(const char *file), long *failures) {
     *failures = 0;
     for (long n = 1; n < 100; ++n) {
-        prof_ReleaseCache();   // every attempt starts from the file as loaded
+        prof_ReleaseCache();  // every attempt starts from the file as loaded
         Load(file);
         plat_FailAllocation(n);
         int result = write(file.c_str());
@@ -91,24 +92,30 @@ TEST_F(ProfileAllocation, EachFailedAllocationFailsAWrite) {
     std::string original = ReadFile(file);
 
     long failures = 0;
-    WriteUntilItSucceeds(file, original, [](const char *f) {
-        return prof_WriteString("New", "Key", "value", f);
-    }, &failures);
+    WriteUntilItSucceeds(
+        file, original, [](const char *f) { return prof_WriteString("New", "Key", "value", f); },
+        &failures);
     EXPECT_GE(failures, 1) << "the section index grows; sections and items come from the arena";
     EXPECT_EQ(Get(file, "New", "Key"), "value");
     EXPECT_EQ(Get(file, "S0", "Key"), "short");
 
     original = ReadFile(file);
-    WriteUntilItSucceeds(file, original, [](const char *f) {
-        return prof_WriteString("S1", "Key", "a value longer than the one before", f);
-    }, &failures);
+    WriteUntilItSucceeds(
+        file, original,
+        [](const char *f) {
+            return prof_WriteString("S1", "Key", "a value longer than the one before", f);
+        },
+        &failures);
     EXPECT_EQ(failures, 1) << "the longer value";
 
     original = ReadFile(file);
     // An item larger than what is left of the arena takes a new block.
-    WriteUntilItSucceeds(file, original, [](const char *f) {
-        return prof_AppendString("S2", "Key", ("second" + std::string(8000, 'x')).c_str(), f);
-    }, &failures);
+    WriteUntilItSucceeds(
+        file, original,
+        [](const char *f) {
+            return prof_AppendString("S2", "Key", ("second" + std::string(8000, 'x')).c_str(), f);
+        },
+        &failures);
     EXPECT_EQ(failures, 1) << "the arena's new block";
 
     prof_ReleaseCache();

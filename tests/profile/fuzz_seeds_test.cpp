@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "../../fuzz/profile_store_exercise.h"
-#include "support/temp_folder.h"
 #include "support/fuzz_seeds.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -54,8 +54,9 @@ TEST_F(ProfileKeys, PatternsDeliverKeysInFileOrder) {
         {"Set*", {"Set1=IGS05,igs05.atx", "settings=x", "Set2=quoted set"}},
         {"RINEXName", {"RINEXName=A", "rinexname=B"}},
         {"*name", {"RINEXName=A", "rinexname=B"}},
-        {"*", {"Active=IGS05", "Set1=IGS05,igs05.atx", "settings=x", "XSet=no",
-               "Set2=quoted set", "RINEXName=A", "rinexname=B", "RINEXName2=C"}},
+        {"*",
+         {"Active=IGS05", "Set1=IGS05,igs05.atx", "settings=x", "XSet=no", "Set2=quoted set",
+          "RINEXName=A", "rinexname=B", "RINEXName2=C"}},
         {"Nothing", {}},
         {"", {}},
     };
@@ -97,7 +98,7 @@ TEST_F(ProfileKeys, KeyAndValueBuffers) {
     EXPECT_STREQ(value, "x");
     context.keySize = 4;
     EXPECT_EQ(prof_FindNextKey(&context, value, sizeof value), 0);
-    EXPECT_STREQ(key, "Set");   // "Set2" cut to the buffer
+    EXPECT_STREQ(key, "Set");  // "Set2" cut to the buffer
     EXPECT_STREQ(value, "quo");
     EXPECT_EQ(prof_FindNextKey(&context, value, sizeof value), 1);
     EXPECT_EQ(context.cursor, nullptr);
@@ -123,7 +124,7 @@ TEST_F(ProfileKeys, BadArguments) {
     }
     std::string pattern(128, 'k');
     ut_CopyText(key, sizeof key, pattern.c_str());
-    EXPECT_EQ(prof_FindFirstKey(&context, nullptr, 0), 1);   // 128 characters: a pattern
+    EXPECT_EQ(prof_FindFirstKey(&context, nullptr, 0), 1);  // 128 characters: a pattern
     pattern += '*';
     ut_CopyText(key, sizeof key, pattern.c_str());
     EXPECT_EQ(prof_FindFirstKey(&context, nullptr, 0), -1);
@@ -135,13 +136,13 @@ TEST_F(ProfileKeys, ACursorOfAnotherLoadIsNotFollowed) {
     char key[16] = "Set*";
     ProfileKeyEnum context = Context("PhaseCorrTables", key, sizeof key);
     ASSERT_EQ(prof_FindFirstKey(&context, nullptr, 0), 0);
-    Get(other, "A", "B");   // the store holds both files
+    Get(other, "A", "B");  // the store holds both files
     EXPECT_EQ(prof_FindNextKey(&context, nullptr, 0), 0);
 
     ut_CopyText(key, sizeof key, "Set*");
     ASSERT_EQ(prof_FindFirstKey(&context, nullptr, 0), 0);
     prof_ReleaseCache();
-    Get(file_, "A", "B");   // the same file again, but loaded anew
+    Get(file_, "A", "B");  // the same file again, but loaded anew
     EXPECT_EQ(prof_FindNextKey(&context, nullptr, 0), -1);
 
     // Changed on disk by another program: read again, and the cursor of the

@@ -33,9 +33,8 @@ TEST_P(ParserBaseline, SavedTextReadsBackToTheSameText) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ParserBaseline,
                          ::testing::Values("basic", "leading_key", "leading_comment",
-                                           "windows_line_ends", "long_line", "end_of_text",
-                                           "empty", "blank_runs", "ctrl_z_key",
-                                           "leading_section_key"));
+                                           "windows_line_ends", "long_line", "end_of_text", "empty",
+                                           "blank_runs", "ctrl_z_key", "leading_section_key"));
 
 class ParserFiles : public FreshFolderTest {};
 
@@ -48,7 +47,8 @@ TEST_F(ParserFiles, ALineOfAnyLengthIsOneLine) {
     std::string out(value.size() + 1, '\0');
     EXPECT_EQ(prof_GetString("A", "Huge", "", &out[0], static_cast<int>(out.size()), path.c_str()),
               static_cast<int>(value.size()));
-    EXPECT_TRUE(out.compare(0, std::string::npos, value + '\0') == 0) << "the whole line is one value";
+    EXPECT_TRUE(out.compare(0, std::string::npos, value + '\0') == 0)
+        << "the whole line is one value";
     EXPECT_EQ(Get(path, "A", "Next"), "1");
     EXPECT_EQ(Get(path, "B", "Key"), "2");
     // The caller's width still cuts the value.

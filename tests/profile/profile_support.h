@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "support/temp_folder.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
+#include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "util/text.h"
 

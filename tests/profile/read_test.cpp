@@ -21,16 +21,16 @@ TEST_F(ProfileRead, StringValues) {
         const char *section, *key, *expected;
     } cases[] = {
         {"Values", "Plain", "value"},
-        {"VALUES", "plain", "value"},            // sections and keys without regard to case
-        {"Values", "Empty", ""},                 // an empty value is not the default
+        {"VALUES", "plain", "value"},  // sections and keys without regard to case
+        {"Values", "Empty", ""},       // an empty value is not the default
         {"Values", "Quoted", "abc"},
-        {"Values", "Single", "\""},              // one quote stays
-        {"Values", "Mixed", "'abc\""},           // quotes that differ stay
-        {"Values", "SingleQuoted", " x y "},     // blanks inside the quotes survive
-        {"Values", "Dup", "first"},              // the first of two keys
+        {"Values", "Single", "\""},           // one quote stays
+        {"Values", "Mixed", "'abc\""},        // quotes that differ stay
+        {"Values", "SingleQuoted", " x y "},  // blanks inside the quotes survive
+        {"Values", "Dup", "first"},           // the first of two keys
         {"Values", "Missing", "none"},
         {"Missing", "Plain", "none"},
-        {"Spaced", "Key", "none"},               // the blanks are part of the name
+        {"Spaced", "Key", "none"},  // the blanks are part of the name
         {" Spaced ", "Key", "found only with the blanks"},
         {"Noted", "Key", "noted"},
         {"Numbers", "QuotedNumber", "5"},
@@ -64,9 +64,9 @@ TEST_F(ProfileRead, Integers) {
         const char *key;
         int32_t expected;
     } cases[] = {
-        {"Twelve", 12},   {"Minus", -12},       {"Hex", 31},          {"MinusHex", -16},
-        {"Octal", 7},     {"TwoMinus", 5},      {"LoneX", 0},         {"QuotedNumber", 0},
-        {"Trailing", 42}, {"UpperHex", 255},    {"Lowest", INT32_MIN}, {"AllBits", -1},
+        {"Twelve", 12},   {"Minus", -12},    {"Hex", 31},           {"MinusHex", -16},
+        {"Octal", 7},     {"TwoMinus", 5},   {"LoneX", 0},          {"QuotedNumber", 0},
+        {"Trailing", 42}, {"UpperHex", 255}, {"Lowest", INT32_MIN}, {"AllBits", -1},
         {"Empty", 0},     {"Missing", -77},
     };
     for (const Case &c : cases)
@@ -138,9 +138,9 @@ TEST_F(ProfileReadFiles, PlainNamesLiveInTheSystemFolder) {
     EXPECT_EQ(Get("plain.ini", "A", "Key"), "system folder");
     EXPECT_EQ(Get("sub/nested.ini", "A", "Key"), "nested");
 #if defined(_WIN32)
-    EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "nested");   // the folder separator here
+    EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "nested");  // the folder separator here
 #else
-    EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "none");   // a backslash is no folder here
+    EXPECT_EQ(Get("sub\\nested.ini", "A", "Key"), "none");  // a backslash is no folder here
 #endif
 }
 
@@ -179,7 +179,8 @@ TEST_F(ProfileReadFiles, ManySectionsAreFoundThroughTheIndex) {
 // step with the section.
 TEST_F(ProfileReadFiles, KeysOfALargeSectionAreFoundThroughItsIndex) {
     std::string text = "[Big]\n";
-    for (int i = 1; i <= 5000; ++i) text += "Ant" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 5000; ++i)
+        text += "Ant" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
     text += "ant17=second of the key\n[After]\nKey=after\n";
     std::string path = Path("big.ini");
     WriteFile(path, text);
@@ -188,7 +189,7 @@ TEST_F(ProfileReadFiles, KeysOfALargeSectionAreFoundThroughItsIndex) {
     EXPECT_EQ(Get(path, "Big", "Ant5001"), "none");
     EXPECT_EQ(Get(path, "After", "Key"), "after");
 
-    prof_BeginEdit(nullptr, 0);   // one operation: the cache changes, saved once
+    prof_BeginEdit(nullptr, 0);  // one operation: the cache changes, saved once
     const char *file = path.c_str();
     ASSERT_EQ(prof_WriteString("Big", "Ant17", nullptr, file), 1);
     EXPECT_EQ(Get(path, "Big", "Ant17"), "second of the key") << "the later key takes its place";

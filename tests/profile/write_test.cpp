@@ -40,7 +40,7 @@ const char kEditedLayout[] =
     "\n"
     "[AntennaGroup]\n"
     "Group1=Rovers\n"
-    "; the group of rovers\n"   // a line after a blank line takes the blank line's place
+    "; the group of rovers\n"  // a line after a blank line takes the blank line's place
     "\n"
     "[Rovers]\n"
     "Name=Rovers\n"
@@ -165,8 +165,10 @@ TEST_F(ProfileWrite, DeletingAMissingKeyTakesATrailingBlankLine) {
 }
 
 TEST_F(ProfileWrite, AppendAddsAFurtherLine) {
-    ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            NONE", file_.c_str()), 1);
-    ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            SCIS", file_.c_str()), 1);
+    ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            NONE", file_.c_str()),
+              1);
+    ASSERT_EQ(prof_AppendString("ROVER TWO", "RINEXName", "ROV2            SCIS", file_.c_str()),
+              1);
     EXPECT_EQ(ReadFile(file_), std::string(kEditedLayout) +
                                    "RINEXName=ROV2            NONE\n"
                                    "RINEXName=ROV2            SCIS\n");
@@ -183,7 +185,8 @@ TEST_F(ProfileWrite, AWriteLoadsTheFileItNames) {
     WriteFile(other, "[A]\nKey=other\n");
     EXPECT_EQ(Get(other, "A", "Key"), "other");
     ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
-    EXPECT_NE(ReadFile(file_).find("[ROVER ONE]"), std::string::npos) << "the rest of the file stays";
+    EXPECT_NE(ReadFile(file_).find("[ROVER ONE]"), std::string::npos)
+        << "the rest of the file stays";
     EXPECT_EQ(ReadFile(other), "[A]\nKey=other\n");
 }
 
@@ -260,14 +263,22 @@ TEST_F(ProfileWrite, AFileThatCouldNotBeReadIsNotOverwritten) {
 // would drop every section after it.
 TEST_F(ProfileWrite, ACtrlZKeyLineKeepsTheRestOfTheFile) {
     const std::string path = Path("ctrl_z.ini");
-    WriteFile(path, "[A]\n \x1a" "foo=1\n[B]\nKey=2\n");
+    WriteFile(path,
+              "[A]\n \x1a"
+              "foo=1\n[B]\nKey=2\n");
     ASSERT_EQ(prof_WriteString("A", "New", "1", path.c_str()), 1);
     prof_ReleaseCache();
     ASSERT_EQ(prof_WriteString("A", "New", "2", path.c_str()), 1);
     prof_ReleaseCache();
     EXPECT_EQ(Get(path, "B", "Key"), "2");
-    EXPECT_EQ(Get(path, "A", "\x1a" "foo"), "none") << "the line is no key";
-    EXPECT_EQ(ReadFile(path), "[A]\n \x1a" "foo=1\nNew=2\n\n[B]\nKey=2\n");
+    EXPECT_EQ(Get(path, "A",
+                  "\x1a"
+                  "foo"),
+              "none")
+        << "the line is no key";
+    EXPECT_EQ(ReadFile(path),
+              "[A]\n \x1a"
+              "foo=1\nNew=2\n\n[B]\nKey=2\n");
 }
 
 TEST_F(ProfileWrite, AFileThatCannotBeCreated) {
@@ -285,11 +296,11 @@ TEST_F(ProfileWrite, TextThatWouldNotReadBackIsRefused) {
     struct Case {
         const char *section, *key, *value;
     } cases[] = {
-        {"Line\nBreak", "Key", "v"},   {"Return\rSection", "Key", "v"},
-        {"Bracket]", "Key", "v"},      {"Rovers", "Key\nBroken", "v"},
-        {"Rovers", "Key=Equals", "v"}, {"Rovers", ";Comment", "v"},
-        {"Rovers", "  ;Comment", "v"}, {"Rovers", "[Header]", "v"},
-        {"Rovers", "[Open", "v"},      {"Rovers", "\x1aStop", "v"},
+        {"Line\nBreak", "Key", "v"},     {"Return\rSection", "Key", "v"},
+        {"Bracket]", "Key", "v"},        {"Rovers", "Key\nBroken", "v"},
+        {"Rovers", "Key=Equals", "v"},   {"Rovers", ";Comment", "v"},
+        {"Rovers", "  ;Comment", "v"},   {"Rovers", "[Header]", "v"},
+        {"Rovers", "[Open", "v"},        {"Rovers", "\x1aStop", "v"},
         {"Rovers", "Key", "two\nlines"}, {"Rovers", "Key", "carriage\rreturn"},
         {"Bracket]", "Key", nullptr},  // deleting a key may add the section
     };

@@ -6,8 +6,9 @@
 
 #include <gnssant.h>
 
-#define FIELD(record, member) \
-    printf("%s.%s %zu %zu\n", #record, #member, offsetof(record, member), sizeof(((record *)0)->member))
+#define FIELD(record, member)                                             \
+    printf("%s.%s %zu %zu\n", #record, #member, offsetof(record, member), \
+           sizeof(((record *)0)->member))
 #define RECORD(record) printf("%s %zu\n", #record, sizeof(record))
 
 int main(void) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "state/keyed_table.h"
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
+#include "state/keyed_table.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(KeyedTableTest, StampChangesWithTheEntriesAndIsNeverGivenTwice) {
     const uint64_t one = ktab_Stamp(text);
     EXPECT_NE(one, empty);
     ktab_Lookup(text, "KEY", nullptr);
-    EXPECT_EQ(ktab_Stamp(text), one);   // a lookup changes nothing
+    EXPECT_EQ(ktab_Stamp(text), one);  // a lookup changes nothing
     ASSERT_EQ(ktab_Remove(text, "key", ktab_Lookup(text, "key", nullptr)), 0);
     EXPECT_NE(ktab_Stamp(text), one);
     EXPECT_NE(ktab_Stamp(text), empty);

@@ -16,9 +16,9 @@
 #include <string>
 
 struct NobodyRun {
-    bool ran = false;      // false: the body could not be run as an ordinary user
-    int result = -1;       // what the body returned (0 to 255)
-    std::string reason;    // why it did not run
+    bool ran = false;    // false: the body could not be run as an ordinary user
+    int result = -1;     // what the body returned (0 to 255)
+    std::string reason;  // why it did not run
 };
 
 // The user the body runs as when the test runs as root; false when there is none.

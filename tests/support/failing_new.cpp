@@ -5,8 +5,8 @@
 #include <new>
 
 namespace {
-long g_countdown = 0;         // calls of any form left before the failing one; 0: off
-long g_arrayCountdown = 0;    // the same, counting the non-throwing array form alone
+long g_countdown = 0;       // calls of any form left before the failing one; 0: off
+long g_arrayCountdown = 0;  // the same, counting the non-throwing array form alone
 bool g_failed = false;
 
 // True when the countdown reaches the chosen call.
@@ -16,7 +16,9 @@ bool Reached(long &countdown) {
     return true;
 }
 
-void *Allocate(std::size_t size) { return Reached(g_countdown) ? nullptr : std::malloc(size ? size : 1); }
+void *Allocate(std::size_t size) {
+    return Reached(g_countdown) ? nullptr : std::malloc(size ? size : 1);
+}
 }  // namespace
 
 void test_FailNew(long count) {

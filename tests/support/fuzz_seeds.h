@@ -24,9 +24,9 @@ inline std::vector<std::pair<std::string, std::string>> FuzzSeeds(const std::str
     for (const auto &entry : std::filesystem::directory_iterator(corpus, error)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        seeds.emplace_back(entry.path().filename().string(),
-                           std::string((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>()));
+        seeds.emplace_back(
+            entry.path().filename().string(),
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     }
     return seeds;
 }

@@ -7,7 +7,8 @@
 
 // The method with these lengths (metres) and description (cut to 80
 // characters), every other byte zero.
-inline AntMethod Method(double radius, double vertical, double slant, const char *description = "") {
+inline AntMethod Method(double radius, double vertical, double slant,
+                        const char *description = "") {
     AntMethod method;
     std::memset(&method, 0, sizeof method);
     method.radius = radius;

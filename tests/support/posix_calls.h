@@ -28,7 +28,8 @@ inline const char *mkdtemp(char *pattern) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         snprintf(pattern + length - 6, 7, "%06x",
-                 static_cast<unsigned>((GetCurrentProcessId() * 7919u + GetTickCount() + ++counter) & 0xffffff));
+                 static_cast<unsigned>(
+                     (GetCurrentProcessId() * 7919u + GetTickCount() + ++counter) & 0xffffff));
         if (_mkdir(pattern) == 0) return pattern;
     }
     return nullptr;

@@ -31,7 +31,7 @@ TEST(PathParts, AddSeparator) {
     char empty[4] = "";
     EXPECT_EQ(ut_AddBackslash(empty, sizeof empty), 0);
     EXPECT_STREQ(empty, "");
-    char full[8] = "/folder";   // length 7, size 8: no room for one more
+    char full[8] = "/folder";  // length 7, size 8: no room for one more
     EXPECT_EQ(ut_AddBackslash(full, sizeof full), -1);
     EXPECT_STREQ(full, "/folder");
 }
@@ -45,7 +45,7 @@ TEST(PathParts, FileNameAndFolder) {
         {"C:name", "name", "C:"},
         {"name", "name", ""},
         {"antenna.ini", "antenna.ini", ""},
-        {"/x", "/x", ""},   // a separator in the first position is not taken as one
+        {"/x", "/x", ""},  // a separator in the first position is not taken as one
         {"a/b\\c", "c", "a/b\\"},
         {"folder/", "", "folder/"},
         {"", "", ""},
@@ -87,9 +87,9 @@ TEST(PathParts, JoinFitsOrLeavesEmpty) {
     EXPECT_STREQ(out, "/etc/a.ini");
     EXPECT_EQ(ut_JoinPath(out, sizeof out, "", "a.ini"), 0);
     EXPECT_STREQ(out, "a.ini");
-    EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "0123456789a"), -1);   // 16 + terminator
+    EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "0123456789a"), -1);  // 16 + terminator
     EXPECT_STREQ(out, "");
-    EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "0123456789"), 0);     // exactly 15
+    EXPECT_EQ(ut_JoinPath(out, sizeof out, "/etc", "0123456789"), 0);  // exactly 15
     EXPECT_EQ(std::string(out), std::string("/etc") + plat_Separator() + "0123456789");
     char same[16] = "/var";
     EXPECT_EQ(ut_JoinPath(same, sizeof same, same, "b"), 0);
@@ -109,15 +109,15 @@ TEST_F(PathFiles, ExistsForFilesAndFolders) {
     EXPECT_EQ(ut_Exists(file.c_str()), 1);
     EXPECT_EQ(ut_Exists(folder_.c_str()), 1);
     EXPECT_EQ(ut_Exists((folder_ + "/").c_str()), 1);
-    EXPECT_EQ(ut_Exists((folder_ + "\\").c_str()), 1);   // either separator may end a folder
+    EXPECT_EQ(ut_Exists((folder_ + "\\").c_str()), 1);  // either separator may end a folder
     EXPECT_EQ(ut_Exists("/"), 1);
     EXPECT_EQ(ut_Exists((folder_ + "/missing").c_str()), 0);
     EXPECT_EQ(ut_Exists(""), 0);
 #if defined(_WIN32)
-    EXPECT_EQ(ut_Exists("C:"), 1);   // the drive, through the free-space query
+    EXPECT_EQ(ut_Exists("C:"), 1);  // the drive, through the free-space query
     EXPECT_EQ(ut_Exists("C:\\"), 1);
 #else
-    EXPECT_EQ(ut_Exists("C:"), 0);   // no drives here
+    EXPECT_EQ(ut_Exists("C:"), 0);  // no drives here
 #endif
 }
 
@@ -147,7 +147,7 @@ TEST_F(PathFiles, CanWriteReportsANullPathToTheSink) {
     EXPECT_GT(g_reportedLine, 0);
     ut_SetTraceSink(nullptr);
     EXPECT_EQ(ut_Report("x", 1), -3);
-    ut_SetTraceSink(ut_TraceError);   // as the attach left it
+    ut_SetTraceSink(ut_TraceError);  // as the attach left it
 }
 
 TEST_F(PathFiles, MoveRenames) {
@@ -157,12 +157,13 @@ TEST_F(PathFiles, MoveRenames) {
     EXPECT_EQ(ut_MoveFile(source.c_str(), target.c_str()), 0);
     EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(ut_Exists(source.c_str()), 0);
-    EXPECT_EQ(ut_MoveFile(source.c_str(), target.c_str()), -1);   // nothing at the source
+    EXPECT_EQ(ut_MoveFile(source.c_str(), target.c_str()), -1);  // nothing at the source
 }
 
 TEST_F(PathFiles, MoveAcrossFileSystemsCopiesAndDeletes) {
     struct stat here, shm;
-    if (stat("/dev/shm", &shm) != 0 || stat(folder_.c_str(), &here) != 0 || here.st_dev == shm.st_dev)
+    if (stat("/dev/shm", &shm) != 0 || stat(folder_.c_str(), &here) != 0 ||
+        here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system to move across";
     TempFolder otherFolder("/dev/shm");
     const std::string &other = otherFolder.path();

@@ -51,7 +51,7 @@ TEST(TextQuotes, OnePairOfMatchingQuotes) {
     struct Case {
         const char *text, *expected;
     } cases[] = {
-        {"\"a\"", "a"},      {"\"", "\""},       {"\"\"", ""},          {"'abc'", "abc"},
+        {"\"a\"", "a"},       {"\"", "\""},         {"\"\"", ""},           {"'abc'", "abc"},
         {"\"abc'", "\"abc'"}, {"'abc\"", "'abc\""}, {"\"\"x\"\"", "\"x\""}, {"abc", "abc"},
     };
     for (const Case &c : cases) EXPECT_EQ(Apply(ut_StripQuotes, c.text), c.expected) << c.text;
@@ -65,14 +65,22 @@ TEST(TextMatchKey, PatternsWithoutRegardToCase) {
         const char *key, *pattern;
         bool matches;
     } cases[] = {
-        {"Set1", "Set*", true},           {"SET2", "Set*", true},
-        {"Settings", "Set*", true},       {"XSet", "Set*", false},
-        {"Se", "Set*", false},            {"rinexname", "RINEXName", true},
-        {"RINEXName2", "RINEXName", false}, {"RINEX", "RINEXName", false},
-        {"anything", "*", true},          {"", "*", false},
-        {"", "", true},                   {"key", "", false},
-        {"MyTable", "*table", true},      {"able", "*table", false},
-        {"TableX", "*table", false},      {"axb", "a*b", false},
+        {"Set1", "Set*", true},
+        {"SET2", "Set*", true},
+        {"Settings", "Set*", true},
+        {"XSet", "Set*", false},
+        {"Se", "Set*", false},
+        {"rinexname", "RINEXName", true},
+        {"RINEXName2", "RINEXName", false},
+        {"RINEX", "RINEXName", false},
+        {"anything", "*", true},
+        {"", "*", false},
+        {"", "", true},
+        {"key", "", false},
+        {"MyTable", "*table", true},
+        {"able", "*table", false},
+        {"TableX", "*table", false},
+        {"axb", "a*b", false},
         {"a*b", "a*b", true},
     };
     for (const Case &c : cases) {
@@ -101,7 +109,7 @@ TEST(TextCompare, CaseInsensitiveBytes) {
 TEST(TextHex, DigitsInUnsigned32BitArithmetic) {
     EXPECT_EQ(ut_HexToNumber("1f"), 31u);
     EXPECT_EQ(ut_HexToNumber("  \tFF"), 255u);
-    EXPECT_EQ(ut_HexToNumber("123456789"), 0x23456789u);   // the first digit drops out
+    EXPECT_EQ(ut_HexToNumber("123456789"), 0x23456789u);  // the first digit drops out
     EXPECT_EQ(ut_HexToNumber("g"), 0u);
     EXPECT_EQ(ut_HexToNumber("12g4"), 0x12u);
     EXPECT_EQ(ut_HexToNumber(""), 0u);

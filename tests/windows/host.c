@@ -75,12 +75,12 @@ static const char *const kExports[] = {
 
 static int g_failures = 0;
 
-#define CHECK(condition)                                                      \
-    do {                                                                      \
-        if (!(condition)) {                                                   \
+#define CHECK(condition)                                                            \
+    do {                                                                            \
+        if (!(condition)) {                                                         \
             fprintf(stderr, "host.c:%d: check failed: %s\n", __LINE__, #condition); \
-            ++g_failures;                                                     \
-        }                                                                     \
+            ++g_failures;                                                           \
+        }                                                                           \
     } while (0)
 
 /* The export `name` as a pointer of the header's prototype. */

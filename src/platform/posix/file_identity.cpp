@@ -16,8 +16,8 @@ void FillIdentity(const struct stat &status, plat_FileIdentity *identity) {
     identity->device = static_cast<uint64_t>(status.st_dev);
     identity->inode = static_cast<uint64_t>(status.st_ino);
     identity->size = static_cast<uint64_t>(status.st_size);
-    identity->modifiedNs = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 +
-                           status.st_mtim.tv_nsec;
+    identity->modifiedNs =
+        static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 }  // namespace

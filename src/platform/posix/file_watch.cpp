@@ -19,7 +19,7 @@ namespace {
 struct WatchedFile {
     bool used;
     int folderWatch;
-    size_t nameAt;   // where the file's name within its folder begins in `path`
+    size_t nameAt;  // where the file's name within its folder begins in `path`
     char path[4096];
 };
 
@@ -29,7 +29,7 @@ const uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | IN_CREAT
                                IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 int s_descriptor = -1;
-bool s_forked = false;   // the watch belongs to the parent of this process
+bool s_forked = false;  // the watch belongs to the parent of this process
 WatchedFile s_files[kMostFiles];
 
 // A child of fork shares the parent's inotify queue: it must never read from it.
@@ -39,13 +39,13 @@ bool LocalFileSystem(const char *folder) {
     struct statfs status;
     if (statfs(folder, &status) != 0) return false;
     switch (static_cast<unsigned long>(status.f_type)) {
-    case 0xEF53UL:       // ext2, ext3, ext4
-    case 0x58465342UL:   // xfs
-    case 0x9123683EUL:   // btrfs
-    case 0x01021994UL:   // tmpfs
-    case 0x794C7630UL:   // overlay
-    case 0x2FC12FC1UL:   // zfs
-    case 0xF2F52010UL:   // f2fs
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0x794C7630UL:  // overlay
+    case 0x2FC12FC1UL:  // zfs
+    case 0xF2F52010UL:  // f2fs
         return true;
     default:
         return false;

@@ -39,14 +39,17 @@ int OpenFile(const char *path, int flags) {
 int ModeFlags(const char *mode) {
     bool plus = std::strchr(mode, '+') != nullptr;
     switch (mode[0]) {
-    case 'r': return plus ? O_RDWR : O_RDONLY;
-    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    default: return -1;
+    case 'r':
+        return plus ? O_RDWR : O_RDONLY;
+    case 'w':
+        return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a':
+        return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default:
+        return -1;
     }
 }
 }  // namespace
-
 
 int plat_Stat(const char *path, int64_t *mtime) {
     if (path == nullptr || path[0] == '\0') return -1;

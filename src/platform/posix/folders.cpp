@@ -64,6 +64,4 @@ void plat_SystemFolder(char *path, size_t size) {
     if (plat_MakeAbsolute(folder, path, size) != 0) path[0] = '\0';
 }
 
-const char *plat_GetEnv(const char *name) {
-    return name != nullptr ? getenv(name) : nullptr;
-}
+const char *plat_GetEnv(const char *name) { return name != nullptr ? getenv(name) : nullptr; }

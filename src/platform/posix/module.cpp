@@ -13,10 +13,8 @@ struct StringEntry {
 };
 
 const StringEntry kStringTable[] = {
-    {27000,
-     "\nWARNING /////////////////////////// WARNING //////////////////////////// WARNING\n"},
-    {27001,
-     "\nERROR >>>>>>>>>>>>>>>>>>>>>>>>>>>>>> ERROR >>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> ERROR\n"},
+    {27000, "\nWARNING /////////////////////////// WARNING //////////////////////////// WARNING\n"},
+    {27001, "\nERROR >>>>>>>>>>>>>>>>>>>>>>>>>>>>>> ERROR >>>>>>>>>>>>>>>>>>>>>>>>>>>>>>> ERROR\n"},
     {27002, "Confirm cancel?"},
 };
 
@@ -49,4 +47,3 @@ void plat_SetMessageHandler(plat_MessageHandler handler) { g_messageHandler = ha
 void plat_SendMessage(void *window, unsigned message, intptr_t wparam, const char *lparam) {
     if (g_messageHandler != nullptr) g_messageHandler(window, message, wparam, lparam);
 }
-

@@ -16,7 +16,7 @@ namespace {
 void RemoveDotParts(char *path) {
     size_t length = strlen(path);
     bool trailing = length > 1 && path[length - 1] == '/';
-    size_t write = 1;   // after the root
+    size_t write = 1;  // after the root
     size_t read = 1;
     while (read < length) {
         while (read < length && path[read] == '/') ++read;
@@ -53,7 +53,7 @@ int plat_MakeAbsolute(const char *in, char *out, size_t size) {
         char current[4096];
         if (getcwd(current, sizeof current) == nullptr) return -1;
         written = in[0] == '\0' ? snprintf(joined, sizeof joined, "%s", current)
-                                 : snprintf(joined, sizeof joined, "%s/%s", current, in);
+                                : snprintf(joined, sizeof joined, "%s/%s", current, in);
     }
     if (written < 0 || static_cast<size_t>(written) >= sizeof joined) return -1;
     RemoveDotParts(joined);

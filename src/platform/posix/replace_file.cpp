@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -81,7 +81,6 @@ void SyncFolder(const std::string &folder) {
 
 }  // namespace
 
-
 int plat_ReplaceFile(const char *path, const std::string &content) {
     if (path == nullptr || path[0] == '\0') return -1;
 
@@ -111,8 +110,7 @@ int plat_ReplaceFile(const char *path, const std::string &content) {
 
     if (exists) KeepOwner(descriptor, status);
     bool ok = fchmod(descriptor, mode) == 0 &&
-              WriteAll(descriptor, content.data(), content.size()) == 0 &&
-              fsync(descriptor) == 0;
+              WriteAll(descriptor, content.data(), content.size()) == 0 && fsync(descriptor) == 0;
     if (close(descriptor) != 0) ok = false;
     if (ok && rename(temporary.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) {

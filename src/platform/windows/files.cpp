@@ -1,9 +1,9 @@
 // File status, access, copy, move and delete; opening files (disk files only)
 // and text-mode reading.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cstring>
 
@@ -19,7 +19,6 @@ DWORD Attributes(const char *path) {
     return GetFileAttributesA(path);
 }
 }  // namespace
-
 
 HANDLE plat_OpenDiskFile(const char *path, DWORD access, DWORD disposition) {
     if (path == nullptr || path[0] == '\0') return INVALID_HANDLE_VALUE;

@@ -15,15 +15,15 @@ enum { kFendrelBuffer = 260 };
 
 // Fendrel's ordinals 14 and 16 (a database in a named folder) and 6 (a file
 // name in a folder of a given kind).
-typedef int(WINAPI *FendrelDatabase)(char *path, int size, const char *folder,
-                                     const char *name, int flags);
+typedef int(WINAPI *FendrelDatabase)(char *path, int size, const char *folder, const char *name,
+                                     int flags);
 typedef int(WINAPI *FendrelFile)(char *path, int size, const char *name, int kind, int flags);
 
 struct Fendrel {
     bool loaded = false;
-    FendrelDatabase mainDatabase = nullptr;   // ordinal 14
-    FendrelDatabase customDatabase = nullptr; // ordinal 16
-    FendrelFile file = nullptr;               // ordinal 6
+    FendrelDatabase mainDatabase = nullptr;    // ordinal 14
+    FendrelDatabase customDatabase = nullptr;  // ordinal 16
+    FendrelFile file = nullptr;                // ordinal 6
 };
 
 // The export of `library` with that ordinal, as a function of type Function.

@@ -20,9 +20,9 @@ HINSTANCE plat_ModuleInstance() {
     if (g_instance != nullptr) return g_instance;
     // Linked into a program (the test programs): the module of this code.
     HMODULE module = nullptr;
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&plat_ModuleInstance), &module))
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(&plat_ModuleInstance), &module))
         return nullptr;
     return module;
 }
@@ -53,4 +53,3 @@ void plat_SendMessage(void *window, unsigned message, intptr_t wparam, const cha
     if (handle == nullptr || !IsWindow(handle)) return;
     SendMessageA(handle, message, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(lparam));
 }
-

@@ -15,7 +15,7 @@ namespace {
 int WriteAll(HANDLE file, const char *data, size_t length) {
     while (length > 0) {
         const size_t chunk = plat_WritableBytes(length > 0x100000 ? 0x100000 : length);
-        if (chunk == 0) return -1;   // as a full disk
+        if (chunk == 0) return -1;  // as a full disk
         DWORD written = 0;
         if (!WriteFile(file, data, static_cast<DWORD>(chunk), &written, nullptr) || written == 0)
             return -1;
@@ -69,7 +69,6 @@ bool MoveOver(const char *temporary, const char *path) {
 }
 
 }  // namespace
-
 
 int plat_ReplaceFile(const char *path, const std::string &content) {
     if (path == nullptr || path[0] == '\0') return -1;

@@ -32,7 +32,8 @@ int main(int argc, char **argv) {
     printf("consumer: %d groups, %d antennas, reduced height %.4f m\n", groups, antennas, reduced);
     ant_Uninitialize();
     if (groups < 2 || antennas < 12 || status != 0 || fabs(reduced - expected) > 1e-9) {
-        fprintf(stderr, "consumer: unexpected answers from the installed library (status %d)\n", status);
+        fprintf(stderr, "consumer: unexpected answers from the installed library (status %d)\n",
+                status);
         return 1;
     }
     return 0;
