@@ -21,8 +21,9 @@
    Exit status 0 when every step gave what it should; the process's own end
    is what the test is about. */
 #if defined(_WIN32)
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h> /* after windows.h, whose types it uses */
 #else
 #include <dlfcn.h>
 #include <sys/stat.h>
