@@ -47,8 +47,7 @@ static const char *const kFiles[] = {"antenna.ini", "igs05_excerpt.atx", "rel_TR
 static const char kAntenna[] = "TRM57971.00";
 /* Rounds of the cycles mode, and the resident memory growth allowed between
    the twentieth round and the last. */
-enum { kCycles = 200, kWarmRounds = 20 };
-static const long kGrowthBoundKiB = 2048;
+enum { kCycles = 200, kWarmRounds = 20, kGrowthBoundKiB = 2048 };
 
 #if defined(__SANITIZE_ADDRESS__)
 #define UNDER_ADDRESS_SANITIZER 1
