@@ -8,19 +8,25 @@
 #include <string>
 
 #include "gnssant.h"
+#include "state/library.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 
 inline std::string CatalogueData(const std::string &name) { return TestData("catalogue/" + name); }
 
 // ant_Initialize on a main database folder, with the custom database of
-// another folder or (empty) none at all; ant_Uninitialize at the end.
+// another folder or (empty) none at all; ant_Uninitialize at the end. Each
+// session starts as in a fresh process: the highest type code, which the
+// library never lowers, is what this session's scan finds (where the tests of
+// a program run in one process, as under Wine, an earlier test's antennas
+// would raise it).
 class CatalogueSession {
 public:
     explicit CatalogueSession(const std::string &mainFolder,
                               const std::string &customFolder = std::string())
         : custom_("GNSSANT_CUSTOM_DIR",
                   customFolder.empty() ? noCustom_.path().c_str() : customFolder.c_str()) {
+        g_lib.highestType = 0;
         status_ = ant_Initialize(mainFolder.c_str());
     }
     ~CatalogueSession() { ant_Uninitialize(); }
