@@ -82,11 +82,22 @@ struct ApiSite {
 int api_TraceCaught(const char *file, int line, const char *function, const char *what);
 int api_TraceCaughtAtxError(const char *file, int line, const char *function, int error);
 
-// The state check: ANT_OK, or ANT_E_STATE. A function that works in every
-// state pays nothing for it.
-int api_CheckStateOf(ApiState state);
+// The state check: ANT_OK, or ANT_E_STATE. Inline, since every call makes it.
 inline int api_CheckState(ApiState state) {
-    return state == ApiState::Any ? ANT_OK : api_CheckStateOf(state);
+    switch (state) {
+    case ApiState::Any:
+        return ANT_OK;
+    case ApiState::Initialised:
+        return g_lib.state != LIB_NOT_INITIALISED ? ANT_OK : ANT_E_STATE;
+    case ApiState::InitialisedFresh:
+        return g_lib.state != LIB_NOT_INITIALISED && db_Refresh(false) == ANT_OK ? ANT_OK
+                                                                                 : ANT_E_STATE;
+    case ApiState::Ready:
+        return g_lib.state == LIB_READY ? ANT_OK : ANT_E_STATE;
+    case ApiState::ReadyFresh:
+        return g_lib.state == LIB_READY && db_Refresh(false) == ANT_OK ? ANT_OK : ANT_E_STATE;
+    }
+    return ANT_E_STATE;
 }
 
 // Sets each output to zero (0.0 for a double) and gives ANT_OK: the
@@ -98,7 +109,10 @@ int api_Clear(Outputs *...outputs) {
 }
 
 // Sets the first `count` doubles of `values` to 0.0 and gives ANT_OK.
-int api_ClearArray(double *values, int count);
+inline int api_ClearArray(double *values, int count) {
+    for (int i = 0; i < count; ++i) values[i] = 0.0;
+    return ANT_OK;
+}
 
 // An argument value that breaks the function's rules: traced where the
 // exported function stands, ANT_E_ARGUMENT.

@@ -59,10 +59,6 @@ int CheckedCorrection(double *correction, double elevation, double azimuth, cons
 
 }  // namespace
 
-int corr_CheckFrequency(int8_t frequency) {
-    return frequency == 1 || frequency == 2 ? ANT_OK : ANT_E_ARGUMENT;
-}
-
 int corr_NominalOffset(double *neu, const char *antenna, int8_t frequency) {
     ClearOffset(neu);
     AntPhaseTable table{};

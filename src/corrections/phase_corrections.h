@@ -6,8 +6,12 @@
 
 #include <cstdint>
 
+#include "gnssant.h"
+
 // ANT_OK for frequency 1 (L1) or 2 (L2), else ANT_E_ARGUMENT.
-int corr_CheckFrequency(int8_t frequency);
+inline int corr_CheckFrequency(int8_t frequency) {
+    return frequency == 1 || frequency == 2 ? ANT_OK : ANT_E_ARGUMENT;
+}
 
 // The offset north, east, up of a valid frequency from the antenna's
 // calibration; neu is cleared first. ANT_OK (also for L2 of a calibration
