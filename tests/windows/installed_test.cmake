@@ -35,7 +35,8 @@ if(NOT installed STREQUAL zipped)
 endif()
 require_files(${root} bin/gnssant.dll bin/gnssant.exe bin/examples/antenna.ini lib/gnssant.lib
     lib/libgnssant.dll.a include/gnssant.h doc/README.md doc/gnssant.txt
-    lib/cmake/gnssant/gnssantConfig.cmake lib/pkgconfig/gnssant.pc)
+    lib/cmake/gnssant/gnssantConfig.cmake lib/pkgconfig/gnssant.pc python/gnssant/__init__.py
+    python/gnssant/_version.py)
 file(STRINGS ${root}/doc/gnssant.txt title LIMIT_COUNT 1)
 file(READ ${root}/doc/gnssant.txt start LIMIT 200 HEX)
 if(NOT title MATCHES "^GNSSANT\\(1\\) .*gnssant ${PROJECT_VERSION}" OR NOT start MATCHES "0d0a")
