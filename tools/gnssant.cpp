@@ -140,6 +140,31 @@ const char *const kGlobalOptions =
     "  --help             help on the program or on a command\n"
     "  --version          the program's version\n";
 
+// The manual page is made from the program's help and the commands' help (the
+// build's documentation step): what it should say belongs here.
+const char *const kExitStatus =
+    "Exit status:\n"
+    "  0   success\n"
+    "  1   the library refused or failed, a file or the output could not be\n"
+    "      written, or a line or file of a batch could not be answered\n"
+    "  2   a command line gnssant cannot use\n";
+
+const char *const kEnvironment =
+    "Environment:\n"
+    "  GNSSANT_CONFIG_DIR  the folder of the main database found when the library\n"
+    "                      loads; unset, the antenna.ini beside the library\n"
+    "  GNSSANT_CUSTOM_DIR  the folder of the custom database, which overlays the\n"
+    "                      main one; unset, $XDG_CONFIG_HOME/gnssant, else\n"
+    "                      $HOME/.config/gnssant (on Windows %APPDATA%\\gnssant)\n"
+    "  GNSSANT_PCV_DIR     the folder searched first for calibration files, before\n"
+    "                      the database's own folder\n"
+    "  GNSSANT_SYSTEM_DIR  the folder of database names given without a folder\n"
+    "                      (default /etc; on Windows the Windows directory)\n"
+    "  GNSSANT_LOG_FILE    read when the library loads: the file its error trace is\n"
+    "                      appended to; unset, the trace is dropped\n"
+    "  QELMARIS            set to yes when the library loads: its message texts\n"
+    "                      come out as their numbers\n";
+
 void print_program_help() {
     std::printf(
         "Usage: gnssant COMMAND [ARGUMENTS] [OPTIONS]\n\n"
@@ -148,11 +173,11 @@ void print_program_help() {
     for (const auto &command : kCommands)
         std::printf("  %-15s %s\n", command.name, command.summary);
     std::printf(
-        "\n'gnssant COMMAND --help' tells a command's arguments and options.\n\n%s\n"
+        "\n'gnssant COMMAND --help' tells a command's arguments and options.\n\n%s\n%s\n"
         "Without --db, gnssant reads the database found when the library loads\n"
         "($GNSSANT_CONFIG_DIR/antenna.ini, or the one beside the library), and\n"
-        "else the bundled example database.\n",
-        kGlobalOptions);
+        "else the bundled example database.\n\n%s\n%s",
+        kAntennaSelectors, kGlobalOptions, kExitStatus, kEnvironment);
 }
 
 void print_command_help(const Command &command) {

@@ -41,7 +41,12 @@ from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIG
                      ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
                      STATUS_NAMES)
 
-__version__ = "1.0.0"
+try:
+    from ._version import __version__  # written when the package was built or installed
+except ImportError:  # run from a source checkout: the version in the project's header
+    from ._header_version import checkout_version
+
+    __version__ = checkout_version()
 
 __all__ = [
     "open", "Catalogue", "Antenna", "Group", "Method", "Grid", "PhaseSet", "Calibration", "DatabaseInfo",
