@@ -46,24 +46,39 @@ bool ReadPlainField(const char *field, int precision, float &value) {
 
 // Reads the values of a row, 8-column fields from column 9 on, up to the
 // first field that is not a number of the form F8.2 (the end of the data
-// among them). False when a field that passed the check scans nothing.
-bool ReadRowValues(const tAntexRecord &record, tAtxValueList &values) {
-    const char *line = record.GetLine();
-    const std::size_t length = record.GetLineLength();
-    values.Reserve(length / kRowField);
+// among them), handing each to `store`. False when a field that passed the
+// check scans nothing.
+template <class Store>
+bool ReadRowFields(const char *line, std::size_t length, Store &&store) {
     for (std::size_t offset = kRowField; offset < length; offset += kRowField) {
         float value = 0.0f;
         // A whole field lies before the line's terminator.
         if (offset + kRowField <= length && ReadPlainField(line + offset, 2, value)) {
-            values.Append(value);
+            store(value);
             continue;
         }
         if (!MatchesNumberFormat(line + offset, "%8.2f")) break;
         tScanner scan(line + offset);
         if (!scan.Float(8, value)) return false;
-        values.Append(value);
+        store(value);
     }
     return true;
+}
+
+bool ReadRowValues(const tAntexRecord &record, tAtxValueList &values) {
+    values.Reserve(record.GetLineLength() / kRowField);
+    return ReadRowFields(record.GetLine(), record.GetLineLength(),
+                         [&](float value) { values.Append(value); });
+}
+
+// The azimuth in columns 1-8. A line of no more than the azimuth's columns
+// (a record without a line reads an empty text) is scanned in full: the plain
+// reading needs the whole field and the column after it.
+bool ReadRowAzimuth(const char *line, std::size_t length, float &azimuth) {
+    const bool whole = length > kRowField;
+    if (whole && ReadPlainField(line, 1, azimuth)) return true;
+    tScanner scan(line);
+    return MatchesNumberFormat(line, "%8.1f") && scan.Float(8, azimuth);
 }
 
 // Builds a row line: `head` in columns 1-8 and each value printed F8.2 in
@@ -157,6 +172,20 @@ bool FormatOffsets(double north, double east, double up, char *columns) {
 
 }  // namespace
 
+bool atxrow::ReadValues(const char *line, std::size_t length, float *values, std::size_t capacity,
+                        std::size_t &count) {
+    count = 0;
+    return ReadRowFields(line, length, [&](float value) {
+        if (count < capacity) values[count] = value;
+        ++count;
+    });
+}
+
+bool atxrow::ReadAzimuth(const char *line, std::size_t length, float &azimuth) {
+    azimuth = 0.0f;
+    return ReadRowAzimuth(line, length, azimuth);
+}
+
 tAtxRecBlockMark::tAtxRecBlockMark(int typeId) : tAntexRecord(typeId), system_(1), freqNo_(1) {}
 
 void tAtxRecBlockMark::Transfer(int direction) {
@@ -218,13 +247,8 @@ void tAtxRecAzimuthRow::Transfer(int direction) {
     if (direction == kRead) {
         azimuth_ = 0.0;
         values_.Clear();
-        tScanner scan(Column(1));
         float azimuth = 0.0f;
-        // A record without a line reads an empty text: the plain reading
-        // needs the whole field and the column after it.
-        const bool whole = GetLineLength() > kRowField;
-        if (!(whole && ReadPlainField(Column(1), 1, azimuth)) &&
-            (!MatchesNumberFormat(Column(1), "%8.1f") || !scan.Float(8, azimuth))) {
+        if (!ReadRowAzimuth(Column(1), GetLineLength(), azimuth)) {
             SetError(atxBadField);
             return;
         }

@@ -41,6 +41,24 @@ private:
     std::vector<double> values_;
 };
 
+// The fields of a row line read as the row records read them, for readers that
+// store the values elsewhere. `line` is a line as a record holds it: `length`
+// characters, blank-padded to at least 80 columns, and terminated.
+namespace atxrow {
+
+// The values of a row (NOAZI or azimuth), 8-column fields from column 9 on, up
+// to the first field that is not an F8.2 number. The first `capacity` of them
+// go to `values`; `count` receives how many the line holds. False when a field
+// that passed the number check scans nothing (the records then hold an error).
+bool ReadValues(const char *line, std::size_t length, float *values, std::size_t capacity,
+                std::size_t &count);
+
+// The azimuth of an azimuth row, columns 1-8 as an F8.1 number. False when the
+// field is not one.
+bool ReadAzimuth(const char *line, std::size_t length, float &azimuth);
+
+}  // namespace atxrow
+
 // Block starts and ends: the system letter and the frequency number. The
 // four kinds differ only in their type id and label.
 class tAtxRecBlockMark : public tAntexRecord {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "corrections/calibration_set.h"
 #include "corrections/phase_interpolation.h"
 #include "corrections/phase_tables.h"
 #include "database/lookups.h"
@@ -65,9 +66,11 @@ int corr_CheckFrequency(int8_t frequency) {
 
 int corr_NominalOffset(double *neu, const char *antenna, int8_t frequency) {
     ClearOffset(neu);
-    AntPhaseTable table{};
-    const int status = corr_LoadPhaseTable(antenna, &table);
+    AntPhaseTable scratch{};
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, &scratch, &entry);
     if (status != ANT_OK) return status;
+    const AntPhaseTable &table = entry->table;
     // L2 from a table without L2 is no failure: the offset stays 0.
     if (frequency == 1 || table.hasL2 != 0) {
         const float *offset = frequency == 1 ? table.l1NominalOffset : table.l2NominalOffset;
@@ -91,9 +94,11 @@ int corr_NominalOffsetByCode(double *neu, const char *code, int8_t frequency) {
 int corr_Correction(double *correction, double elevation, double azimuth, const char *antenna,
                     int8_t frequency) {
     *correction = 0.0;
-    AntPhaseTable table{};
-    const int status = corr_LoadPhaseTable(antenna, &table);
+    AntPhaseTable scratch{};
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, &scratch, &entry);
     if (status != ANT_OK) return status;
+    const AntPhaseTable &table = entry->table;
     if (frequency == 2 && table.hasL2 == 0) return ANT_OK;
     // A direction that is not a number cannot be placed on the grid.
     if (!std::isfinite(elevation) || !std::isfinite(azimuth)) return ANT_E_ARGUMENT;
@@ -102,7 +107,10 @@ int corr_Correction(double *correction, double elevation, double azimuth, const 
         UT_TRACE();
         return ANT_OK;
     }
-    *correction = corr_InterpolatePhaseVariation(table, grid, elevation, azimuth);
+    const auto *blocks = static_cast<const CorrCalibration *>(entry->calibration);
+    *correction = blocks != nullptr
+                      ? corr_InterpolateOnGrid(blocks->shape, grid, elevation, azimuth)
+                      : corr_InterpolatePhaseVariation(table, grid, elevation, azimuth);
     return ANT_OK;
 }
 

@@ -4,11 +4,33 @@
 // values are interpolated bilinearly.
 #pragma once
 
+#include <cstdint>
+
 #include "gnssant.h"
 
+// What the interpolation needs of a grid, from the four 16-bit fields of its
+// table, with the reciprocals of the steps, so that a direction already in
+// range costs no division.
+struct CorrGridShape {
+    double elevationMin;
+    double elevationMax;
+    double elevationStep;        // 0 without a grid
+    double azimuthStep;          // 0 without azimuth dependence
+    double elevationReciprocal;  // 1 / elevationStep, 0 without a grid
+    double azimuthReciprocal;    // 1 / azimuthStep, 0 without azimuth dependence
+    int32_t rows;
+    int32_t columns;
+};
+
+// The shape of the table's grids.
+void corr_SetGridShape(const AntPhaseTable &table, CorrGridShape *shape);
+
 // The variation in metres for elevation `elevation` and azimuth `azimuth`
-// (degrees) from `grid` (millimetres, laid out as the table's four 16-bit
-// fields say). Every grid index is kept inside the grid. Both angles must be
-// finite.
+// (degrees) from `grid` (millimetres, laid out as `shape` says). Every grid
+// index is kept inside the grid. Both angles must be finite.
+double corr_InterpolateOnGrid(const CorrGridShape &shape, const float *grid, double elevation,
+                              double azimuth);
+
+// The same with the shape taken from the table's four 16-bit fields.
 double corr_InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
                                       double elevation, double azimuth);

@@ -6,6 +6,7 @@
 
 #include "corrections/antex_calibration.h"
 #include "corrections/antex_index.h"
+#include "corrections/calibration_set.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "database/attributes.h"
@@ -33,22 +34,39 @@ void corr_TraceLoadStep(const char *file, int line, const char *antenna, const c
     ut_TraceErrorText(file, line, text);
 }
 
+// Releases the set and the table's grids, and clears the table.
+void DiscardCalibration(AntPhaseTable *table, CorrCalibration **blocks) {
+    corr_ReleaseCalibration(*blocks);
+    *blocks = nullptr;
+    corr_DiscardPhaseTable(table);
+}
+
+// The release routine of a cache entry: the table's grids and the set.
+void ReleaseCacheEntry(void *data) {
+    auto *entry = static_cast<PhaseCacheEntry *>(data);
+    corr_ReleaseCalibration(static_cast<CorrCalibration *>(entry->calibration));
+    entry->calibration = nullptr;
+    corr_ReleasePhaseTableGrids(&entry->table);
+}
+
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
 };
 using CalibrationFile = std::unique_ptr<FILE, FileCloser>;
 
-// Reads the file opened from `path` into the record: as ANTEX first (through
-// the file's antenna index), then from its start as a phase table file. 0 or
-// -8; on -8 the record is cleared and holds no grid.
+// Reads the file opened from `path` into the record and the set of every
+// frequency: as ANTEX first (through the file's antenna index), then from its
+// start as a phase table file. 0 or -8; on -8 the record is cleared and holds
+// no grid, and there is no set.
 int ReadCalibration(FILE *file, const char *path, const char *antenna, bool absolute,
-                    AntPhaseTable *table) {
+                    AntPhaseTable *table, CorrCalibration **blocks) {
+    *blocks = nullptr;
     try {
-        const int scan = corr_LoadAntexCalibration(file, path, table, antenna, absolute);
+        const int scan = corr_LoadAntexCalibration(file, path, table, antenna, absolute, blocks);
         if (scan == ANTEX_SCAN_LOADED) {
-            if (corr_ReduceByRinexMethod(table, antenna) != 0) {
+            if (corr_ReduceByRinexMethod(table, antenna, *blocks) != 0) {
                 CORR_TRACE_STEP(antenna, "RINEX method: none that can be read");
-                corr_DiscardPhaseTable(table);
+                DiscardCalibration(table, blocks);
                 return ANT_E_CALIBRATION;
             }
             return 0;
@@ -63,10 +81,16 @@ int ReadCalibration(FILE *file, const char *path, const char *antenna, bool abso
             corr_ClearPhaseTable(table);
             return ANT_E_CALIBRATION;
         }
+        *blocks = corr_CalibrationOfTable(*table);
+        if (*blocks == nullptr) {
+            CORR_TRACE_STEP(antenna, "memory: no room for the frequencies of the table");
+            corr_DiscardPhaseTable(table);
+            return ANT_E_CALIBRATION;
+        }
         return 0;
     } catch (...) {
         UT_TRACE();
-        corr_DiscardPhaseTable(table);
+        DiscardCalibration(table, blocks);
         return ANT_E_CALIBRATION;
     }
 }
@@ -111,7 +135,16 @@ int corr_VerifyPhaseModelByRinexName(const char *rinexName) {
 }
 
 int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
-    if (state_LookupPhaseTable(antenna, table)) return 0;
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, table, &entry);
+    if (status == ANT_OK) *table = entry->table;
+    return status;
+}
+
+int corr_LoadCalibration(const char *antenna, AntPhaseTable *table,
+                         const PhaseCacheEntry **cached) {
+    *cached = state_FindPhaseTable(antenna);
+    if (*cached != nullptr) return 0;
 
     SelectAntennaDatabase(antenna);
     if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
@@ -144,14 +177,27 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
-    status = ReadCalibration(file.get(), path, antenna, absolute, table);
-    if (status == 0 &&
-        state_CachePhaseTable(antenna, *table, corr_ReleasePhaseTableGridsCallback) != 0) {
-        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
-        corr_DiscardPhaseTable(table);
-        status = ANT_E_CALIBRATION;
+    PhaseCacheEntry entry{};
+    CorrCalibration *blocks = nullptr;
+    status = ReadCalibration(file.get(), path, antenna, absolute, &entry.table, &blocks);
+    if (status != 0) {
+        *table = entry.table;
+        return status;
     }
-    return status;
+    entry.calibration = blocks;
+    if (state_CachePhaseTable(antenna, entry, ReleaseCacheEntry) != 0) {
+        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
+        DiscardCalibration(&entry.table, &blocks);
+        *table = entry.table;
+        return ANT_E_CALIBRATION;
+    }
+    *cached = state_FindPhaseTable(antenna);
+    if (*cached == nullptr) {
+        UT_TRACE();
+        corr_ClearPhaseTable(table);
+        return ANT_E_CALIBRATION;
+    }
+    return 0;
 }
 
 int corr_SelectPhaseModel(const char *model) {

@@ -18,6 +18,7 @@ C_TYPES = {
     "uint16_t *": ctypes.POINTER(ctypes.c_uint16), "int16_t": ctypes.c_int16,
     "int16_t *": ctypes.POINTER(ctypes.c_int16), "int8_t": ctypes.c_int8, "int32_t": ctypes.c_int32,
     "uint32_t": ctypes.c_uint32, "double": ctypes.c_double, "double *": ctypes.POINTER(ctypes.c_double),
+    "const double *": ctypes.POINTER(ctypes.c_double), "int32_t *": ctypes.POINTER(ctypes.c_int32),
     "void *": ctypes.c_void_p, "const void *": ctypes.c_void_p,
 }
 
