@@ -44,6 +44,37 @@ bool ReadPlainField(const char *field, int precision, float &value) {
     return true;
 }
 
+// The commonest field of a row, blanks, an optional minus sign, one to five
+// digits, a point and two digits, read as ReadPlainField reads it (the same
+// value, the same refusals), written out for that one shape. False, with
+// nothing read, for any other field.
+inline bool ReadHundredthsField(const char *field, float &value) {
+    if (field[5] != '.') return false;
+    const unsigned tenths = static_cast<unsigned char>(field[6]) - static_cast<unsigned>('0');
+    const unsigned hundredths = static_cast<unsigned char>(field[7]) - static_cast<unsigned>('0');
+    if (tenths > 9 || hundredths > 9) return false;
+    unsigned whole = 0, scale = 1;
+    int k = 4;
+    for (; k >= 0; --k) {
+        const unsigned digit = static_cast<unsigned char>(field[k]) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        whole += digit * scale;
+        scale *= 10;
+    }
+    if (scale == 1) return false;
+    const bool negative = k >= 0 && field[k] == '-';
+    if (negative) --k;
+    if (k >= 0) {
+        for (int blank = k; blank >= 0; --blank)
+            if (field[blank] != ' ') return false;
+        const char next = field[kRowField];
+        if (IsDigit(next) || next == 'e' || next == 'E') return false;
+    }
+    const float result = static_cast<float>(whole * 100u + tenths * 10u + hundredths) / 100.0f;
+    value = negative ? -result : result;
+    return true;
+}
+
 // Reads the values of a row, 8-column fields from column 9 on, up to the
 // first field that is not a number of the form F8.2 (the end of the data
 // among them), handing each to `store`. False when a field that passed the
@@ -53,7 +84,8 @@ bool ReadRowFields(const char *line, std::size_t length, Store &&store) {
     for (std::size_t offset = kRowField; offset < length; offset += kRowField) {
         float value = 0.0f;
         // A whole field lies before the line's terminator.
-        if (offset + kRowField <= length && ReadPlainField(line + offset, 2, value)) {
+        if (offset + kRowField <= length && (ReadHundredthsField(line + offset, value) ||
+                                             ReadPlainField(line + offset, 2, value))) {
             store(value);
             continue;
         }

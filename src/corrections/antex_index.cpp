@@ -355,6 +355,28 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
     return corr_ScanAntexCalibration(file, table, antenna, absolute, blocks);
 }
 
+int corr_LoadKeptAntexCalibration(const char *path, AntPhaseTable *table, const char *antenna,
+                                  bool absolute, CorrCalibration **blocks) {
+    if (blocks != nullptr) *blocks = nullptr;
+    if (path == nullptr || table == nullptr || antenna == nullptr ||
+        g_lib.calibrationIndexes == nullptr)
+        return -1;
+    IndexStore &store = Store();
+    auto found = store.files.find(path);
+    if (found == store.files.end() || !found->second->kept) return -1;
+    plat_FileIdentity identity{};
+    if (plat_GetFileIdentity(path, &identity) != 0 || identity != found->second->identity)
+        return -1;
+    const int result = LoadThroughIndex(nullptr, *found->second, table, blocks, antenna, absolute);
+    if (result == ANTEX_SCAN_LOADED) return result;
+    if (blocks != nullptr) {
+        corr_ReleaseCalibration(*blocks);
+        *blocks = nullptr;
+    }
+    corr_DiscardPhaseTable(table);
+    return -1;
+}
+
 void corr_DropAntexIndexes() { state_DropCalibrationIndexes(); }
 
 int corr_AntexIndexCount() {

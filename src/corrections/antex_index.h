@@ -28,6 +28,16 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
                               const char *antenna, bool absolute,
                               CorrCalibration **blocks = nullptr);
 
+// The same load from the bytes that the index of the file at `path` keeps,
+// without opening the file: when there is such an index, the file at the path
+// still has the identity it was built with, and the entry loads, the result is
+// ANTEX_SCAN_LOADED with the table and the set as corr_LoadAntexCalibration
+// gives them. Otherwise -1 with the table cleared and no set: the caller then
+// opens the file and loads it as usual. Exceptions from the records are passed
+// on, the record then cleared.
+int corr_LoadKeptAntexCalibration(const char *path, AntPhaseTable *table, const char *antenna,
+                                  bool absolute, CorrCalibration **blocks);
+
 // Forgets every index (the library uninitialises, or its indexes and phase
 // table cache are built again).
 void corr_DropAntexIndexes();

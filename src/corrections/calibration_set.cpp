@@ -35,9 +35,12 @@ CorrCalibration *corr_NewCalibration(int count) {
 void corr_ReleaseCalibration(CorrCalibration *set) {
     if (set == nullptr) return;
     for (int i = 0; i < set->count; ++i) {
-        if (i == set->l1 || i == set->l2 || set->blocks[i].grid == nullptr) continue;
-        plat_Free(set->blocks[i].grid);
-        set->blocks[i].grid = nullptr;
+        CorrFrequencyBlock &block = set->blocks[i];
+        if (block.metres != nullptr) plat_Free(block.metres);
+        block.metres = nullptr;
+        if (i == set->l1 || i == set->l2 || block.grid == nullptr) continue;
+        plat_Free(block.grid);
+        block.grid = nullptr;
     }
     plat_Free(set);
 }
@@ -63,6 +66,30 @@ const CorrFrequencyBlock *corr_CalibrationBlock(const CorrCalibration &set,
     for (int i = 0; i < set.count; ++i)
         if (set.blocks[i].listed == signal.code) return &set.blocks[i];
     return nullptr;
+}
+
+const double *corr_BlockMetres(const CorrCalibration &set, const CorrFrequencyBlock &block) {
+    if (block.metres != nullptr || block.grid == nullptr) return block.metres;
+    const size_t cells =
+        static_cast<size_t>(set.shape.rows) * static_cast<size_t>(set.shape.columns);
+    auto *metres = static_cast<double *>(plat_Alloc(cells * sizeof(double)));
+    if (metres == nullptr) return nullptr;
+    for (size_t k = 0; k < cells; ++k) metres[k] = static_cast<double>(block.grid[k]) / 1000.0;
+    // The set is the cache's: its grids in metres are made where it keeps them.
+    const_cast<CorrFrequencyBlock &>(block).metres = metres;
+    return metres;
+}
+
+void corr_BlockVariations(const CorrCalibration &set, const CorrFrequencyBlock &block,
+                          const double *elevations, const double *azimuths, int32_t count,
+                          double *values) {
+    const double *metres = corr_BlockMetres(set, block);
+    if (metres != nullptr) {
+        corr_InterpolateDirections(set.shape, metres, elevations, azimuths, count, values);
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k)
+        values[k] = corr_InterpolateOnGrid(set.shape, block.grid, elevations[k], azimuths[k]);
 }
 
 double corr_BlockCarrier(const CorrFrequencyBlock &block) {

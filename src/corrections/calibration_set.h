@@ -17,6 +17,7 @@ struct CorrFrequencyBlock {
     int32_t listed;             // the code's list position; -1 for a code off the list
     float offset[3];            // north, east, up; millimetres
     float *grid;                // rows x columns, millimetres; the table's shape
+    double *metres;             // the grid in metres, made at its first use; the set's
 };
 
 struct CorrCalibration {
@@ -31,8 +32,8 @@ struct CorrCalibration {
 // memory cannot be had.
 CorrCalibration *corr_NewCalibration(int count);
 
-// Releases the grids the set owns (all but those of l1 and l2) and the set.
-// Nothing for null.
+// Releases the grids the set owns (all but those of l1 and l2), the grids in
+// metres and the set. Nothing for null.
 void corr_ReleaseCalibration(CorrCalibration *set);
 
 // The set of a table read from a phase table file: its L1 as G01 and its L2
@@ -44,6 +45,16 @@ CorrCalibration *corr_CalibrationOfTable(const AntPhaseTable &table);
 // L1/L2 interface takes as L1 or L2; null when the set has none.
 const CorrFrequencyBlock *corr_CalibrationBlock(const CorrCalibration &set,
                                                 const CorrSignal &signal);
+
+// The block's grid in metres (each value divided by 1000.0), made at the
+// first call and kept with the set; null when the memory cannot be had.
+const double *corr_BlockMetres(const CorrCalibration &set, const CorrFrequencyBlock &block);
+
+// The variation of a block in metres for `count` directions, into `values`:
+// as corr_InterpolateOnGrid gives it for each.
+void corr_BlockVariations(const CorrCalibration &set, const CorrFrequencyBlock &block,
+                          const double *elevations, const double *azimuths, int32_t count,
+                          double *values);
 
 // The carrier frequency of a block in hertz; 0.0 for a code off the list.
 double corr_BlockCarrier(const CorrFrequencyBlock &block);

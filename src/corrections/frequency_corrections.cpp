@@ -84,23 +84,26 @@ bool Finite(const double *values, int32_t count) {
 }
 
 // Writes the block's value for each direction into `values`, or with
-// `combined` adds `weight` times it.
+// `combined` adds `weight` times it; `scratch` has room for `count` values.
 void AddBlockValues(CorrQuantity quantity, const CorrCalibration &set,
                     const CorrFrequencyBlock &block, bool combined, double weight, double *values,
-                    const double *elevations, const double *azimuths, int32_t count) {
-    double neu[3];
-    BlockOffset(block, neu);
-    for (int32_t k = 0; k < count; ++k) {
-        double value = corr_InterpolateOnGrid(set.shape, block.grid, elevations[k], azimuths[k]);
-        if (quantity == CorrQuantity::LineOfSight) {
+                    double *scratch, const double *elevations, const double *azimuths,
+                    int32_t count) {
+    double *out = combined ? scratch : values;
+    corr_BlockVariations(set, block, elevations, azimuths, count, out);
+    if (quantity == CorrQuantity::LineOfSight) {
+        double neu[3];
+        BlockOffset(block, neu);
+        for (int32_t k = 0; k < count; ++k) {
             const double e = elevations[k] * kDegree;
             const double a = azimuths[k] * kDegree;
             const double horizontal = std::cos(e);
-            value -= neu[0] * horizontal * std::cos(a) + neu[1] * horizontal * std::sin(a) +
-                     neu[2] * std::sin(e);
+            out[k] -= neu[0] * horizontal * std::cos(a) + neu[1] * horizontal * std::sin(a) +
+                      neu[2] * std::sin(e);
         }
-        values[k] = combined ? values[k] + weight * value : value;
     }
+    if (combined)
+        for (int32_t k = 0; k < count; ++k) values[k] += weight * scratch[k];
 }
 
 }  // namespace
@@ -158,8 +161,19 @@ int corr_FrequencyValues(CorrQuantity quantity, double *values, const double *el
     if (status != ANT_OK) return status;
     // A direction that is not a number cannot be placed on the grid.
     if (!Finite(elevations, count) || !Finite(azimuths, count)) return ANT_E_ARGUMENT;
-    for (int k = 0; k < selected.count; ++k)
-        AddBlockValues(quantity, *set, *selected.block[k], selected.count > 1, selected.weight[k],
-                       values, elevations, azimuths, count);
+    if (selected.count == 1) {
+        AddBlockValues(quantity, *set, *selected.block[0], false, 1.0, values, nullptr, elevations,
+                       azimuths, count);
+        return ANT_OK;
+    }
+    // A combination: each block's values in turn, in pieces of a scratch array.
+    constexpr int32_t kPiece = 512;
+    double scratch[kPiece];
+    for (int32_t start = 0; start < count; start += kPiece) {
+        const int32_t n = count - start < kPiece ? count - start : kPiece;
+        for (int k = 0; k < selected.count; ++k)
+            AddBlockValues(quantity, *set, *selected.block[k], true, selected.weight[k],
+                           values + start, scratch, elevations + start, azimuths + start, n);
+    }
     return ANT_OK;
 }

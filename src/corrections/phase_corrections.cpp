@@ -107,9 +107,14 @@ int corr_Correction(double *correction, double elevation, double azimuth, const 
         UT_TRACE();
         return ANT_OK;
     }
+    // The block of the set whose grid this is, with its grid in metres.
     const auto *blocks = static_cast<const CorrCalibration *>(entry->calibration);
-    *correction = blocks != nullptr
-                      ? corr_InterpolateOnGrid(blocks->shape, grid, elevation, azimuth)
+    const int index = blocks == nullptr ? -1 : frequency == 1 ? blocks->l1 : blocks->l2;
+    const double *metres = index >= 0 && blocks->blocks[index].grid == grid
+                               ? corr_BlockMetres(*blocks, blocks->blocks[index])
+                               : nullptr;
+    *correction = metres != nullptr
+                      ? corr_InterpolateOnMetres(blocks->shape, metres, elevation, azimuth)
                       : corr_InterpolatePhaseVariation(table, grid, elevation, azimuth);
     return ANT_OK;
 }

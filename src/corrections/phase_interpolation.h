@@ -4,6 +4,7 @@
 // values are interpolated bilinearly.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "gnssant.h"
@@ -31,6 +32,17 @@ void corr_SetGridShape(const AntPhaseTable &table, CorrGridShape *shape);
 double corr_InterpolateOnGrid(const CorrGridShape &shape, const float *grid, double elevation,
                               double azimuth);
 
-// The same with the shape taken from the table's four 16-bit fields.
+// The same from the grid's values in metres (`metres`, each the grid's value
+// divided by 1000.0): the same results, without a division.
+double corr_InterpolateOnMetres(const CorrGridShape &shape, const double *metres, double elevation,
+                                double azimuth);
+
+// corr_InterpolateOnMetres for `count` directions, into `values`.
+void corr_InterpolateDirections(const CorrGridShape &shape, const double *metres,
+                                const double *elevations, const double *azimuths, int32_t count,
+                                double *values);
+
+// corr_InterpolateOnGrid with the shape taken from the table's four 16-bit
+// fields.
 double corr_InterpolatePhaseVariation(const AntPhaseTable &table, const float *grid,
                                       double elevation, double azimuth);

@@ -49,6 +49,45 @@ void ReleaseCacheEntry(void *data) {
     corr_ReleasePhaseTableGrids(&entry->table);
 }
 
+// Puts a loaded table and its set into the cache. 0 with `*cached` the
+// entry; -8 with the table cleared when the cache cannot keep them.
+int Cache(const char *antenna, PhaseCacheEntry &entry, CorrCalibration *blocks,
+          AntPhaseTable *table, const PhaseCacheEntry **cached) {
+    entry.calibration = blocks;
+    if (state_CachePhaseTable(antenna, entry, ReleaseCacheEntry) != 0) {
+        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
+        DiscardCalibration(&entry.table, &blocks);
+        *table = entry.table;
+        return ANT_E_CALIBRATION;
+    }
+    *cached = state_FindPhaseTable(antenna);
+    if (*cached != nullptr) return 0;
+    UT_TRACE();
+    corr_ClearPhaseTable(table);
+    return ANT_E_CALIBRATION;
+}
+
+// The load of an ANTEX calibration from the bytes its file's index keeps,
+// reduced by the RINEX method: 0; 1 (table cleared, no set) when the file
+// must be opened and read as usual; -8 (table cleared, no set) when the
+// records ran out of memory.
+int ReadKeptCalibration(const char *path, const char *antenna, AntPhaseTable *table,
+                        CorrCalibration **blocks) {
+    char model[21] = {};
+    if (db_ActiveSetModel(model, sizeof model) != 0) return 1;
+    const bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
+    try {
+        if (corr_LoadKeptAntexCalibration(path, table, antenna, absolute, blocks) != 0) return 1;
+    } catch (...) {
+        UT_TRACE();
+        DiscardCalibration(table, blocks);
+        return ANT_E_CALIBRATION;
+    }
+    if (corr_ReduceByRinexMethod(table, antenna, *blocks) == 0) return 0;
+    DiscardCalibration(table, blocks);
+    return 1;
+}
+
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
 };
@@ -159,9 +198,21 @@ int corr_LoadCalibration(const char *antenna, AntPhaseTable *table,
     }
 
     char path[LIB_PATH_SIZE];
-    CalibrationFile file(db_ResolveCalibrationPath(fileName, path, sizeof path) == 0
-                             ? plat_OpenText(path, "r")
-                             : nullptr);
+    const bool resolved = db_ResolveCalibrationPath(fileName, path, sizeof path) == 0;
+    PhaseCacheEntry entry{};
+    CorrCalibration *blocks = nullptr;
+    // An ANTEX file read before, unchanged since, is read again from the
+    // bytes its index keeps.
+    if (resolved) {
+        status = ReadKeptCalibration(path, antenna, &entry.table, &blocks);
+        if (status == 0) return Cache(antenna, entry, blocks, table, cached);
+        if (status == ANT_E_CALIBRATION) {
+            *table = entry.table;
+            return status;
+        }
+    }
+
+    CalibrationFile file(resolved ? plat_OpenText(path, "r") : nullptr);
     if (!file) {
         CORR_TRACE_STEP(antenna, "file: cannot be found or opened");
         return ANT_E_CALIBRATION;
@@ -177,27 +228,12 @@ int corr_LoadCalibration(const char *antenna, AntPhaseTable *table,
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
-    PhaseCacheEntry entry{};
-    CorrCalibration *blocks = nullptr;
     status = ReadCalibration(file.get(), path, antenna, absolute, &entry.table, &blocks);
     if (status != 0) {
         *table = entry.table;
         return status;
     }
-    entry.calibration = blocks;
-    if (state_CachePhaseTable(antenna, entry, ReleaseCacheEntry) != 0) {
-        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
-        DiscardCalibration(&entry.table, &blocks);
-        *table = entry.table;
-        return ANT_E_CALIBRATION;
-    }
-    *cached = state_FindPhaseTable(antenna);
-    if (*cached == nullptr) {
-        UT_TRACE();
-        corr_ClearPhaseTable(table);
-        return ANT_E_CALIBRATION;
-    }
-    return 0;
+    return Cache(antenna, entry, blocks, table, cached);
 }
 
 int corr_SelectPhaseModel(const char *model) {
