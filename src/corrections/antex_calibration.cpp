@@ -209,20 +209,57 @@ private:
     // A row line in a block: read and stored, or passed over. False when the
     // line is no row.
     bool RowRead(const char *line, int length) {
-        // The line as a record holds it: blank-padded to 80 columns.
-        const size_t size = static_cast<size_t>(length);
+        size_t size = static_cast<size_t>(length);
+        // A line of 80 columns or more is identified as it is; a shorter one
+        // as a record holds it, blank-padded to 80 columns.
+        const char *text = size >= 80 ? line : Padded(line, size);
+        const int type = tAntexRecord::IdentifyLine(text);
+        if (type != atxIdNoAziLine && type != atxIdAzimuthLine) return false;
+        if (state_ == SKIPPING_BLOCK) return true;
+        if (type == atxIdNoAziLine) {
+            if (table_->azimuthStep > 0) return true;  // the azimuth rows carry the values
+            if (text == line && !ReadValues(text, size)) text = Padded(line, size);
+            if (text != line && !ReadPaddedValues(text)) {
+                BlockFailed(atxIdNoAziLine);
+                return true;
+            }
+            OnNoAziRow();
+            return true;
+        }
+        // The values of a row of plain fields straight from the line, any
+        // other as a record reads it, blank-padded.
+        float azimuth = 0.0f;
+        if (text == line &&
+            !(atxrow::ReadPlainAzimuth(text, size, azimuth) && ReadValues(text, size)))
+            text = Padded(line, size);
+        if (text != line &&
+            !(atxrow::ReadAzimuth(text, padded_, azimuth) && ReadPaddedValues(text))) {
+            BlockFailed(atxIdAzimuthLine);
+            return true;
+        }
+        OnAzimuthRow(azimuth);
+        return true;
+    }
+
+    // The line blank-padded to at least 80 columns and terminated, in row_.
+    const char *Padded(const char *line, size_t size) {
         const size_t columns = size > 80 ? size : 80;
         std::memcpy(row_, line, size);
         std::memset(row_ + size, ' ', columns - size);
         row_[columns] = '\0';
-        const int type = tAntexRecord::IdentifyLine(row_);
-        if (type != atxIdNoAziLine && type != atxIdAzimuthLine) return false;
-        if (state_ == SKIPPING_BLOCK) return true;
-        if (type == atxIdNoAziLine)
-            OnNoAziRow(columns);
-        else
-            OnAzimuthRow(columns);
-        return true;
+        padded_ = columns;
+        return row_;
+    }
+
+    // The values of a line of plain fields; false for any other line.
+    bool ReadValues(const char *line, size_t size) {
+        return atxrow::ReadPlainValues(line, size, values_, kMaxRowValues, valueCount_);
+    }
+
+    // The values of the padded line as a record reads them; false when a
+    // field cannot be scanned.
+    bool ReadPaddedValues(const char *line) {
+        return atxrow::ReadValues(line, padded_, values_, kMaxRowValues, valueCount_);
     }
 
     void HandleLine(int type) {
@@ -404,13 +441,8 @@ private:
         state_ = BLOCK_VALUES;
     }
 
-    void OnNoAziRow(size_t length) {
-        if (table_->azimuthStep > 0) return;  // the azimuth rows carry the values
-        size_t count = 0;
-        if (!atxrow::ReadValues(row_, length, values_, kMaxRowValues, count)) {
-            BlockFailed(atxIdNoAziLine);
-            return;
-        }
+    void OnNoAziRow() {
+        const size_t count = valueCount_;
         rows_ = GridRows();
         columns_ = 1;
         if (rows_ <= 0 || count > kMaxRowValues || count != static_cast<size_t>(rows_)) {
@@ -422,18 +454,12 @@ private:
         state_ = BLOCK_COMPLETE;
     }
 
-    void OnAzimuthRow(size_t length) {
+    void OnAzimuthRow(float azimuth) {
         if (table_->azimuthStep == 0) {
             BlockFailed(atxIdAzimuthLine);
             return;
         }
-        float azimuth = 0.0f;
-        size_t count = 0;
-        if (!atxrow::ReadAzimuth(row_, length, azimuth) ||
-            !atxrow::ReadValues(row_, length, values_, kMaxRowValues, count)) {
-            BlockFailed(atxIdAzimuthLine);
-            return;
-        }
+        const size_t count = valueCount_;
         if (azimuth == 0.0f) {
             rows_ = GridRows();
             columns_ = 360 / table_->azimuthStep + 1;
@@ -556,7 +582,9 @@ private:
     bool inRms_ = false;
     unsigned long long foundAt_ = kNowhere;
     char row_[ANTEX_LINE_SIZE + 80];
+    size_t padded_ = 0;  // the length of the line in row_
     float values_[kMaxRowValues];
+    size_t valueCount_ = 0;  // the values of the row read (beyond kMaxRowValues too)
 };
 
 }  // namespace
