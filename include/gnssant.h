@@ -602,6 +602,26 @@ GNSSANT_API int ANT_CALL ant_GetAttributeInfo(uint32_t attribute, AntAttributeIn
 GNSSANT_API int ANT_CALL ant_GetCalibratedFrequencies(const char *antenna, char *codes /* 104 */,
                                                       int32_t *count);
 
+/* One frequency of an antenna's calibration (ant_ReadFrequencyTable). */
+typedef struct AntFrequencyTable {
+    char         code[4];            /* the block's code, "E05"; for L1 and L2 the block they are */
+    float        offset[3];          /* north, east, up; millimetres, as in AntPhaseTable */
+    const float *grid;               /* variations in millimetres, laid out as the grids of
+                                        AntPhaseTable; owned by the library's cache */
+    int16_t      elevationMin;       /* the grid's shape, as in AntPhaseTable */
+    int16_t      elevationMax;
+    int16_t      elevationStep;
+    int16_t      azimuthStep;
+} AntFrequencyTable;
+
+/* The block of one frequency of the antenna's calibration, a code, "L1" or
+   "L2" (not a combination: ANT_E_ARGUMENT), into *table: its code, offsets and
+   grid, whose pointer stays valid as those of ant_ReadPhaseTable do (see
+   Calibrations above). The table is cleared first and stays cleared on
+   failure. */
+GNSSANT_API int ANT_CALL ant_ReadFrequencyTable(const char *antenna, const char *frequency,
+                                                AntFrequencyTable *table);
+
 /* The carrier frequency of a code of the list in hertz (1575.42e6 for G01;
    for GLONASS R01 and R02, whose satellites each have a channel of their own,
    the band's centre: 1602.0e6 and 1246.0e6). 0; ANT_E_ARGUMENT for any other

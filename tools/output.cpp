@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 Cell Cell::text_of(const std::string &t) {
     Cell c;
@@ -57,15 +58,16 @@ namespace {
 
 // Fixed-point formatting of a number whose scaled value is an exact enough
 // integer: what printf's %.*f gives, without its cost, which dominates the
-// output of batch work. False when the number is too large or its scaled
-// value lies too near a half for the product's rounding to be trusted.
-bool format_fixed(double value, int decimals, std::string &text) {
+// output of batch work. 0 when the number is too large or its scaled value
+// lies too near a half for the product's rounding to be trusted; else the
+// number of characters written to `text` (room for 32).
+int format_fixed(double value, int decimals, char *text) {
     static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (decimals < 0 || decimals > 9) return false;
+    if (decimals < 0 || decimals > 9) return 0;
     const double scaled = std::fabs(value) * kScale[decimals];
-    if (scaled >= 1e12) return false;
+    if (scaled >= 1e12) return 0;
     const double fraction = scaled - std::floor(scaled);
-    if (std::fabs(fraction - 0.5) < 1e-3) return false;
+    if (std::fabs(fraction - 0.5) < 1e-3) return 0;
     unsigned long long n = static_cast<unsigned long long>(std::llround(scaled));
     char digits[32];
     int length = 0;
@@ -73,29 +75,38 @@ bool format_fixed(double value, int decimals, std::string &text) {
         digits[length++] = static_cast<char>('0' + n % 10);
         n /= 10;
     }
-    text.clear();
+    int written = 0;
     bool nonZero = false;
     for (int i = 0; i < length; ++i) nonZero = nonZero || digits[i] != '0';
-    if (value < 0 && nonZero) text += '-';  // no negative zero
+    if (value < 0 && nonZero) text[written++] = '-';  // no negative zero
     for (int i = length - 1; i >= 0; --i) {
-        text += digits[i];
-        if (i == decimals && decimals > 0) text += '.';
+        text[written++] = digits[i];
+        if (i == decimals && decimals > 0) text[written++] = '.';
     }
-    return true;
+    return written;
 }
 
 }  // namespace
 
-std::string format_number(double value, int decimals) {
-    if (!std::isfinite(value)) return "0";
-    std::string fixed;
-    if (format_fixed(value, decimals, fixed)) return fixed;
+int format_number_to(char *text, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        text[0] = '0';
+        return 1;
+    }
+    if (int written = format_fixed(value, decimals, text)) return written;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string s = buffer;
+    const char *s = buffer;
     // No negative zero in the output: "-0.000" reads as a value below zero.
-    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
-    return s;
+    if (s[0] == '-' && std::strpbrk(s, "123456789") == nullptr) ++s;
+    const size_t length = std::strlen(s);
+    std::memcpy(text, s, length);
+    return static_cast<int>(length);
+}
+
+std::string format_number(double value, int decimals) {
+    char text[64];
+    return std::string(text, static_cast<size_t>(format_number_to(text, value, decimals)));
 }
 
 // JSON text is plain ASCII here: bytes of the database's single-byte code page

@@ -15,7 +15,8 @@ from typing import List, Optional
 
 from .errors import LibraryNotFoundError
 
-__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "library",
+__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "AntFrequencyTable",
+           "library",
            "library_path", "candidates"]
 
 
@@ -62,6 +63,19 @@ class AntPhaseSetInfo(ctypes.Structure):
         ("model", ctypes.c_char * 41),
         ("name", ctypes.c_char * 41),
         ("description", ctypes.c_char * 81),
+    ]
+
+
+class AntFrequencyTable(ctypes.Structure):
+    """One frequency of an antenna's calibration; the grid belongs to the library's cache."""
+    _fields_ = [
+        ("code", ctypes.c_char * 4),
+        ("offset", ctypes.c_float * 3),
+        ("grid", ctypes.POINTER(ctypes.c_float)),
+        ("elevationMin", ctypes.c_int16),
+        ("elevationMax", ctypes.c_int16),
+        ("elevationStep", ctypes.c_int16),
+        ("azimuthStep", ctypes.c_int16),
     ]
 
 
@@ -148,6 +162,7 @@ PROTOTYPES = {
     "ant_StatusText": (ctypes.c_char_p, [_int]),
     "ant_GetAttributeInfo": (_int, [_u32, ctypes.POINTER(AntAttributeInfo)]),
     "ant_GetCalibratedFrequencies": (_int, [_str, ctypes.c_char_p, _i32p]),
+    "ant_ReadFrequencyTable": (_int, [_str, _str, ctypes.POINTER(AntFrequencyTable)]),
     "ant_GetCarrierFrequency": (_int, [_str, _dblp]),
     "ant_GetFrequencyOffsetByName": (_int, [_dblp, _str, _str]),
     "ant_GetFrequencyOffsetByType": (_int, [_dblp, _i16, _str]),
@@ -165,6 +180,9 @@ PROTOTYPES = {
     "ant_GetLineOfSightCorrectionsByType": (_int, [_dblp, _dblp, _dblp, _i32, _i16, _str]),
     "ant_GetLineOfSightCorrectionsByCode": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
 }
+
+#: The room ant_GetCalibratedFrequencies takes: text 103 and its terminator.
+ANT_FREQUENCY_LIST_SIZE = 104
 
 _PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
 

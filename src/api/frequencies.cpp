@@ -62,6 +62,19 @@ extern "C" GNSSANT_API int ANT_CALL ant_GetCalibratedFrequencies(const char *ant
         });
 }
 
+extern "C" GNSSANT_API int ANT_CALL ant_ReadFrequencyTable(const char *antenna,
+                                                           const char *frequency,
+                                                           AntFrequencyTable *table) {
+    CorrFrequencySelector selector;
+    return api_Run(
+        {ANT_E_CALIBRATION, {antenna, frequency, table}, ApiState::Ready},
+        [&] {
+            *table = AntFrequencyTable{};
+            return corr_ParseFrequencySelector(frequency, &selector);
+        },
+        [&] { return corr_FrequencyTable(antenna, selector, table); });
+}
+
 extern "C" GNSSANT_API int ANT_CALL ant_GetCarrierFrequency(const char *code, double *hertz) {
     return api_Run({ANT_E_ARGUMENT, {code, hertz}},
                    [&] { return corr_CarrierOfCode(code, hertz); });

@@ -135,6 +135,29 @@ int corr_CarrierOfCode(const char *code, double *hertz) {
     return ANT_OK;
 }
 
+int corr_FrequencyTable(const char *antenna, const CorrFrequencySelector &selector,
+                        AntFrequencyTable *table) {
+    std::memset(table, 0, sizeof *table);
+    table->grid = nullptr;
+    if (selector.signals != 1) return ANT_E_ARGUMENT;
+    AntPhaseTable scratch{};
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, &scratch, &entry);
+    if (status != ANT_OK) return status;
+    const auto *set = static_cast<const CorrCalibration *>(entry->calibration);
+    const CorrFrequencyBlock *block =
+        set != nullptr ? corr_CalibrationBlock(*set, selector.signal[0]) : nullptr;
+    if (block == nullptr) return ANT_E_ABSENT;
+    std::memcpy(table->code, block->code, sizeof table->code);
+    std::memcpy(table->offset, block->offset, sizeof table->offset);
+    table->grid = block->grid;
+    table->elevationMin = entry->table.elevationMin;
+    table->elevationMax = entry->table.elevationMax;
+    table->elevationStep = entry->table.elevationStep;
+    table->azimuthStep = entry->table.azimuthStep;
+    return ANT_OK;
+}
+
 int corr_FrequencyOffset(double *neu, const CorrAntenna &antenna,
                          const CorrFrequencySelector &selector) {
     neu[0] = neu[1] = neu[2] = 0.0;

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "corrections/frequency_codes.h"
+#include "gnssant.h"
 
 // The antenna's calibrated frequencies: the codes of the list, in file order,
 // blank-separated, into `codes` (room for `size` bytes; CORR_FREQUENCY_LIST_SIZE
@@ -48,6 +49,13 @@ struct CorrAntenna {
 // known; the load's status. neu is left at 0.0 on failure.
 int corr_FrequencyOffset(double *neu, const CorrAntenna &antenna,
                          const CorrFrequencySelector &selector);
+
+// The block of one signal (a code, L1 or L2; a combination gives
+// ANT_E_ARGUMENT) of the antenna's calibration into `table`, cleared first.
+// ANT_OK; ANT_E_ABSENT when the calibration has no such block; the load's
+// status.
+int corr_FrequencyTable(const char *antenna, const CorrFrequencySelector &selector,
+                        AntFrequencyTable *table);
 
 // What a direction-dependent extension gives.
 enum class CorrQuantity { Variation, LineOfSight };

@@ -31,6 +31,7 @@ AntNextEntry g_entry;
 AntMethod g_method;
 AntPhaseTable g_table;
 AntAttributeInfo g_info;
+AntFrequencyTable g_frequency;
 double g_number, g_neu[3];
 int32_t g_count;
 const double g_directions[1] = {10.0};
@@ -356,6 +357,14 @@ std::vector<Export> Exports() {
           [] { return ant_GetCalibratedFrequencies("A", nullptr, &g_count); },
           [] { return ant_GetCalibratedFrequencies("A", g_text, nullptr); }},
          [] { return ant_GetCalibratedFrequencies("A", g_text, &g_count); },
+         S,
+         false},
+        {"ant_ReadFrequencyTable",
+         frequencies,
+         {[] { return ant_ReadFrequencyTable(nullptr, "G01", &g_frequency); },
+          [] { return ant_ReadFrequencyTable("A", nullptr, &g_frequency); },
+          [] { return ant_ReadFrequencyTable("A", "G01", nullptr); }},
+         [] { return ant_ReadFrequencyTable("A", "G01", &g_frequency); },
          S,
          false},
         {"ant_GetCarrierFrequency",
