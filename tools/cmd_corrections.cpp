@@ -109,7 +109,7 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<Fre
 // a calibration without L2 is missing, not 0.
 int direction_listing(Context &context, const std::string &antenna, const char *title,
                       const char *column, const char *usage,
-                      int (*value)(double *, double, double, const char *, const char *)) {
+                      int(ANT_CALL *value)(double *, double, double, const char *, const char *)) {
     if (int status = no_more_arguments(context)) return status;
     std::vector<Frequency> asked;
     if (int status = parse_frequencies(context, asked)) return status;

@@ -20,10 +20,10 @@ public:
     // while the stream is in use.
     CalibrationStream(const char *bytes, size_t size, unsigned long long start)
         : file_(nullptr),
-          data_(bytes + (start < size ? start : size)),
-          start_(start < size ? start : size),
-          read_(size - (start < size ? start : size)),
-          length_(size - (start < size ? start : size)),
+          data_(bytes + Within(start, size)),
+          start_(Within(start, size)),
+          read_(size - Within(start, size)),
+          length_(size - Within(start, size)),
           inMemory_(true) {}
 
     CalibrationStream(const CalibrationStream &) = delete;
@@ -64,6 +64,11 @@ public:
     unsigned long long Position() const { return start_ + read_ - (length_ - position_); }
 
 private:
+    // The byte position `start`, or the end of `size` bytes when it lies beyond.
+    static size_t Within(unsigned long long start, size_t size) {
+        return start < size ? static_cast<size_t>(start) : size;
+    }
+
     int Next() {
         if (position_ == length_ && !Fill()) return EOF;
         return static_cast<unsigned char>(data_[position_++]);
