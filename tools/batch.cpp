@@ -101,19 +101,61 @@ void BatchOutput::row(const std::vector<Cell> &cells) {
 
 void BatchOutput::row(const std::string &text, const Number *numbers, size_t count) {
     if (!started_) start();
-    cell(0, text.empty() ? Cell::Missing : Cell::Text, text.data(), text.size());
-    char formatted[64];
-    for (size_t k = 0; k < count && k + 1 < columns_.size(); ++k) {
-        if (std::isnan(numbers[k].value)) {
-            if (format_ == Format::Table)
-                cell(k + 1, Cell::Missing, "-", 1);
-            else
-                cell(k + 1, Cell::Missing, "", 0);
-            continue;
-        }
-        const int length = format_number_to(formatted, numbers[k].value, numbers[k].decimals);
-        cell(k + 1, Cell::Number, formatted, static_cast<size_t>(length));
+    // The first cell as the format writes it, kept for the next rows of the
+    // same text.
+    if (!prefixKept_ || text != prefixText_) {
+        const size_t before = out_.size();
+        cell(0, text.empty() ? Cell::Missing : Cell::Text, text.data(), text.size());
+        prefix_.assign(out_, before, std::string::npos);
+        out_.resize(before);
+        prefixText_ = text;
+        prefixKept_ = true;
     }
+    // The rest formatted in place: a number takes at most 64 characters, and
+    // so does what comes before it.
+    const size_t start = out_.size();
+    out_.resize(start + prefix_.size() + (count + 1) * 160);
+    char *line = &out_[start];
+    size_t length = prefix_.size();
+    std::memcpy(line, prefix_.data(), length);
+    for (size_t k = 0; k < count && k + 1 < columns_.size(); ++k) {
+        const size_t column = k + 1;
+        const bool missing = std::isnan(numbers[k].value);
+        char formatted[64];
+        const int width =
+            missing ? 0 : format_number_to(formatted, numbers[k].value, numbers[k].decimals);
+        if (format_ == Format::Json) {
+            line[length++] = ',';
+            line[length++] = ' ';
+            std::memcpy(line + length, keys_[column].data(), keys_[column].size());
+            length += keys_[column].size();
+            line[length++] = ':';
+            line[length++] = ' ';
+            if (missing) {
+                std::memcpy(line + length, "null", 4);
+                length += 4;
+            }
+        } else if (format_ == Format::Csv) {
+            line[length++] = ',';
+        } else {
+            line[length++] = ' ';
+            line[length++] = ' ';
+            // Numbers to the right of their column, a missing one to the left.
+            const size_t used = missing ? 1 : static_cast<size_t>(width);
+            const size_t pad = widths_[column] > used ? widths_[column] - used : 0;
+            if (missing) {
+                line[length++] = '-';
+                std::memset(line + length, ' ', pad);
+            } else {
+                std::memset(line + length, ' ', pad);
+            }
+            length += pad;
+        }
+        std::memcpy(line + length, formatted, static_cast<size_t>(width));
+        length += static_cast<size_t>(width);
+    }
+    out_.resize(start + length);
+    rowStart_ = start;
     end_row();
 }
 

@@ -46,6 +46,9 @@ private:
     bool started_ = false;
     std::string out_;
     size_t rowStart_ = 0;
+    // The first cell of the numbers rows as written, for the text it was written for.
+    std::string prefix_, prefixText_;
+    bool prefixKept_ = false;
 };
 
 // Answers one request: its words (split at blanks) and its line number. Whether

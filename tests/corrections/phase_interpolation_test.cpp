@@ -2,6 +2,7 @@
 // bilinear weights, on grids whose values are known functions of the angles.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -158,6 +159,21 @@ double Reference(const AntPhaseTable &table, const float *grid, double elevation
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Whether double arithmetic is carried out in double precision. In the 80-bit
+// registers of the x87 unit (32-bit x86 without SSE2) a value kept in memory
+// and one kept in a register part in their last bits, and so do the old and
+// the new arithmetic by more than their weights: there they are held to agree
+// within a few units in the last place of the grid's values.
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+constexpr bool kExactDoubles = false;
+#else
+constexpr bool kExactDoubles = true;
+#endif
+
+bool Agree(double a, double b, double largest) {
+    return kExactDoubles ? SameBits(a, b) : std::fabs(a - b) <= 64 * std::ldexp(largest, -52);
+}
+
 // A dense table of directions over grids of several steps, in range and out
 // of it: the values are those of the old arithmetic bit for bit, except where
 // a weight, now a product with the reciprocal of the step, differs from the
@@ -194,16 +210,16 @@ TEST(PhaseInterpolation, TheOldArithmeticBitForBit) {
                 const double now =
                     corr_InterpolateOnMetres(fast, metres.data(), elevation, azimuth);
                 ++total;
-                ASSERT_TRUE(
-                    SameBits(now, corr_InterpolateOnGrid(fast, grid.data(), elevation, azimuth)));
+                ASSERT_TRUE(Agree(
+                    now, corr_InterpolateOnGrid(fast, grid.data(), elevation, azimuth), largest));
                 if (SameBits(now, old)) continue;
                 ++differing;
                 const double explained = Reference(table, grid.data(), elevation, azimuth, true);
-                ASSERT_TRUE(SameBits(now, explained))
+                ASSERT_TRUE(Agree(now, kExactDoubles ? explained : old, largest))
                     << elevation << " " << azimuth << ": " << now << " " << old;
                 // A weight off by one unit in its last place moves the value
                 // by that much of a difference of two grid values.
-                ASSERT_LE(std::fabs(now - old), 4 * std::ldexp(largest, -52))
+                ASSERT_LE(std::fabs(now - old), (kExactDoubles ? 4 : 64) * std::ldexp(largest, -52))
                     << elevation << " " << azimuth;
             }
         }
