@@ -280,7 +280,8 @@ TEST_F(Frequencies, WhatEachFailureGivesAndLeaves) {
         for (double v : neu) EXPECT_EQ(v, 0.0);
     }
     double value = 9.0;
-    EXPECT_EQ(ant_GetFrequencyOffsetByType(&value, 999, "G01"), ANT_E_NO_ANTENNA);
+    double neu[3] = {9, 9, 9};
+    EXPECT_EQ(ant_GetFrequencyOffsetByType(neu, 999, "G01"), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_GetFrequencyVariationsByCode(&value, &value, &value, 1, "ZZ", "G01"),
               ANT_E_NO_ANTENNA);
     // A negative count, checked with the selector before the state.
