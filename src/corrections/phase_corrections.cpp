@@ -38,8 +38,21 @@ int NameOfCode(const char *code, char *name) {
     return ANT_OK;
 }
 
+// The same for a type code, through the type index.
 int NameOfType(int16_t type, char *name) {
-    return db_NameByType(type, name) == 0 ? ANT_OK : ANT_E_NO_ANTENNA;
+    static uint64_t stamp = 0;
+    static int16_t lastType = 0;
+    static char lastName[LIB_NAME_SIZE] = {};
+    const uint64_t now = ktab_Stamp(g_lib.typeIndex);
+    if (stamp != 0 && stamp == now && type == lastType) {
+        std::memcpy(name, lastName, sizeof lastName);
+        return ANT_OK;
+    }
+    if (db_NameByType(type, name) != 0) return ANT_E_NO_ANTENNA;
+    lastType = type;
+    std::memcpy(lastName, name, sizeof lastName);
+    stamp = now;
+    return ANT_OK;
 }
 
 void ClearOffset(double *neu) { neu[0] = neu[1] = neu[2] = 0.0; }
