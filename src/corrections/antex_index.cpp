@@ -52,8 +52,10 @@ struct HeaderEnd {
 struct FileIndex {
     plat_FileIdentity identity{};
     // The file's bytes as the index read them, which later loads read from;
-    // empty with `kept` clear when the file is too large to keep.
-    std::string bytes;
+    // none with `kept` clear when the file is too large to keep. Held without
+    // being cleared first: the read fills them.
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
     bool kept = false;
     HeaderEnd header[2];
     std::vector<SearchLine> lines;   // in file order
@@ -225,20 +227,26 @@ void Resolve(FileIndex &index) {
 void Forget(const std::string &path) {
     IndexStore &store = Store();
     auto found = store.files.find(path);
-    if (found != store.files.end()) store.keptBytes -= found->second->bytes.size();
+    if (found != store.files.end()) store.keptBytes -= found->second->size;
     store.files.erase(path);
     store.order.erase(std::remove(store.order.begin(), store.order.end(), path), store.order.end());
 }
 
-// Reads the whole file, of `size` bytes by its identity, into `bytes`. False
-// when it cannot be read or does not have that size.
-bool ReadWhole(FILE *file, unsigned long long size, std::string &bytes) {
+// Reads the whole file, of `size` bytes by its identity, into the index's
+// bytes. False, with none kept, when it cannot be read or does not have that
+// size.
+bool ReadWhole(FILE *file, unsigned long long size, FileIndex &index) {
     std::rewind(file);
-    bytes.resize(static_cast<size_t>(size));
-    const size_t read = bytes.empty() ? 0 : std::fread(&bytes[0], 1, bytes.size(), file);
-    const bool whole = read == bytes.size() && std::fgetc(file) == EOF && !std::ferror(file);
-    if (!whole) bytes.clear();
-    return whole;
+    index.size = 0;
+    index.bytes.reset(new char[static_cast<size_t>(size) + 1]);
+    const size_t read =
+        size == 0 ? 0 : std::fread(index.bytes.get(), 1, static_cast<size_t>(size), file);
+    if (read != size || std::fgetc(file) != EOF || std::ferror(file)) {
+        index.bytes.reset();
+        return false;
+    }
+    index.size = static_cast<size_t>(size);
+    return true;
 }
 
 // The index of the file at `path` for its present identity, built when there
@@ -263,20 +271,21 @@ FileIndex *IndexFor(FILE *file, const std::string &path) {
     if (identity.size <= kMaxKeptBytes) {
         while (!store.order.empty() && store.keptBytes + identity.size > kMaxKeptBytes)
             Forget(store.order.front());
-        index->kept = ReadWhole(file, identity.size, index->bytes);
+        index->kept = ReadWhole(file, identity.size, *index);
     }
     if (index->kept) {
-        CalibrationStream stream(index->bytes.data(), index->bytes.size(), 0);
+        CalibrationStream stream(index->bytes.get(), index->size, 0);
         IndexBuilder(*index).Build(stream);
     } else {
-        index->bytes.clear();
+        index->bytes.reset();
+        index->size = 0;
         std::rewind(file);
         CalibrationStream stream(file, 0);
         IndexBuilder(*index).Build(stream);
     }
     if (store.files.size() >= kMaxIndexedFiles && !store.order.empty()) Forget(store.order.front());
     FileIndex *built = index.get();
-    store.keptBytes += index->bytes.size();
+    store.keptBytes += index->size;
     store.files.emplace(path, std::move(index));
     store.order.push_back(path);
     return built;
@@ -313,7 +322,7 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, CorrCal
     }
     unsigned long long foundAt = kNowhere;
     const int result = corr_ScanAntexEntry(
-        index.kept ? nullptr : file, index.kept ? index.bytes.data() : nullptr, index.bytes.size(),
+        index.kept ? nullptr : file, index.kept ? index.bytes.get() : nullptr, index.size,
         taken->entryStart, expected, table, blocks, antenna, absolute, &foundAt);
     if (foundAt != taken->offset) {
         if (blocks != nullptr) {
