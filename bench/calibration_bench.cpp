@@ -1,8 +1,8 @@
 // Calibrations: the first load of the last receiver antenna of igs05.atx (the
 // scan reads nearly the whole file), against a plain line-by-line read of the
-// same file; and a phase-centre variation query by code on a cached
-// azimuth-dependent table, against the bare bilinear interpolation on the
-// same grid.
+// same file; and a phase-centre variation query by code, name and type on a
+// cached azimuth-dependent table, against a bare bilinear interpolation on the
+// same grid written here, with no library call.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bare_interpolation.h"
 #include "bench_folder.h"
-#include "corrections/phase_interpolation.h"
 #include "gnssant.h"
 #include "plain_read.h"
 
@@ -196,6 +196,8 @@ void BM_PhaseCorrectionByType(benchmark::State &state) {
 }
 BENCHMARK(BM_PhaseCorrectionByType);
 
+// The floor of the correction queries: the interpolation itself, written
+// inline over the grid of the same table, no library call.
 void BM_BareBilinearInterpolation(benchmark::State &state) {
     if (!Setup().Initialize()) {
         state.SkipWithError("ant_Initialize failed");
@@ -206,11 +208,12 @@ void BM_BareBilinearInterpolation(benchmark::State &state) {
         state.SkipWithError("the generated table could not be loaded");
         return;
     }
+    const BareGrid grid(table, table.l1Grid);
     const auto &directions = Directions();
     size_t k = 0;
     for (auto _ : state) {
         const auto &d = directions[k++ & 1023];
-        double correction = corr_InterpolatePhaseVariation(table, table.l1Grid, d.first, d.second);
+        double correction = grid.At(d.first, d.second);
         benchmark::DoNotOptimize(correction);
     }
     ant_Uninitialize();

@@ -1,7 +1,9 @@
 // One fuzz input read as a whole ANTEX file: for a few antennas of the
 // calibration test database and both kinds of calibration, the load through
-// the file's antenna index (built afresh, then used again) must give what the
-// scan from the start of the file gives: the same result and the same table.
+// the file's antenna index (built afresh, then used again, also from the bytes
+// the index keeps without the file) must give what the scan from the start of
+// the file gives: the same result, the same table and the same blocks of every
+// frequency.
 // Shared by the fuzz target and by the test that replays the seeds; the
 // library must be initialised on tests/data/calibration.
 #pragma once
@@ -15,6 +17,7 @@
 
 #include "corrections/antex_calibration.h"
 #include "corrections/antex_index.h"
+#include "corrections/calibration_set.h"
 #include "corrections/phase_table.h"
 #include "input_file.h"
 
@@ -44,6 +47,25 @@ inline bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
     return true;
 }
 
+// The same blocks in the same order: codes, offsets and grids, and the same
+// two taken as L1 and L2.
+inline bool SameBlocks(const CorrCalibration *a, const CorrCalibration *b, const AntPhaseTable &table) {
+    if ((a == nullptr) != (b == nullptr)) return false;
+    if (a == nullptr) return true;
+    if (a->count != b->count || a->l1 != b->l1 || a->l2 != b->l2) return false;
+    const size_t cells = static_cast<size_t>(corr_PhaseTableRows(table)) *
+                         static_cast<size_t>(corr_PhaseTableColumns(table));
+    for (int i = 0; i < a->count; ++i) {
+        const CorrFrequencyBlock &x = a->blocks[i], &y = b->blocks[i];
+        if (std::memcmp(x.code, y.code, sizeof x.code) != 0 || x.listed != y.listed ||
+            std::memcmp(x.offset, y.offset, sizeof x.offset) != 0 ||
+            (x.grid == nullptr) != (y.grid == nullptr) ||
+            (x.grid != nullptr && std::memcmp(x.grid, y.grid, cells * sizeof(float)) != 0))
+            return false;
+    }
+    return true;
+}
+
 inline bool IsCleared(const AntPhaseTable &table) {
     AntPhaseTable zero;
     std::memset(&zero, 0, sizeof zero);
@@ -57,22 +79,46 @@ inline const std::string &InputPath() {
 }
 
 inline void Compare(FILE *file, const std::string &path, const char *antenna, bool absolute) {
-    AntPhaseTable plain, indexed;
+    AntPhaseTable plain, indexed, kept;
     std::memset(&plain, 0x5A, sizeof plain);
     std::memset(&indexed, 0x5A, sizeof indexed);
-    const int expected = corr_ScanAntexCalibration(file, &plain, antenna, absolute);
-    const int result = corr_LoadAntexCalibration(file, path.c_str(), &indexed, antenna, absolute);
+    std::memset(&kept, 0x5A, sizeof kept);
+    CorrCalibration *plainBlocks = nullptr, *indexedBlocks = nullptr, *keptBlocks = nullptr;
+    const int expected = corr_ScanAntexCalibration(file, &plain, antenna, absolute, &plainBlocks);
+    const int result =
+        corr_LoadAntexCalibration(file, path.c_str(), &indexed, antenna, absolute, &indexedBlocks);
+    // From the bytes the index keeps, without the file: the same when it answers.
+    const int fromBytes =
+        corr_LoadKeptAntexCalibration(path.c_str(), &kept, antenna, absolute, &keptBlocks);
     Require(expected == ANTEX_SCAN_LOADED || expected == ANTEX_SCAN_NOT_FOUND ||
             expected == ANTEX_SCAN_FAILED);
     Require(result == expected);
     Require(SameTable(plain, indexed));
+    Require(SameBlocks(plainBlocks, indexedBlocks, plain));
+    Require((plainBlocks != nullptr) == (expected == ANTEX_SCAN_LOADED));
+    if (fromBytes == ANTEX_SCAN_LOADED) {
+        Require(expected == ANTEX_SCAN_LOADED);
+        Require(SameTable(plain, kept));
+        Require(SameBlocks(plainBlocks, keptBlocks, plain));
+    } else {
+        Require(fromBytes == -1 && IsCleared(kept) && keptBlocks == nullptr);
+    }
     if (expected != ANTEX_SCAN_LOADED) Require(IsCleared(plain) && IsCleared(indexed));
+    // The table's grids are those of its L1 and L2 blocks.
+    if (plainBlocks != nullptr) {
+        Require(plainBlocks->l1 >= 0 && plain.l1Grid == plainBlocks->blocks[plainBlocks->l1].grid);
+        Require((plainBlocks->l2 >= 0) == (plain.hasL2 != 0));
+    }
+    corr_ReleaseCalibration(plainBlocks);
+    corr_ReleaseCalibration(indexedBlocks);
+    corr_ReleaseCalibration(keptBlocks);
     corr_ReleasePhaseTableGrids(&plain);
     corr_ReleasePhaseTableGrids(&indexed);
+    corr_ReleasePhaseTableGrids(&kept);
 }
 
 inline void Exercise(const std::uint8_t *data, std::size_t size) {
-    static const char *const kAntennas[] = {"SCAN_A", "HXCGX"};
+    static const char *const kAntennas[] = {"SCAN_A", "HXCGX", "GALILEO", "TRM57971"};
     const std::string &path = InputPath();
     FILE *file = fuzz_input::WrittenAndOpened(path, data, size);
     Require(file != nullptr);

@@ -548,6 +548,153 @@ typedef struct AntAttributeInfo {    /* ant_GetAttributeInfo */
    uninitialised. */
 GNSSANT_API int ANT_CALL ant_GetAttributeInfo(uint32_t attribute, AntAttributeInfo *info);
 
+/* Extensions: every calibrated frequency.
+   An ANTEX entry holds a block for each frequency it calibrates, named by a
+   code of ANTEX 1.4: a system letter and a frequency number, G01 G02 G05, R01
+   R02 R04 R06, E01 E05 E06 E07 E08, C01 C02 C05 C06 C07 C08, J01 J02 J05 J06,
+   S01 S05, I05 I09. Every block of the antenna's entry is loaded with it and
+   cached with its table (see Calibrations above); a phase table file gives its
+   L1 as G01 and its L2 as G02. The functions above take L1 from the G01 block
+   and L2 from the G02 block where the entry has them, else from its first
+   block numbered 1 (2) of another system; an entry with no block numbered 2
+   at all is a single-frequency calibration (hasL2 0).
+
+   FREQUENCY SELECTORS name what these functions give, as a text: a code
+   ("E05"; the letter in any case), "L1" or "L2" (the blocks the functions
+   above take), or "IF:" and two of these joined by "+" ("IF:G01+G02",
+   "IF:E01+E05"): the ionosphere-free combination (f1^2 X1 - f2^2 X2) /
+   (f1^2 - f2^2) of their values X1 and X2, f1 and f2 the carrier frequencies
+   of the two blocks (ant_GetCarrierFrequency). A selector that is none of
+   these, a combination of a signal with itself, of two blocks of one carrier
+   or of a block whose code is not in the list gives ANT_E_ARGUMENT; a code
+   (or L2) the antenna's calibration has no block for gives ANT_E_ABSENT,
+   never a value of 0.0 (ant_GetCalibratedFrequencies tells the codes it has).
+
+   THE LINE-OF-SIGHT CORRECTION of a frequency for a direction is
+       -PCO . e + PCV   (metres)
+   with PCO the frequency's offset (north, east, up, as
+   ant_GetFrequencyOffsetByName gives it), e the unit vector towards the
+   direction as given, (cos E cos A, cos E sin A, sin E) for elevation E and
+   azimuth A, and PCV the frequency's variation for the direction (folded and
+   clamped as described under Directions). It is the value to ADD to the
+   geometric range from the antenna reference point to the satellite to get
+   the range the antenna measures on that frequency: an offset towards the
+   satellite makes it negative, a positive variation positive.
+
+   The functions by name, type code and CharCode find the antenna as the
+   functions above do (ANT_E_NO_ANTENNA), load its calibration as
+   ant_ReadPhaseTable does (its failures: ANT_E_ABSENT, ANT_E_CALIBRATION) and
+   answer from the cache from then on. Each array form takes `count`
+   directions, elevations[k] and azimuths[k] (degrees), and writes count
+   values, in one call; it gives what count calls of the single form give.
+   Arguments are checked in this order: a null pointer (ANT_E_ARGUMENT, traced;
+   the arrays too when count is 0), a negative count and the selector
+   (ANT_E_ARGUMENT, not traced), then the library state (ANT_E_STATE). Outputs
+   are set to 0.0 first and are left at 0.0 on every failure; a direction that
+   is not a finite number gives ANT_E_ARGUMENT. */
+
+/* The codes of the antenna's calibrated frequencies, in the order of its file,
+   separated by blanks ("G01 E01 G02 ..."; "G01 G02" for a phase table file
+   with L2), into `codes` (text 103: room for all 26), and their number into
+   *count. Blocks of codes outside the list are left out. 0; the load's status
+   otherwise (codes empty, *count 0). */
+#define ANT_FREQUENCY_LIST_SIZE 104
+GNSSANT_API int ANT_CALL ant_GetCalibratedFrequencies(const char *antenna, char *codes /* 104 */,
+                                                      int32_t *count);
+
+/* One frequency of an antenna's calibration (ant_ReadFrequencyTable). */
+typedef struct AntFrequencyTable {
+    char         code[4];            /* the block's code, "E05"; for L1 and L2 the block they are */
+    float        offset[3];          /* north, east, up; millimetres, as in AntPhaseTable */
+    const float *grid;               /* variations in millimetres, laid out as the grids of
+                                        AntPhaseTable; owned by the library's cache */
+    int16_t      elevationMin;       /* the grid's shape, as in AntPhaseTable */
+    int16_t      elevationMax;
+    int16_t      elevationStep;
+    int16_t      azimuthStep;
+} AntFrequencyTable;
+
+/* The block of one frequency of the antenna's calibration, a code, "L1" or
+   "L2" (not a combination: ANT_E_ARGUMENT), into *table: its code, offsets and
+   grid, whose pointer stays valid as those of ant_ReadPhaseTable do (see
+   Calibrations above). The table is cleared first and stays cleared on
+   failure. */
+GNSSANT_API int ANT_CALL ant_ReadFrequencyTable(const char *antenna, const char *frequency,
+                                                AntFrequencyTable *table);
+
+/* The carrier frequency of a code of the list in hertz (1575.42e6 for G01;
+   for GLONASS R01 and R02, whose satellites each have a channel of their own,
+   the band's centre: 1602.0e6 and 1246.0e6). 0; ANT_E_ARGUMENT for any other
+   text, L1, L2 and combinations included (*hertz 0.0). Works uninitialised. */
+GNSSANT_API int ANT_CALL ant_GetCarrierFrequency(const char *code, double *hertz);
+
+/* The phase-centre offset of the selected frequency, north, east, up in
+   metres (the file's millimetres divided by 1000, the up offset lowered by the
+   vertical offset of the antenna's RINEXMethod as for L1 and L2 above). */
+GNSSANT_API int ANT_CALL ant_GetFrequencyOffsetByName(double *neu /* [3] */, const char *antenna,
+                                                      const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetFrequencyOffsetByType(double *neu, int16_t type,
+                                                      const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetFrequencyOffsetByCode(double *neu, const char *code,
+                                                      const char *frequency);
+
+/* The phase-centre variation of the selected frequency in metres for a
+   signal from `elevation` and `azimuth`, interpolated bilinearly as by
+   ant_GetPhaseCorrectionByName (0.0 for a calibration of offsets only). */
+GNSSANT_API int ANT_CALL ant_GetFrequencyVariationByName(double *variation, double elevation,
+                                                         double azimuth, const char *antenna,
+                                                         const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetFrequencyVariationByType(double *variation, double elevation,
+                                                         double azimuth, int16_t type,
+                                                         const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetFrequencyVariationByCode(double *variation, double elevation,
+                                                         double azimuth, const char *code,
+                                                         const char *frequency);
+
+/* The line-of-sight correction of the selected frequency in metres, -PCO . e
+   + PCV for the direction (see above): to be added to the geometric range. */
+GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionByName(double *correction, double elevation,
+                                                            double azimuth, const char *antenna,
+                                                            const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionByType(double *correction, double elevation,
+                                                            double azimuth, int16_t type,
+                                                            const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionByCode(double *correction, double elevation,
+                                                            double azimuth, const char *code,
+                                                            const char *frequency);
+
+/* Array forms: variations[k] (corrections[k]) for elevations[k] and
+   azimuths[k], k from 0 to count - 1, each as the single form gives it. */
+GNSSANT_API int ANT_CALL ant_GetFrequencyVariationsByName(double *variations,
+                                                          const double *elevations,
+                                                          const double *azimuths, int32_t count,
+                                                          const char *antenna,
+                                                          const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetFrequencyVariationsByType(double *variations,
+                                                          const double *elevations,
+                                                          const double *azimuths, int32_t count,
+                                                          int16_t type, const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetFrequencyVariationsByCode(double *variations,
+                                                          const double *elevations,
+                                                          const double *azimuths, int32_t count,
+                                                          const char *code,
+                                                          const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByName(double *corrections,
+                                                             const double *elevations,
+                                                             const double *azimuths,
+                                                             int32_t count, const char *antenna,
+                                                             const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByType(double *corrections,
+                                                             const double *elevations,
+                                                             const double *azimuths,
+                                                             int32_t count, int16_t type,
+                                                             const char *frequency);
+GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByCode(double *corrections,
+                                                             const double *elevations,
+                                                             const double *azimuths,
+                                                             int32_t count, const char *code,
+                                                             const char *frequency);
+
 #ifdef __cplusplus
 }
 #endif

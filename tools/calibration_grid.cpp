@@ -45,10 +45,6 @@ int grid_columns(const AntPhaseTable &table) {
     return table.azimuthStep > 0 ? 360 / table.azimuthStep + 1 : 1;
 }
 
-const float *frequency_grid(const AntPhaseTable &table, int frequency) {
-    return frequency == 1 ? table.l1Grid : (table.hasL2 ? table.l2Grid : nullptr);
-}
-
 std::string direction_notice(const AntPhaseTable &table, double elevation) {
     double folded = std::fmod(elevation, 360.0);
     if (std::fabs(folded) > 180.0) folded -= folded > 0 ? 360.0 : -360.0;

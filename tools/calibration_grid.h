@@ -19,9 +19,6 @@ int load_variation_grid(const std::string &antenna, AntPhaseTable &table);
 int grid_rows(const AntPhaseTable &table);
 int grid_columns(const AntPhaseTable &table);
 
-// The variation grid of frequency 1 (L1) or 2 (L2); null when there is none.
-const float *frequency_grid(const AntPhaseTable &table, int frequency);
-
 // When a direction lies outside the calibrated grid, the notice that says so
 // and which value the library gives instead; "" inside it. The library folds
 // an elevation beyond the zenith to the far side and clamps the result to the

@@ -1,6 +1,7 @@
 // Batch forms of height, offset and pcv: "gnssant height -", "gnssant offset -"
 // and "gnssant pcv ANTENNA -" answer the requests of standard input.
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -107,7 +108,7 @@ bool height_request(void *state, const std::vector<std::string> &words, int, Bat
 
 struct OffsetBatch {
     const Context *context;
-    std::vector<int> frequencies;
+    std::vector<Frequency> frequencies;
     AntennaNames names;
 };
 
@@ -115,8 +116,8 @@ struct OffsetBatch {
 bool offset_request(void *state, const std::vector<std::string> &words, int, BatchOutput &out,
                     std::string &error) {
     OffsetBatch &batch = *static_cast<OffsetBatch *>(state);
-    int frequency = 0;
-    std::vector<int> frequencies = batch.frequencies;
+    Frequency frequency;
+    std::vector<Frequency> frequencies = batch.frequencies;
     size_t nameWords = words.size();
     if (words.size() >= 2 && parse_frequency(words.back(), frequency)) {
         frequencies = {frequency};
@@ -126,58 +127,161 @@ bool offset_request(void *state, const std::vector<std::string> &words, int, Bat
     if (!batch.names.find(joined(words, nameWords), antenna, error)) return false;
     AntPhaseTable table;
     std::memset(&table, 0, sizeof table);
-    int status = ant_ReadPhaseTable(antenna.c_str(), &table);
-    for (size_t i = 0; status == ANT_OK && i < frequencies.size(); ++i) {
-        const int f = frequencies[i];
-        if (f == 2 && !table.hasL2 && frequencies.size() > 1) continue;
-        double neu[3] = {0.0, 0.0, 0.0};
-        status = ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
-        if (status == ANT_OK)
-            out.row({Cell::text_of(antenna), Cell::text_of(frequency_name(f)),
-                     Cell::number(neu[0], 5), Cell::number(neu[1], 5), Cell::number(neu[2], 5)});
-    }
-    if (status != ANT_OK) {
-        error = "the calibration of antenna " + quoted(antenna) + ": " + status_reason(status);
+    const int loaded = ant_ReadPhaseTable(antenna.c_str(), &table);
+    if (loaded != ANT_OK) {
+        error = "the calibration of antenna " + quoted(antenna) + ": " + status_reason(loaded);
         return false;
+    }
+    for (const Frequency &f : frequencies) {
+        double neu[3] = {0.0, 0.0, 0.0};
+        const int status = ant_GetFrequencyOffsetByName(neu, antenna.c_str(), f.selector.c_str());
+        // L2 of a calibration without L2 is missing, not 0.
+        const bool missing = status == ANT_E_ABSENT && f.l2;
+        if (status != ANT_OK && !missing) {
+            error = frequency_problem(antenna, f, status);
+            return false;
+        }
+        auto value = [&](int k) { return missing ? Cell::missing() : Cell::number(neu[k], 5); };
+        out.row({Cell::text_of(antenna), Cell::text_of(f.name), value(0), value(1), value(2)});
     }
     return true;
 }
 
-struct PcvBatch {
-    std::string antenna;
-    AntPhaseTable table;
-    std::vector<int> frequencies;
-};
+// The directions of "gnssant pcv ANTENNA -" and "gnssant correction ANTENNA
+// -": each line "elevation azimuth [freq]" is read and checked as it comes; the
+// values are asked of the library with one array call a frequency for every
+// 4096 lines, and printed in the order of the lines.
+class DirectionBatch {
+public:
+    DirectionBatch(const std::string &antenna, BatchQuantity quantity,
+                   std::vector<Frequency> frequencies, const AntPhaseTable &table, BatchOutput &out)
+        : antenna_(antenna),
+          quantity_(quantity),
+          defaults_(std::move(frequencies)),
+          table_(table),
+          out_(out) {}
 
-// "elevation azimuth [freq]".
-bool pcv_request(void *state, const std::vector<std::string> &words, int line, BatchOutput &out,
-                 std::string &error) {
-    PcvBatch &batch = *static_cast<PcvBatch *>(state);
-    double elevation = 0.0, azimuth = 0.0;
-    int frequency = 0;
-    if (words.size() < 2 || words.size() > 3 || !parse_double(words[0], elevation) ||
-        !parse_double(words[1], azimuth) ||
-        (words.size() == 3 && !parse_frequency(words[2], frequency))) {
-        error = "give \"elevation azimuth [freq]\": degrees, and 1 or 2 for the frequency";
-        return false;
-    }
-    if (batch.table.elevationStep > 0) {
-        const std::string outside = direction_notice(batch.table, elevation);
-        if (!outside.empty()) batch_notice(line, outside);
-    }
-    const std::vector<int> one = {frequency};
-    for (int f : frequency ? one : batch.frequencies) {
-        double correction = 0.0;
-        const int status = ant_GetPhaseCorrectionByName(
-            &correction, elevation, azimuth, batch.antenna.c_str(), static_cast<int8_t>(f));
-        if (status != ANT_OK) {
-            error = "the variation: " + status_reason(status);
+    // "elevation azimuth [freq]".
+    bool request(const std::vector<std::string> &words, int line, std::string &error) {
+        Line request{0.0, 0.0, -1, line};
+        Frequency frequency;
+        if (words.size() < 2 || words.size() > 3 || !parse_double(words[0], request.elevation) ||
+            !parse_double(words[1], request.azimuth) ||
+            (words.size() == 3 && !parse_frequency(words[2], frequency))) {
+            error = std::string(
+                        "give \"elevation azimuth [freq]\": degrees, and for the "
+                        "frequency ") +
+                    kFrequencyWords;
             return false;
         }
-        out.row({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2),
-                 Cell::number(azimuth, 2), Cell::number(correction, 6)});
+        if (words.size() == 3) request.frequency = named(frequency);
+        if (table_.elevationStep > 0) {
+            const std::string outside = direction_notice(table_, request.elevation);
+            if (!outside.empty()) batch_notice(line, outside);
+        }
+        lines_.push_back(request);
+        if (lines_.size() == kPiece) answer();
+        return true;
     }
-    return true;
+
+    // Answers the lines read so far. The number of lines that could not be
+    // answered.
+    int answer() {
+        // The frequencies asked for, the defaults first, with their values
+        // for the lines that ask for them, in one array call each.
+        const size_t kinds = defaults_.size() + named_.size();
+        std::vector<std::vector<double>> values(kinds);
+        std::vector<int> statuses(kinds, ANT_OK);
+        for (size_t kind = 0; kind < kinds; ++kind) {
+            elevations_.clear();
+            azimuths_.clear();
+            for (const Line &request : lines_) {
+                if (!asks(request, kind)) continue;
+                elevations_.push_back(request.elevation);
+                azimuths_.push_back(request.azimuth);
+            }
+            if (elevations_.empty()) continue;
+            values[kind].resize(elevations_.size());
+            const std::string &selector = frequency(kind).selector;
+            const int32_t count = static_cast<int32_t>(elevations_.size());
+            statuses[kind] = quantity_ == BatchQuantity::Variation
+                                 ? ant_GetFrequencyVariationsByName(
+                                       values[kind].data(), elevations_.data(), azimuths_.data(),
+                                       count, antenna_.c_str(), selector.c_str())
+                                 : ant_GetLineOfSightCorrectionsByName(
+                                       values[kind].data(), elevations_.data(), azimuths_.data(),
+                                       count, antenna_.c_str(), selector.c_str());
+        }
+        int failures = 0;
+        std::vector<size_t> next(kinds, 0);
+        for (const Line &request : lines_) {
+            bool answered = true;
+            for (size_t kind = 0; kind < kinds; ++kind) {
+                if (!asks(request, kind)) continue;
+                const double value = values[kind][next[kind]++];
+                const Frequency &f = frequency(kind);
+                const bool missing = statuses[kind] == ANT_E_ABSENT && f.l2;
+                if (statuses[kind] != ANT_OK && !missing) {
+                    if (answered)
+                        batch_notice(request.line, frequency_problem(antenna_, f, statuses[kind]));
+                    answered = false;
+                    continue;
+                }
+                const BatchOutput::Number numbers[3] = {{request.elevation, 2},
+                                                        {request.azimuth, 2},
+                                                        {missing ? std::nan("") : value, 6}};
+                out_.row(f.name, numbers, 3);
+            }
+            if (!answered) ++failures;
+        }
+        lines_.clear();
+        failures_ += failures;
+        return failures;
+    }
+
+    int failures() const { return failures_; }
+
+private:
+    static constexpr size_t kPiece = 4096;
+
+    struct Line {
+        double elevation, azimuth;
+        int frequency;  // a frequency of named_, or -1 for the defaults
+        int line;
+    };
+
+    int named(const Frequency &frequency) {
+        for (size_t k = 0; k < named_.size(); ++k)
+            if (named_[k].selector == frequency.selector) return static_cast<int>(k);
+        named_.push_back(frequency);
+        return static_cast<int>(named_.size() - 1);
+    }
+
+    // Kinds 0 to defaults - 1 are the defaults, then the named ones.
+    const Frequency &frequency(size_t kind) const {
+        return kind < defaults_.size() ? defaults_[kind] : named_[kind - defaults_.size()];
+    }
+
+    bool asks(const Line &request, size_t kind) const {
+        return request.frequency < 0
+                   ? kind < defaults_.size()
+                   : kind == defaults_.size() + static_cast<size_t>(request.frequency);
+    }
+
+    std::string antenna_;
+    BatchQuantity quantity_;
+    std::vector<Frequency> defaults_;
+    std::vector<Frequency> named_;
+    const AntPhaseTable &table_;
+    BatchOutput &out_;
+    std::vector<Line> lines_;
+    std::vector<double> elevations_, azimuths_;
+    int failures_ = 0;
+};
+
+bool direction_request(void *state, const std::vector<std::string> &words, int line, BatchOutput &,
+                       std::string &error) {
+    return static_cast<DirectionBatch *>(state)->request(words, line, error);
 }
 
 // The lines name the antennas: no selector on the command line.
@@ -208,13 +312,16 @@ int batch_offset(Context &context) {
     return run_batch(out, offset_request, &batch);
 }
 
-int batch_pcv(Context &context, const std::string &antenna) {
-    PcvBatch batch;
-    batch.antenna = antenna;
-    std::vector<int> asked;
-    if (int status = parse_frequencies(context, asked)) return status;
-    if (int status = load_calibration(antenna, batch.table)) return status;
-    batch.frequencies = frequencies_to_print(context, asked, batch.table);
-    BatchOutput out(context.format, {"frequency", "elevation", "azimuth", "variation"});
-    return run_batch(out, pcv_request, &batch);
+int batch_directions(Context &context, const std::string &antenna, BatchQuantity quantity) {
+    std::vector<Frequency> frequencies;
+    if (int status = parse_frequencies(context, frequencies)) return status;
+    AntPhaseTable table;
+    if (int status = load_calibration(antenna, table)) return status;
+    BatchOutput out(context.format,
+                    {"frequency", "elevation", "azimuth",
+                     quantity == BatchQuantity::Variation ? "variation" : "correction"});
+    DirectionBatch batch(antenna, quantity, frequencies, table, out);
+    const int read = run_batch(out, direction_request, &batch);
+    batch.answer();
+    return read != 0 || batch.failures() != 0 ? 1 : 0;
 }

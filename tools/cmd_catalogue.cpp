@@ -10,9 +10,11 @@
 #include "attribute_reads.h"
 #include "commands.h"
 #include "field_text.h"
+#include "frequencies.h"
 #include "measurement_methods.h"
 #include "phase_sets.h"
 #include "report.h"
+#include "words.h"
 
 namespace {
 
@@ -110,6 +112,32 @@ int cmd_list(Context &context) {
     return print_document(context, document);
 }
 
+namespace {
+
+// The frequencies of the antenna's calibration in the active set, in file
+// order, with their carriers and the ones the L1/L2 interface takes; none
+// when the calibration cannot be loaded.
+Listing frequency_listing(const std::string &antenna) {
+    Listing listing({"frequency", "carrier (MHz)", "serves as"});
+    std::string interface[2];
+    for (int k = 0; k < 2; ++k) {
+        AntFrequencyTable block;
+        if (ant_ReadFrequencyTable(antenna.c_str(), k == 0 ? "L1" : "L2", &block) == ANT_OK)
+            interface[k] = field_text(block.code);
+    }
+    for (const std::string &code : split_words(calibrated_frequencies(antenna))) {
+        double hertz = 0.0;
+        ant_GetCarrierFrequency(code.c_str(), &hertz);
+        listing.add({Cell::text_of(code), Cell::number(hertz / 1e6, 3),
+                     Cell::text_of(code == interface[0]   ? "L1"
+                                   : code == interface[1] ? "L2"
+                                                          : "")});
+    }
+    return listing;
+}
+
+}  // namespace
+
 int cmd_show(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
@@ -158,6 +186,7 @@ int cmd_show(Context &context) {
     document.add("attributes", attributes);
     document.add("methods", methods);
     document.add("calibrations", calibrations);
+    document.add("calibrated frequencies", frequency_listing(antenna));
     return print_document(context, document);
 }
 

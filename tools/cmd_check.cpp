@@ -134,12 +134,14 @@ bool check_antex(Steps &steps, const std::string &antenna, const std::string &pa
     if (!entry->hasZenithGrid) missing += ", ZEN1 / ZEN2 / DZEN";
     if (!entry->hasFrequencyCount) missing += ", # OF FREQUENCIES";
     if (!entry->hasL1) missing += ", the L1 block (frequency 1)";
-    if (!entry->hasL2) missing += ", the L2 block (frequency 2)";
     if (!entry->ended) missing += ", END OF ANTENNA";
     if (!entry->problems.empty()) return steps.failed("blocks", entry->problems.front());
     if (!missing.empty())
         return steps.failed("blocks", "missing or unreadable: " + missing.substr(2));
-    steps.ok("blocks", "DAZI, zenith grid, L1 and L2 blocks");
+    // An entry without a block numbered 2 is a single-frequency calibration.
+    steps.ok("blocks", entry->hasL2 ? "DAZI, zenith grid, L1 and L2 blocks"
+                                    : "DAZI, zenith grid, an L1 block and no block numbered 2: a "
+                                      "single-frequency calibration, without L2");
     return true;
 }
 

@@ -15,10 +15,37 @@
 
 namespace {
 
+// The grid of one frequency for --grid and the plot: the block the library
+// keeps for it.
+struct FrequencyGrid {
+    Frequency frequency;
+    AntFrequencyTable table;
+};
+
+// The grids of the asked frequencies; L2 of a calibration without L2 is left
+// out of the default pair, and asked for alone is a failure. Returns an exit
+// status.
+int frequency_grids(const Context &context, const std::string &antenna,
+                    const std::vector<Frequency> &asked, std::vector<FrequencyGrid> &grids) {
+    for (const Frequency &frequency : asked) {
+        if (frequency.name.compare(0, 3, "IF:") == 0)
+            return usage_error(
+                "a grid is of one frequency: give --freq one code, not the "
+                "combination " +
+                quoted(frequency.name));
+        FrequencyGrid grid{frequency, {}};
+        const int status =
+            ant_ReadFrequencyTable(antenna.c_str(), frequency.selector.c_str(), &grid.table);
+        if (status == ANT_E_ABSENT && frequency.l2 && !context.has("freq")) continue;
+        if (status != ANT_OK) return frequency_failure(antenna, frequency, status);
+        grids.push_back(grid);
+    }
+    return 0;
+}
+
 // JSON: one object a frequency with its axes (azimuths null without azimuth
 // dependence) and its values as rows, one row an elevation, in millimetres.
-int print_json_grids(const Context &context, const std::vector<int> &asked,
-                     const AntPhaseTable &table) {
+int print_json_grids(const AntPhaseTable &table, const std::vector<FrequencyGrid> &grids) {
     const int rows = grid_rows(table);
     const int columns = grid_columns(table);
     std::string elevations, azimuths;
@@ -29,17 +56,15 @@ int print_json_grids(const Context &context, const std::vector<int> &asked,
         azimuths += (j ? ", " : "") + std::to_string(j * table.azimuthStep);
     std::string text = "[";
     bool first = true;
-    for (int f : frequencies_to_print(context, asked, table)) {
-        const float *grid = frequency_grid(table, f);
-        if (!grid) continue;
-        text += std::string(first ? "\n" : ",\n") + "  {\"frequency\": \"" + frequency_name(f) +
+    for (const FrequencyGrid &grid : grids) {
+        text += std::string(first ? "\n" : ",\n") + "  {\"frequency\": \"" + grid.frequency.name +
                 "\", \"unit\": \"mm\",\n   \"elevations\": [" + elevations +
                 "],\n   \"azimuths\": " + (columns > 1 ? "[" + azimuths + "]" : "null") +
                 ",\n   \"values\": [";
         for (int i = 0; i < rows; ++i) {
             text += i ? ",\n     [" : "\n     [";
             for (int j = 0; j < columns; ++j)
-                text += (j ? ", " : "") + format_number(grid[i * columns + j], 2);
+                text += (j ? ", " : "") + format_number(grid.table.grid[i * columns + j], 2);
             text += "]";
         }
         text += "]}";
@@ -50,9 +75,11 @@ int print_json_grids(const Context &context, const std::vector<int> &asked,
     return 0;
 }
 
-int pcv_grid(Context &context, const std::string &antenna, const std::vector<int> &asked) {
+int pcv_grid(Context &context, const std::string &antenna, const std::vector<Frequency> &asked) {
     AntPhaseTable table;
     if (int status = load_variation_grid(antenna, table)) return status;
+    std::vector<FrequencyGrid> grids;
+    if (int status = frequency_grids(context, antenna, asked, grids)) return status;
 
     const int rows = grid_rows(table);
     const int columns = grid_columns(table);
@@ -61,23 +88,53 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<int
     for (int j = 0; columns > 1 && j < columns; ++j)
         header.push_back(std::to_string(j * table.azimuthStep));
 
-    if (context.has("freq") && asked[0] == 2 && !frequency_grid(table, 2))
-        return fail(ANT_E_ABSENT,
-                    "the calibration of antenna " + quoted(antenna) + " has no L2 values");
-    if (context.format == Format::Json) return print_json_grids(context, asked, table);
+    if (context.format == Format::Json) return print_json_grids(table, grids);
     Listing listing(header);
-    for (int f : frequencies_to_print(context, asked, table)) {
-        const float *grid = frequency_grid(table, f);
-        if (!grid) continue;
+    for (const FrequencyGrid &grid : grids) {
         for (int i = 0; i < rows; ++i) {
-            std::vector<Cell> row = {Cell::text_of(frequency_name(f)),
+            std::vector<Cell> row = {Cell::text_of(grid.frequency.name),
                                      Cell::integer(table.elevationMin + i * table.elevationStep)};
-            for (int j = 0; j < columns; ++j) row.push_back(Cell::number(grid[i * columns + j], 2));
+            for (int j = 0; j < columns; ++j)
+                row.push_back(Cell::number(grid.table.grid[i * columns + j], 2));
             listing.add(row);
         }
     }
     Document document;
     document.add("phase-centre variations (mm)", listing);
+    return print_document(context, document);
+}
+
+// The variation (or the line-of-sight correction) of each asked frequency for
+// one direction, a listing of frequency, elevation, azimuth and value. L2 of
+// a calibration without L2 is missing, not 0.
+int direction_listing(Context &context, const std::string &antenna, const char *title,
+                      const char *column, const char *usage,
+                      int(ANT_CALL *value)(double *, double, double, const char *, const char *)) {
+    if (int status = no_more_arguments(context)) return status;
+    std::vector<Frequency> asked;
+    if (int status = parse_frequencies(context, asked)) return status;
+    if (!context.has("elev") || !context.has("az")) return usage_error(usage);
+    double elevation = 0.0, azimuth = 0.0;
+    if (!parse_double(context.value("elev"), elevation)) return usage_error("--elev takes degrees");
+    if (!parse_double(context.value("az"), azimuth)) return usage_error("--az takes degrees");
+
+    AntPhaseTable table;
+    if (int status = load_calibration(antenna, table)) return status;
+    const std::string outside = table.elevationStep > 0 ? direction_notice(table, elevation) : "";
+    if (!outside.empty()) notice(outside);
+    Listing listing({"frequency", "elevation", "azimuth", column});
+    for (const Frequency &frequency : asked) {
+        double result = 0.0;
+        const int status =
+            value(&result, elevation, azimuth, antenna.c_str(), frequency.selector.c_str());
+        if (status != ANT_OK && !(status == ANT_E_ABSENT && frequency.l2))
+            return frequency_failure(antenna, frequency, status);
+        listing.add({Cell::text_of(frequency.name), Cell::number(elevation, 2),
+                     Cell::number(azimuth, 2),
+                     status == ANT_OK ? Cell::number(result, 6) : Cell::missing()});
+    }
+    Document document;
+    document.add(title, listing);
     return print_document(context, document);
 }
 
@@ -145,19 +202,24 @@ int cmd_offset(Context &context) {
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
     if (int status = no_more_arguments(context)) return status;
-    std::vector<int> asked;
+    std::vector<Frequency> asked;
     if (int status = parse_frequencies(context, asked)) return status;
     AntPhaseTable table;
     if (int status = load_calibration(antenna, table)) return status;
 
     Listing listing({"frequency", "north", "east", "up"});
-    for (int f : frequencies_to_print(context, asked, table)) {
+    for (const Frequency &frequency : asked) {
         double neu[3] = {0.0, 0.0, 0.0};
         const int status =
-            ant_GetPhaseNominalNEUOffsetByName(neu, antenna.c_str(), static_cast<int8_t>(f));
-        if (status != ANT_OK)
-            return fail_with_reason(status, "cannot read the offset of " + quoted(antenna));
-        listing.add({Cell::text_of(frequency_name(f)), Cell::number(neu[0], 5),
+            ant_GetFrequencyOffsetByName(neu, antenna.c_str(), frequency.selector.c_str());
+        // L2 of a calibration without L2 is missing, not 0.
+        if (status == ANT_E_ABSENT && frequency.l2) {
+            listing.add(
+                {Cell::text_of(frequency.name), Cell::missing(), Cell::missing(), Cell::missing()});
+            continue;
+        }
+        if (status != ANT_OK) return frequency_failure(antenna, frequency, status);
+        listing.add({Cell::text_of(frequency.name), Cell::number(neu[0], 5),
                      Cell::number(neu[1], 5), Cell::number(neu[2], 5)});
     }
     Document document;
@@ -171,38 +233,30 @@ int cmd_pcv(Context &context) {
     if (batch_requested(context)) {
         if (context.has("grid") || context.has("elev") || context.has("az"))
             return usage_error("requests from standard input take no --grid, --elev or --az");
-        return batch_pcv(context, antenna);
+        return batch_directions(context, antenna, BatchQuantity::Variation);
     }
-    if (int status = no_more_arguments(context)) return status;
-    std::vector<int> asked;
-    if (int status = parse_frequencies(context, asked)) return status;
-
     if (context.has("grid")) {
         if (context.has("elev") || context.has("az"))
             return usage_error("--grid takes no --elev or --az");
+        if (int status = no_more_arguments(context)) return status;
+        std::vector<Frequency> asked;
+        if (int status = parse_frequencies(context, asked)) return status;
         return pcv_grid(context, antenna, asked);
     }
-    if (!context.has("elev") || !context.has("az"))
-        return usage_error("give --elev E and --az A, or --grid");
-    double elevation = 0.0, azimuth = 0.0;
-    if (!parse_double(context.value("elev"), elevation)) return usage_error("--elev takes degrees");
-    if (!parse_double(context.value("az"), azimuth)) return usage_error("--az takes degrees");
+    return direction_listing(context, antenna, "phase-centre variation (m)", "variation",
+                             "give --elev E and --az A, or --grid",
+                             ant_GetFrequencyVariationByName);
+}
 
-    AntPhaseTable table;
-    if (int status = load_calibration(antenna, table)) return status;
-    const std::string outside = table.elevationStep > 0 ? direction_notice(table, elevation) : "";
-    if (!outside.empty()) notice(outside);
-    Listing listing({"frequency", "elevation", "azimuth", "variation"});
-    for (int f : frequencies_to_print(context, asked, table)) {
-        double correction = 0.0;
-        const int status = ant_GetPhaseCorrectionByName(&correction, elevation, azimuth,
-                                                        antenna.c_str(), static_cast<int8_t>(f));
-        if (status != ANT_OK)
-            return fail_with_reason(status, "cannot read the variation of " + quoted(antenna));
-        listing.add({Cell::text_of(frequency_name(f)), Cell::number(elevation, 2),
-                     Cell::number(azimuth, 2), Cell::number(correction, 6)});
+int cmd_correction(Context &context) {
+    std::string antenna;
+    if (int status = resolve_antenna(context, antenna)) return status;
+    if (batch_requested(context)) {
+        if (context.has("elev") || context.has("az"))
+            return usage_error("requests from standard input take no --elev or --az");
+        return batch_directions(context, antenna, BatchQuantity::LineOfSight);
     }
-    Document document;
-    document.add("phase-centre variation (m)", listing);
-    return print_document(context, document);
+    return direction_listing(context, antenna, "line-of-sight correction (m)", "correction",
+                             "give --elev E and --az A, or - for directions from standard input",
+                             ant_GetLineOfSightCorrectionByName);
 }

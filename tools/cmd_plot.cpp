@@ -19,16 +19,21 @@ int cmd_plot(Context &context) {
     if (int status = no_more_arguments(context)) return status;
     if (!context.has("output") || context.value("output").empty())
         return usage_error("missing -o FILE.svg");
-    std::vector<int> frequencies;
+    std::vector<Frequency> frequencies;
     if (int status = parse_frequencies(context, frequencies)) return status;
-    const int frequency = context.has("freq") ? frequencies[0] : 1;
+    const Frequency frequency = frequencies[0];  // L1 unless --freq names one
+    if (frequency.name.compare(0, 3, "IF:") == 0)
+        return usage_error(
+            "a plot is of one frequency: give --freq one code, not the "
+            "combination " +
+            quoted(frequency.name));
 
     AntPhaseTable table;
     if (int status = load_variation_grid(antenna, table)) return status;
-    const float *values = frequency_grid(table, frequency);
-    if (!values)
-        return fail(ANT_E_ABSENT,
-                    "the calibration of antenna " + quoted(antenna) + " has no L2 values");
+    AntFrequencyTable block;
+    const int status = ant_ReadFrequencyTable(antenna.c_str(), frequency.selector.c_str(), &block);
+    if (status != ANT_OK) return frequency_failure(antenna, frequency, status);
+    const float *values = block.grid;
 
     PolarGrid grid;
     grid.elevationMin = table.elevationMin;
@@ -42,8 +47,7 @@ int cmd_plot(Context &context) {
     active_model(model);
     std::string file;
     read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-    const std::string title =
-        antenna + ": " + frequency_name(frequency) + " phase-centre variation";
+    const std::string title = antenna + ": " + frequency.name + " phase-centre variation";
     std::string subtitle = "model " + model + ", " + file + "; elevation " +
                            std::to_string(table.elevationMin) + " to " +
                            std::to_string(table.elevationMax) + " degrees, ";
@@ -74,7 +78,7 @@ int cmd_plot(Context &context) {
     Record record;
     record.add("file", Cell::text_of(path));
     record.add("title", Cell::text_of(title));
-    record.add("frequency", Cell::text_of(frequency_name(frequency)));
+    record.add("frequency", Cell::text_of(frequency.name));
     Document document;
     document.add("plot", record);
     return print_document(context, document);

@@ -45,6 +45,7 @@ int cmd_info(Context &context);
 int cmd_height(Context &context);
 int cmd_offset(Context &context);
 int cmd_pcv(Context &context);
+int cmd_correction(Context &context);
 int cmd_plot(Context &context);
 int cmd_create_group(Context &context);
 int cmd_delete_group(Context &context);
@@ -64,10 +65,11 @@ int cmd_rinex(Context &context);
 // step of 'gnssant check' that fails; "" when none does.
 std::string calibration_failure(const std::string &antenna);
 
-// The batch forms of height, offset and pcv (cmd_batch.cpp).
+// The batch forms of height, offset, pcv and correction (cmd_batch.cpp).
 int batch_height(Context &context);
 int batch_offset(Context &context);
-int batch_pcv(Context &context, const std::string &antenna);
+enum class BatchQuantity { Variation, LineOfSight };
+int batch_directions(Context &context, const std::string &antenna, BatchQuantity quantity);
 
 // The command being run, for usage messages.
 const Command &current_command();

@@ -32,7 +32,8 @@ const Command kCommands[] = {
      "", false, cmd_list},
     {"show", "ANTENNA", "show every attribute of an antenna",
      "  Shows the antenna's attributes under their database keys, its measurement\n"
-     "  methods and its calibration file in each phase-correction set.\n",
+     "  methods, its calibration file in each phase-correction set and the\n"
+     "  frequencies its calibration in the active set holds.\n",
      "type code rinex", false, cmd_show},
     {"height", "(ANTENNA HEIGHT | -) [--method N] [--inverse]", "reduce a measured antenna height",
      "  Reduces HEIGHT (metres, as measured) to the height of the antenna\n"
@@ -41,20 +42,32 @@ const Command kCommands[] = {
      "  height and the height to measure is given. With - the requests come from\n"
      "  standard input, one a line: \"ANTENNA HEIGHT [METHOD]\".\n",
      "type code rinex method inverse", false, cmd_height},
-    {"offset", "(ANTENNA | -) [--freq 1|2]", "phase-centre offsets: north, east, up in metres",
+    {"offset", "(ANTENNA | -) [--freq F]", "phase-centre offsets: north, east, up in metres",
      "  Gives the nominal phase-centre offset on L1 and L2 (or on --freq only)\n"
      "  from the antenna's calibration in the active phase-correction set. With -\n"
-     "  the antennas come from standard input, one a line: \"ANTENNA [FREQ]\".\n",
+     "  the antennas come from standard input, one a line: \"ANTENNA [FREQ]\".\n"
+     "  F is 1 or L1, 2 or L2, any frequency code of the calibration (G01, E05,\n"
+     "  C07, ...; 'gnssant show' lists them), or the ionosphere-free combination\n"
+     "  of two, IF:G01+G02. L2 of a calibration without L2 shows as missing.\n",
      "type code rinex freq", false, cmd_offset},
-    {"pcv", "ANTENNA (--elev E --az A | --grid | -) [--freq 1|2]", "phase-centre variation",
+    {"pcv", "ANTENNA (--elev E --az A | --grid | -) [--freq F]", "phase-centre variation",
      "  Gives the phase-centre variation in metres for a signal from elevation E\n"
      "  and azimuth A (degrees), interpolated in the calibration grid; with --grid\n"
      "  the whole grid in millimetres, one row per elevation. With - the\n"
      "  directions come from standard input, one a line: \"ELEVATION AZIMUTH [FREQ]\".\n"
      "  A direction outside the calibrated grid gives the value at its edge, with\n"
-     "  a notice on standard error.\n",
+     "  a notice on standard error. F as for offset (--grid: one frequency).\n",
      "type code rinex freq elev az grid", false, cmd_pcv},
-    {"plot", "ANTENNA [--freq 1|2] -o FILE.svg", "polar plot of the phase-centre variation",
+    {"correction", "ANTENNA (--elev E --az A | -) [--freq F]",
+     "line-of-sight correction of the phase centre",
+     "  Gives the line-of-sight correction in metres for a signal from elevation E\n"
+     "  and azimuth A (degrees): -PCO . e + PCV, the offset projected on the unit\n"
+     "  vector towards the satellite (north, east, up) taken away and the\n"
+     "  variation added; the value to add to the geometric range from the\n"
+     "  antenna reference point. With - the directions come from standard input,\n"
+     "  one a line: \"ELEVATION AZIMUTH [FREQ]\". F as for offset.\n",
+     "type code rinex freq elev az", false, cmd_correction},
+    {"plot", "ANTENNA [--freq F] -o FILE.svg", "polar plot of the phase-centre variation",
      "  Writes the variation grid of L1 (or --freq) as an SVG polar plot: zenith in\n"
      "  the centre, north up, colour by value with a scale in millimetres.\n"
      "  -o - writes the SVG to standard output.\n",

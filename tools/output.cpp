@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 Cell Cell::text_of(const std::string &t) {
     Cell c;
@@ -57,45 +58,88 @@ namespace {
 
 // Fixed-point formatting of a number whose scaled value is an exact enough
 // integer: what printf's %.*f gives, without its cost, which dominates the
-// output of batch work. False when the number is too large or its scaled
-// value lies too near a half for the product's rounding to be trusted.
-bool format_fixed(double value, int decimals, std::string &text) {
+// output of batch work. 0 when the number is too large or its scaled value
+// lies too near a half for the product's rounding to be trusted; else the
+// number of characters written to `text` (room for 32).
+int format_fixed(double value, int decimals, char *text) {
     static const double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-    if (decimals < 0 || decimals > 9) return false;
-    const double scaled = std::fabs(value) * kScale[decimals];
-    if (scaled >= 1e12) return false;
-    const double fraction = scaled - std::floor(scaled);
-    if (std::fabs(fraction - 0.5) < 1e-3) return false;
-    unsigned long long n = static_cast<unsigned long long>(std::llround(scaled));
+    if (decimals < 0 || decimals > 9) return 0;
+    const double magnitude = std::fabs(value);
+    const double scaled = magnitude * kScale[decimals];
+    if (!(scaled < 1e12)) return 0;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    bool up = fraction > 0.5;
+    if (fraction == 0.5) {
+        // The product lies on a half: its rounding error, exact by Dekker's
+        // product (the scale has at most 21 significant bits, each half of the
+        // split value at most 27), says to which side the value lies; on the
+        // half itself printf rounds to the even digit.
+        const double split = magnitude * 134217729.0;  // 2^27 + 1
+        const double high = split - (split - magnitude);
+        const double low = magnitude - high;
+        const double error = (high * kScale[decimals] - scaled) + low * kScale[decimals];
+        const unsigned long long below = static_cast<unsigned long long>(whole);
+        up = error > 0.0 || (error == 0.0 && below % 2 == 1);
+    } else if (std::fabs(fraction - 0.5) < 1e-6) {
+        return 0;  // too near a half for the product's rounding to be trusted
+    }
+    // Away from a half, rounding to the nearest is taking the whole part or the next.
+    unsigned long long n = static_cast<unsigned long long>(whole) + (up ? 1 : 0);
+    // The digits from the last, two at a time, at least one before the point.
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[32];
     int length = 0;
-    for (int d = 0; d < decimals || n > 0 || length <= decimals; ++d) {
+    while (n >= 100) {
+        const unsigned pair = static_cast<unsigned>(n % 100);
+        n /= 100;
+        digits[length++] = kPairs[2 * pair + 1];
+        digits[length++] = kPairs[2 * pair];
+    }
+    do {
         digits[length++] = static_cast<char>('0' + n % 10);
         n /= 10;
+    } while (n > 0 || length <= decimals);
+    int written = 0;
+    // No negative zero: a minus sign only before a digit that is not 0.
+    if (value < 0) {
+        for (int i = 0; i < length; ++i) {
+            if (digits[i] == '0') continue;
+            text[written++] = '-';
+            break;
+        }
     }
-    text.clear();
-    bool nonZero = false;
-    for (int i = 0; i < length; ++i) nonZero = nonZero || digits[i] != '0';
-    if (value < 0 && nonZero) text += '-';  // no negative zero
     for (int i = length - 1; i >= 0; --i) {
-        text += digits[i];
-        if (i == decimals && decimals > 0) text += '.';
+        text[written++] = digits[i];
+        if (i == decimals && decimals > 0) text[written++] = '.';
     }
-    return true;
+    return written;
 }
 
 }  // namespace
 
-std::string format_number(double value, int decimals) {
-    if (!std::isfinite(value)) return "0";
-    std::string fixed;
-    if (format_fixed(value, decimals, fixed)) return fixed;
+int format_number_to(char *text, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        text[0] = '0';
+        return 1;
+    }
+    if (int written = format_fixed(value, decimals, text)) return written;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    std::string s = buffer;
+    const char *s = buffer;
     // No negative zero in the output: "-0.000" reads as a value below zero.
-    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
-    return s;
+    if (s[0] == '-' && std::strpbrk(s, "123456789") == nullptr) ++s;
+    const size_t length = std::strlen(s);
+    std::memcpy(text, s, length);
+    return static_cast<int>(length);
+}
+
+std::string format_number(double value, int decimals) {
+    char text[64];
+    return std::string(text, static_cast<size_t>(format_number_to(text, value, decimals)));
 }
 
 // JSON text is plain ASCII here: bytes of the database's single-byte code page

@@ -77,3 +77,6 @@ std::string table_text(const Cell &cell);
 std::string json_quoted(const std::string &text);
 std::string json_key(const std::string &name);
 std::string format_number(double value, int decimals);
+// format_number into `text` (room for 64 characters), unterminated; the number
+// of characters.
+int format_number_to(char *text, double value, int decimals);

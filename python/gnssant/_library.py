@@ -15,7 +15,8 @@ from typing import List, Optional
 
 from .errors import LibraryNotFoundError
 
-__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "library",
+__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "AntFrequencyTable",
+           "library",
            "library_path", "candidates"]
 
 
@@ -65,6 +66,19 @@ class AntPhaseSetInfo(ctypes.Structure):
     ]
 
 
+class AntFrequencyTable(ctypes.Structure):
+    """One frequency of an antenna's calibration; the grid belongs to the library's cache."""
+    _fields_ = [
+        ("code", ctypes.c_char * 4),
+        ("offset", ctypes.c_float * 3),
+        ("grid", ctypes.POINTER(ctypes.c_float)),
+        ("elevationMin", ctypes.c_int16),
+        ("elevationMax", ctypes.c_int16),
+        ("elevationStep", ctypes.c_int16),
+        ("azimuthStep", ctypes.c_int16),
+    ]
+
+
 class AntAttributeInfo(ctypes.Structure):
     """How the library reads and writes one antenna attribute."""
     _fields_ = [
@@ -84,6 +98,7 @@ _i16 = ctypes.c_int16
 _i16p = ctypes.POINTER(ctypes.c_int16)
 _i8 = ctypes.c_int8
 _i32 = ctypes.c_int32
+_i32p = ctypes.POINTER(ctypes.c_int32)
 _u32 = ctypes.c_uint32
 _dbl = ctypes.c_double
 _dblp = ctypes.POINTER(ctypes.c_double)
@@ -146,7 +161,28 @@ PROTOTYPES = {
     "ant_GetVersion": (ctypes.c_char_p, []),
     "ant_StatusText": (ctypes.c_char_p, [_int]),
     "ant_GetAttributeInfo": (_int, [_u32, ctypes.POINTER(AntAttributeInfo)]),
+    "ant_GetCalibratedFrequencies": (_int, [_str, ctypes.c_char_p, _i32p]),
+    "ant_ReadFrequencyTable": (_int, [_str, _str, ctypes.POINTER(AntFrequencyTable)]),
+    "ant_GetCarrierFrequency": (_int, [_str, _dblp]),
+    "ant_GetFrequencyOffsetByName": (_int, [_dblp, _str, _str]),
+    "ant_GetFrequencyOffsetByType": (_int, [_dblp, _i16, _str]),
+    "ant_GetFrequencyOffsetByCode": (_int, [_dblp, _str, _str]),
+    "ant_GetFrequencyVariationByName": (_int, [_dblp, _dbl, _dbl, _str, _str]),
+    "ant_GetFrequencyVariationByType": (_int, [_dblp, _dbl, _dbl, _i16, _str]),
+    "ant_GetFrequencyVariationByCode": (_int, [_dblp, _dbl, _dbl, _str, _str]),
+    "ant_GetLineOfSightCorrectionByName": (_int, [_dblp, _dbl, _dbl, _str, _str]),
+    "ant_GetLineOfSightCorrectionByType": (_int, [_dblp, _dbl, _dbl, _i16, _str]),
+    "ant_GetLineOfSightCorrectionByCode": (_int, [_dblp, _dbl, _dbl, _str, _str]),
+    "ant_GetFrequencyVariationsByName": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
+    "ant_GetFrequencyVariationsByType": (_int, [_dblp, _dblp, _dblp, _i32, _i16, _str]),
+    "ant_GetFrequencyVariationsByCode": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
+    "ant_GetLineOfSightCorrectionsByName": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
+    "ant_GetLineOfSightCorrectionsByType": (_int, [_dblp, _dblp, _dblp, _i32, _i16, _str]),
+    "ant_GetLineOfSightCorrectionsByCode": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
 }
+
+#: The room ant_GetCalibratedFrequencies takes: text 103 and its terminator.
+ANT_FREQUENCY_LIST_SIZE = 104
 
 _PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))
 

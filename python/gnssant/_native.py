@@ -76,6 +76,39 @@ def frequency(freq: Any) -> int:
     return int(freq)
 
 
+#: What a frequency may be, for messages.
+FREQUENCY_WORDS = ('1 or "L1", 2 or "L2", a frequency code of the calibration such as "G01" or '
+                   '"E05", or the ionosphere-free combination of two, "IF:G01+G02"')
+
+
+def _signal(text: str) -> Optional[str]:
+    word = text.strip().upper()
+    if word in ("1", "L1", "2", "L2"):
+        return "L" + word[-1]
+    if len(word) == 3 and word[0].isalpha() and word[1:].isdigit():
+        return word
+    return None
+
+
+def frequency_selector(freq: Any) -> str:
+    """The library's frequency selector of a frequency: "L1" and "L2" for 1, 2,
+    "L1", "L2"; a code ("E05", any case); or "IF:X+Y" for a combination of two.
+    Whether a code is one of the format's the library decides."""
+    if isinstance(freq, bool):
+        raise ArgumentError("the frequency is %s, not %r" % (FREQUENCY_WORDS, freq), ANT_E_ARGUMENT)
+    if isinstance(freq, int) and freq in (1, 2):
+        return "L%d" % freq
+    if isinstance(freq, str):
+        word = freq.strip().upper()
+        if word.startswith("IF:") and "+" in word:
+            first, second = (_signal(part) for part in word[3:].split("+", 1))
+            if first and second:
+                return "IF:%s+%s" % (first, second)
+        elif _signal(word):
+            return _signal(word) or ""
+    raise ArgumentError("the frequency is %s, not %r" % (FREQUENCY_WORDS, freq), ANT_E_ARGUMENT)
+
+
 def check(status: int, what: str) -> int:
     """Raises the error of a failing (negative) status, else returns the status."""
     if status < 0:

@@ -8,8 +8,9 @@ from dataclasses import dataclass
 from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Mapping, NamedTuple, Optional, Sequence, Tuple
 
 from . import _library as native
-from ._native import (buffer, check, decode, encode, field, frequency, integer, plain, quoted, real)
-from .calibration import Grid, apply, make_grid
+from ._native import (FREQUENCY_WORDS, buffer, check, decode, encode, field, frequency_selector, integer, plain,
+                      quoted, real)
+from .calibration import Grid, apply, apply_directions, make_grid
 from .errors import ArgumentError, CalibrationError, Error, LibraryNotFoundError, NotFoundError, error_for
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
                      ANT_E_NO_ANTENNA, ANT_E_READ_ONLY, ANT_OK)
@@ -424,46 +425,101 @@ class Antenna:
             raise self._calibration_error(status)
         return table
 
+    @property
+    def frequencies(self) -> List[str]:
+        """The codes of the calibrated frequencies of the active set's calibration, in file
+        order ("G01", "E05", ...; a phase table file gives "G01" and "G02" for L1 and L2)."""
+        self._table()
+        codes = buffer(native.ANT_FREQUENCY_LIST_SIZE - 1)
+        count = ctypes.c_int32(0)
+        status = self._lib().ant_GetCalibratedFrequencies(self._raw, codes, ctypes.byref(count))
+        check(status, "cannot read the frequencies of %s" % quoted(self.name))
+        return field(codes.raw).split()
+
+    def _frequency_error(self, status: int, selector: str) -> Error:
+        """The error of a frequency the library refused for the antenna."""
+        if status == ANT_E_ABSENT:
+            what = "L2" if selector == "L2" else quoted(selector)
+            part = " (one of its two frequencies)" if selector.startswith("IF:") else ""
+            return error_for(status, "the calibration of antenna %s has no %s%s; its calibrated frequencies are %s"
+                             % (quoted(self.name), what, part, " ".join(self.frequencies) or "none"))
+        if status == ANT_E_ARGUMENT:
+            if selector.startswith("IF:"):
+                return error_for(status, "the combination %s needs two frequencies of different carriers"
+                                 % quoted(selector))
+            return error_for(status, "%s is no frequency code; the frequency is %s" % (quoted(selector),
+                                                                                  FREQUENCY_WORDS))
+        return error_for(status, "cannot read %s of %s" % (quoted(selector), quoted(self.name)))
+
     def offset(self, freq: Any = 1) -> Tuple[float, float, float]:
-        """The phase-centre offset of frequency 1 (L1) or 2 (L2): (north, east, up) in metres."""
-        f = frequency(freq)
+        """The phase-centre offset of a frequency: (north, east, up) in metres.
+
+        freq is 1 or "L1", 2 or "L2" (the blocks the L1/L2 interface takes), a frequency
+        code of the calibration ("E05"), or the ionosphere-free combination of two
+        ("IF:G01+G02"). A frequency the calibration has no block for (L2 of a
+        single-frequency calibration included) raises NotFoundError, which names the
+        frequencies it has; it never reads as zeros.
+        """
+        selector = frequency_selector(freq)
         self._table()
         neu = (ctypes.c_double * 3)()
-        status = self._lib().ant_GetPhaseNominalNEUOffsetByName(neu, self._raw, f)
-        check(status, "cannot read the offset of %s" % quoted(self.name))
+        status = self._lib().ant_GetFrequencyOffsetByName(neu, self._raw, encode(selector, "the frequency"))
+        if status != ANT_OK:
+            raise self._frequency_error(status, selector)
         return (neu[0], neu[1], neu[2])
+
+    def _directions(self, function: str, elevation: Any, azimuth: Any, freq: Any) -> Any:
+        selector = frequency_selector(freq)
+        self._table()
+        call = getattr(self._lib(), function)
+        raw_frequency = encode(selector, "the frequency")
+
+        def array_call(values: Any, elevations: Any, azimuths: Any, count: int) -> int:
+            return call(values, elevations, azimuths, count, self._raw, raw_frequency)
+
+        def raise_for(status: int) -> None:
+            if status != ANT_OK:
+                raise self._frequency_error(status, selector)
+
+        return apply_directions(array_call, raise_for, elevation, azimuth)
 
     def pcv(self, elevation: Any, azimuth: Any, freq: Any = 1) -> Any:
         """The phase-centre variation in metres at elevation and azimuth, degrees.
 
         Each of elevation and azimuth may be a number or a sequence (an array with
-        numpy, broadcast against the other); the result has their shape.
+        numpy, broadcast against the other); the result has their shape. All the
+        directions go to the library in one call. freq as for offset.
         """
-        f = frequency(freq)
-        self._table()
-        lib = self._lib()
+        return self._directions("ant_GetFrequencyVariationsByName", elevation, azimuth, freq)
 
-        def one(e: float, a: float) -> float:
-            result = ctypes.c_double(0.0)
-            status = lib.ant_GetPhaseCorrectionByName(ctypes.byref(result), e, a, self._raw, f)
-            check(status, "cannot read the variation of %s" % quoted(self.name))
-            return result.value
-
-        return apply(one, elevation, azimuth)
+    def correction(self, elevation: Any, azimuth: Any, freq: Any = 1) -> Any:
+        """The line-of-sight correction in metres at elevation and azimuth, degrees:
+        -PCO . e + PCV, with PCO the frequency's offset (north, east, up), e the unit
+        vector towards the satellite and PCV its variation there. Add it to the geometric
+        range from the antenna reference point. Shapes and freq as for pcv."""
+        return self._directions("ant_GetLineOfSightCorrectionsByName", elevation, azimuth, freq)
 
     def grid(self, freq: Any = 1) -> Grid:
-        """The variation grid of frequency 1 (L1) or 2 (L2), with its axes (see Grid)."""
-        f = frequency(freq)
+        """The variation grid of a frequency, with its axes (see Grid): 1 (L1), 2 (L2) or a
+        frequency code of the calibration; not a combination."""
+        selector = frequency_selector(freq)
+        if selector.startswith("IF:"):
+            raise ArgumentError("a grid is of one frequency, not of the combination %s" % quoted(selector),
+                                ANT_E_ARGUMENT)
         table = self._table()
         if table.elevationStep <= 0 or table.elevationMax < table.elevationMin or table.azimuthStep < 0:
             raise CalibrationError("antenna %s has no variation grid: its calibration gives offsets only"
                                    % quoted(self.name), ANT_E_CALIBRATION)
-        values = table.l1Grid if f == 1 else (table.l2Grid if table.hasL2 else None)
-        if not values:
-            raise NotFoundError("the calibration of antenna %s has no L2 values" % quoted(self.name), ANT_E_ABSENT)
-        rows = (table.elevationMax - table.elevationMin) // table.elevationStep + 1
-        columns = 360 // table.azimuthStep + 1 if table.azimuthStep > 0 else 1
-        return make_grid(f, values, table.elevationMin, table.elevationStep, rows, table.azimuthStep, columns)
+        block = native.AntFrequencyTable()
+        status = self._lib().ant_ReadFrequencyTable(self._raw, encode(selector, "the frequency"),
+                                                    ctypes.byref(block))
+        if status != ANT_OK:
+            raise self._frequency_error(status, selector)
+        rows = (block.elevationMax - block.elevationMin) // block.elevationStep + 1
+        columns = 360 // block.azimuthStep + 1 if block.azimuthStep > 0 else 1
+        name: Any = int(selector[1]) if selector in ("L1", "L2") else selector
+        return make_grid(name, block.grid, block.elevationMin, block.elevationStep, rows, block.azimuthStep,
+                         columns)
 
     @property
     def has_l2(self) -> bool:

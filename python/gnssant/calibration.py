@@ -2,9 +2,10 @@
 
 from __future__ import annotations
 
+import ctypes
 import numbers
 from dataclasses import dataclass
-from typing import Any, Callable, Sequence, Tuple
+from typing import Any, Callable, List, Optional, Sequence, Tuple
 
 from .errors import ArgumentError
 from .status import ANT_E_ARGUMENT
@@ -44,6 +45,16 @@ def apply(function: Callable[..., float], *arguments: Any) -> Any:
         return result
     if all(_is_number(a) for a in arguments):
         return function(*[float(a) for a in arguments])
+    sequences, length = _sequences(arguments)
+    items = [
+        apply(function, *[a if _is_number(a) else a[i] for a in arguments])
+        for i in range(length)
+    ]
+    return tuple(items) if isinstance(sequences[0], tuple) else items
+
+
+def _sequences(arguments: Sequence[Any]) -> Tuple[List[Any], int]:
+    """The arguments that are not numbers, which must be sequences of one length, and that length."""
     sequences = [a for a in arguments if not _is_number(a)]
     for a in sequences:
         if isinstance(a, (str, bytes)) or not isinstance(a, Sequence):
@@ -52,11 +63,71 @@ def apply(function: Callable[..., float], *arguments: Any) -> Any:
     if any(len(a) != length for a in sequences):
         raise ArgumentError("the sequences differ in length: %s"
                             % ", ".join(str(len(a)) for a in sequences), ANT_E_ARGUMENT)
-    items = [
-        apply(function, *[a if _is_number(a) else a[i] for a in arguments])
-        for i in range(length)
-    ]
-    return tuple(items) if isinstance(sequences[0], tuple) else items
+    return sequences, length
+
+
+# The most directions of one call of an array function (its count is an int32_t).
+_MOST_DIRECTIONS = 2 ** 31 - 1
+
+_Doubles = ctypes.POINTER(ctypes.c_double)
+
+#: An array function of the library, with its antenna and frequency bound:
+#: call(values, elevations, azimuths, count) -> status.
+ArrayCall = Callable[[Any, Any, Any, int], int]
+
+
+def _structure(elevation: Any, azimuth: Any, pairs: List[Tuple[float, float]]) -> Any:
+    """The directions of nested sequences and numbers in order into pairs, and
+    the nesting to rebuild (None for a number)."""
+    if _is_number(elevation) and _is_number(azimuth):
+        pairs.append((float(elevation), float(azimuth)))
+        return None
+    sequences, length = _sequences((elevation, azimuth))
+    items = [_structure(elevation if _is_number(elevation) else elevation[i],
+                        azimuth if _is_number(azimuth) else azimuth[i], pairs) for i in range(length)]
+    return (tuple if isinstance(sequences[0], tuple) else list, items)
+
+
+def _rebuild(nesting: Any, values: Any, at: List[int]) -> Any:
+    if nesting is None:
+        at[0] += 1
+        return values[at[0] - 1]
+    kind, items = nesting
+    return kind(_rebuild(item, values, at) for item in items)
+
+
+def apply_directions(call: ArrayCall, check: Callable[[int], None], elevation: Any, azimuth: Any) -> Any:
+    """An array function of the library over directions given as numbers,
+    sequences or arrays, in one call for all of them (more only beyond 2^31 - 1).
+
+    Numbers give a number. Arrays (with numpy) broadcast against each other and
+    against numbers, and give an array of their shape. Lists and tuples, nested
+    to any depth, give the same nesting; a number stands for every element.
+    check(status) raises for a status that is not ANT_OK.
+    """
+    if numpy is not None and (_is_array(elevation) or _is_array(azimuth)):
+        e, a = numpy.broadcast_arrays(numpy.asarray(elevation, dtype=numpy.float64),
+                                      numpy.asarray(azimuth, dtype=numpy.float64))
+        shape = e.shape
+        e = numpy.ascontiguousarray(e).reshape(-1)
+        a = numpy.ascontiguousarray(a).reshape(-1)
+        result = numpy.empty(e.size, dtype=numpy.float64)
+        for start in range(0, max(e.size, 1), _MOST_DIRECTIONS):
+            count = min(e.size - start, _MOST_DIRECTIONS)
+            if count <= 0:
+                break
+            check(call(result[start:].ctypes.data_as(_Doubles), e[start:].ctypes.data_as(_Doubles),
+                       a[start:].ctypes.data_as(_Doubles), count))
+        return result.reshape(shape)
+    pairs: List[Tuple[float, float]] = []
+    nesting = _structure(elevation, azimuth, pairs)
+    count = len(pairs)
+    elevations = (ctypes.c_double * max(count, 1))(*[p[0] for p in pairs])
+    azimuths = (ctypes.c_double * max(count, 1))(*[p[1] for p in pairs])
+    values = (ctypes.c_double * max(count, 1))()
+    if count > 0:
+        check(call(values, elevations, azimuths, count))
+    return _rebuild(nesting, values, [0])
 
 
 @dataclass(frozen=True)
@@ -69,7 +140,7 @@ class Grid:
     without it, tuples and a tuple of row tuples.
 
     Attributes:
-        frequency: 1 (L1) or 2 (L2).
+        frequency: 1 (L1) or 2 (L2), or the code of the grid's block ("E05").
         elevations: elevation of each row, degrees.
         azimuths: azimuth of each column, degrees (0 up to 360, 360 repeating 0).
         millimetres: the variations as the calibration stores them, millimetres.
@@ -95,11 +166,12 @@ class Grid:
         return (len(self.elevations), len(self.azimuths))
 
     def __repr__(self) -> str:
-        return "Grid(L%d, elevations %g..%g, %d azimuths)" % (
-            self.frequency, self.elevations[0], self.elevations[-1], len(self.azimuths))
+        name = "L%d" % self.frequency if isinstance(self.frequency, int) else self.frequency
+        return "Grid(%s, elevations %g..%g, %d azimuths)" % (
+            name, self.elevations[0], self.elevations[-1], len(self.azimuths))
 
 
-def make_grid(frequency: int, values: Any, elevation_min: int, elevation_step: int, rows: int,
+def make_grid(frequency: Any, values: Any, elevation_min: int, elevation_step: int, rows: int,
               azimuth_step: int, columns: int) -> Grid:
     """A Grid from rows x columns float values (a ctypes float pointer)."""
     elevations = [float(elevation_min + i * elevation_step) for i in range(rows)]

@@ -41,6 +41,43 @@ private:
     std::vector<double> values_;
 };
 
+// The fields of a row line read as the row records read them, for readers that
+// store the values elsewhere. `line` is a line as a record holds it: `length`
+// characters, blank-padded to at least 80 columns, and terminated.
+namespace atxrow {
+
+// The values of a row (NOAZI or azimuth), 8-column fields from column 9 on, up
+// to the first field that is not an F8.2 number. The first `capacity` of them
+// go to `values`; `count` receives how many the line holds. False when a field
+// that passed the number check scans nothing (the records then hold an error).
+bool ReadValues(const char *line, std::size_t length, float *values, std::size_t capacity,
+                std::size_t &count);
+
+// The values of a row whose fields from column 9 to its end are all whole
+// fields of the plain shape of the files (blanks, a minus sign, digits, a point
+// and one or two digits): then true, with what ReadValues gives. False for any
+// other row, `values` then undefined. The line needs no padding nor a
+// terminator, but the character at `length` must be readable and be the end
+// of the line (a line feed or a terminator).
+bool ReadPlainValues(const char *line, std::size_t length, float *values, std::size_t capacity,
+                     std::size_t &count);
+
+// The azimuth of a row whose columns 1-8 are a field of that plain shape, as
+// ReadAzimuth reads it; false for any other. Needs what ReadPlainValues needs.
+bool ReadPlainAzimuth(const char *line, std::size_t length, float &azimuth);
+
+// The same by the number check and the scan of every field alone, without the
+// readings of the common shapes that ReadValues and the records take first:
+// the reference those must equal, for tests.
+bool ReadValuesByFormat(const char *line, std::size_t length, float *values, std::size_t capacity,
+                        std::size_t &count);
+
+// The azimuth of an azimuth row, columns 1-8 as an F8.1 number. False when the
+// field is not one.
+bool ReadAzimuth(const char *line, std::size_t length, float &azimuth);
+
+}  // namespace atxrow
+
 // Block starts and ends: the system letter and the frequency number. The
 // four kinds differ only in their type id and label.
 class tAtxRecBlockMark : public tAntexRecord {

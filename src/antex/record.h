@@ -49,6 +49,11 @@ public:
 
     int GetType() const { return type_; }
 
+    // The type id SetLine gives `line`: a line as a record holds it, blank-padded
+    // to at least 80 columns and terminated. For readers that identify lines
+    // without a record.
+    static int IdentifyLine(const char *line) { return Identify(line); }
+
     // The stored tAtxError value; once set it stays.
     int GetError() const { return error_; }
 

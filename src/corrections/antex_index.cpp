@@ -27,6 +27,11 @@ constexpr unsigned long long kNowhere = ~0ull;
 // Files indexed at most; one more makes the oldest index go.
 constexpr size_t kMaxIndexedFiles = 64;
 
+// The bytes of the indexed files kept at most, all together: a file that
+// would pass it makes the oldest indexes go, and a larger file is read from
+// the disk at each load.
+constexpr unsigned long long kMaxKeptBytes = 256ull << 20;
+
 // A line that the search for an antenna meets: a TYPE / SERIAL NO line with
 // its lookup name, or a line that ends the search (a PCV TYPE / REFANT line,
 // a TYPE / SERIAL NO line that cannot be read).
@@ -46,6 +51,12 @@ struct HeaderEnd {
 
 struct FileIndex {
     plat_FileIdentity identity{};
+    // The file's bytes as the index read them, which later loads read from;
+    // none with `kept` clear when the file is too large to keep. Held without
+    // being cleared first: the read fills them.
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+    bool kept = false;
     HeaderEnd header[2];
     std::vector<SearchLine> lines;   // in file order
     std::vector<std::string> names;  // distinct lookup names
@@ -58,6 +69,7 @@ struct FileIndex {
 struct IndexStore {
     std::map<std::string, std::unique_ptr<FileIndex>> files;  // by path
     std::vector<std::string> order;                           // oldest first
+    unsigned long long keptBytes = 0;                         // of every index
 };
 
 void ReleaseStore(void *store) { delete static_cast<IndexStore *>(store); }
@@ -72,23 +84,8 @@ IndexStore &Store() {
     return *static_cast<IndexStore *>(g_lib.calibrationIndexes);
 }
 
-bool IsHeaderStop(int type) {
-    switch (type) {
-    case atxIdAntenna:
-    case atxIdAzInfo:
-    case atxIdElInfo:
-    case atxIdFreqInfo:
-    case atxIdStartOfFrequency:
-    case atxIdNorthEastUpLine:
-    case atxIdNoAziLine:
-    case atxIdAzimuthLine:
-    case atxIdEndOfFrequency:
-    case atxIdEndOfAntenna:
-        return true;
-    default:
-        return false;
-    }
-}
+// A line the scan acts on in the header, other than the PCV type, ends it.
+bool IsHeaderStop(int type) { return type != atxIdRefAnt && corr_AntexScanActsOn(type); }
 
 // Reads the file through once. The header is followed line by line as the
 // scan follows it, for both kinds of calibration; from the first accepted PCV
@@ -97,9 +94,7 @@ class IndexBuilder {
 public:
     explicit IndexBuilder(FileIndex &index) : index_(index) {}
 
-    void Build(FILE *file) {
-        std::rewind(file);
-        CalibrationStream stream(file, 0);
+    void Build(CalibrationStream &stream) {
         char buffer[ANTEX_LINE_SIZE];
         int length = 0;
         const char *line;
@@ -231,8 +226,27 @@ void Resolve(FileIndex &index) {
 
 void Forget(const std::string &path) {
     IndexStore &store = Store();
+    auto found = store.files.find(path);
+    if (found != store.files.end()) store.keptBytes -= found->second->size;
     store.files.erase(path);
     store.order.erase(std::remove(store.order.begin(), store.order.end(), path), store.order.end());
+}
+
+// Reads the whole file, of `size` bytes by its identity, into the index's
+// bytes. False, with none kept, when it cannot be read or does not have that
+// size.
+bool ReadWhole(FILE *file, unsigned long long size, FileIndex &index) {
+    std::rewind(file);
+    index.size = 0;
+    index.bytes.reset(new char[static_cast<size_t>(size) + 1]);
+    const size_t read =
+        size == 0 ? 0 : std::fread(index.bytes.get(), 1, static_cast<size_t>(size), file);
+    if (read != size || std::fgetc(file) != EOF || std::ferror(file)) {
+        index.bytes.reset();
+        return false;
+    }
+    index.size = static_cast<size_t>(size);
+    return true;
 }
 
 // The index of the file at `path` for its present identity, built when there
@@ -254,18 +268,33 @@ FileIndex *IndexFor(FILE *file, const std::string &path) {
     }
     auto index = std::make_unique<FileIndex>();
     index->identity = identity;
-    IndexBuilder(*index).Build(file);
+    if (identity.size <= kMaxKeptBytes) {
+        while (!store.order.empty() && store.keptBytes + identity.size > kMaxKeptBytes)
+            Forget(store.order.front());
+        index->kept = ReadWhole(file, identity.size, *index);
+    }
+    if (index->kept) {
+        CalibrationStream stream(index->bytes.get(), index->size, 0);
+        IndexBuilder(*index).Build(stream);
+    } else {
+        index->bytes.reset();
+        index->size = 0;
+        std::rewind(file);
+        CalibrationStream stream(file, 0);
+        IndexBuilder(*index).Build(stream);
+    }
     if (store.files.size() >= kMaxIndexedFiles && !store.order.empty()) Forget(store.order.front());
-    FileIndex *kept = index.get();
+    FileIndex *built = index.get();
+    store.keptBytes += index->size;
     store.files.emplace(path, std::move(index));
     store.order.push_back(path);
-    return kept;
+    return built;
 }
 
 // The scan through the index; -1 when the index does not fit the file (the
 // entry is not where the index says).
-int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const char *antenna,
-                     bool absolute) {
+int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, CorrCalibration **blocks,
+                     const char *antenna, bool absolute) {
     const HeaderEnd &end = index.header[absolute ? 1 : 0];
     if (end.result >= 0) {
         corr_ClearPhaseTable(table);
@@ -292,9 +321,14 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
         return ANTEX_SCAN_NOT_FOUND;
     }
     unsigned long long foundAt = kNowhere;
-    const int result =
-        corr_ScanAntexEntry(file, taken->entryStart, expected, table, antenna, absolute, &foundAt);
+    const int result = corr_ScanAntexEntry(
+        index.kept ? nullptr : file, index.kept ? index.bytes.get() : nullptr, index.size,
+        taken->entryStart, expected, table, blocks, antenna, absolute, &foundAt);
     if (foundAt != taken->offset) {
+        if (blocks != nullptr) {
+            corr_ReleaseCalibration(*blocks);
+            *blocks = nullptr;
+        }
         corr_DiscardPhaseTable(table);
         return -1;
     }
@@ -304,7 +338,8 @@ int LoadThroughIndex(FILE *file, FileIndex &index, AntPhaseTable *table, const c
 }  // namespace
 
 int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table,
-                              const char *antenna, bool absolute) {
+                              const char *antenna, bool absolute, CorrCalibration **blocks) {
+    if (blocks != nullptr) *blocks = nullptr;
     if (file == nullptr || path == nullptr || table == nullptr || antenna == nullptr) {
         UT_TRACE();
         if (table != nullptr) corr_ClearPhaseTable(table);
@@ -322,11 +357,33 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
         index = nullptr;
     }
     if (index != nullptr) {
-        const int result = LoadThroughIndex(file, *index, table, antenna, absolute);
+        const int result = LoadThroughIndex(file, *index, table, blocks, antenna, absolute);
         if (result >= 0) return result;
         Forget(key);  // the file changed without its identity changing
     }
-    return corr_ScanAntexCalibration(file, table, antenna, absolute);
+    return corr_ScanAntexCalibration(file, table, antenna, absolute, blocks);
+}
+
+int corr_LoadKeptAntexCalibration(const char *path, AntPhaseTable *table, const char *antenna,
+                                  bool absolute, CorrCalibration **blocks) {
+    if (blocks != nullptr) *blocks = nullptr;
+    if (path == nullptr || table == nullptr || antenna == nullptr ||
+        g_lib.calibrationIndexes == nullptr)
+        return -1;
+    IndexStore &store = Store();
+    auto found = store.files.find(path);
+    if (found == store.files.end() || !found->second->kept) return -1;
+    plat_FileIdentity identity{};
+    if (plat_GetFileIdentity(path, &identity) != 0 || identity != found->second->identity)
+        return -1;
+    const int result = LoadThroughIndex(nullptr, *found->second, table, blocks, antenna, absolute);
+    if (result == ANTEX_SCAN_LOADED) return result;
+    if (blocks != nullptr) {
+        corr_ReleaseCalibration(*blocks);
+        *blocks = nullptr;
+    }
+    corr_DiscardPhaseTable(table);
+    return -1;
 }
 
 void corr_DropAntexIndexes() { state_DropCalibrationIndexes(); }

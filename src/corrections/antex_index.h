@@ -3,13 +3,16 @@
 // while it looks for an antenna (how the header ends for absolute and for
 // relative calibrations, then every TYPE / SERIAL NO line with its lookup name
 // and the start of its entry, and every line that would end the search).
-// Later loads from the same, unchanged file go straight to their entry. The
-// index is kept with the file's identity (device, inode, size, modification
-// time) and read afresh when that changes.
+// Later loads from the same, unchanged file go straight to their entry, in
+// the file's bytes that the index keeps (files of up to 256 MB, all of them
+// together; a larger one is read from the disk). The index is kept with the
+// file's identity (device, inode, size, modification time) and read afresh
+// when that changes.
 #pragma once
 
 #include <cstdio>
 
+#include "corrections/calibration_set.h"
 #include "gnssant.h"
 
 // The ANTEX scan of `file` (opened from `path`) for `antenna`, as
@@ -18,9 +21,22 @@
 // through the file's index, built first when there is none or the file has
 // changed. Without a usable index (no identity for the path, an open file that
 // is no longer the one at the path, no memory for it) the whole file is
-// scanned. Exceptions from the records are passed on, the record then cleared.
+// scanned. `*blocks` (when given) receives the set of every frequency block as
+// corr_ScanAntexCalibration gives it. Exceptions from the records are passed
+// on, the record then cleared.
 int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table,
-                              const char *antenna, bool absolute);
+                              const char *antenna, bool absolute,
+                              CorrCalibration **blocks = nullptr);
+
+// The same load from the bytes that the index of the file at `path` keeps,
+// without opening the file: when there is such an index, the file at the path
+// still has the identity it was built with, and the entry loads, the result is
+// ANTEX_SCAN_LOADED with the table and the set as corr_LoadAntexCalibration
+// gives them. Otherwise -1 with the table cleared and no set: the caller then
+// opens the file and loads it as usual. Exceptions from the records are passed
+// on, the record then cleared.
+int corr_LoadKeptAntexCalibration(const char *path, AntPhaseTable *table, const char *antenna,
+                                  bool absolute, CorrCalibration **blocks);
 
 // Forgets every index (the library uninitialises, or its indexes and phase
 // table cache are built again).

@@ -3,7 +3,7 @@
 #include <cstring>
 
 bool CalibrationStream::Fill() {
-    if (file_ == nullptr) return false;
+    if (file_ == nullptr || inMemory_) return false;
     position_ = 0;
     length_ = std::fread(block_, 1, nextBlock_ != 0 ? nextBlock_ : sizeof block_, file_);
     nextBlock_ = 0;
@@ -21,7 +21,7 @@ int CalibrationStream::ReadLine(char *buffer, size_t capacity) {
     bool any = false;
     while (taken < room) {
         if (position_ == length_ && !Fill()) break;
-        const char *start = block_ + position_;
+        const char *start = data_ + position_;
         size_t count = length_ - position_;
         if (count > room - taken) count = room - taken;
         const void *feed = std::memchr(start, '\n', count);
@@ -58,7 +58,7 @@ const char *CalibrationStream::ReadLineView(char *buffer, size_t capacity, int &
     if (buffer != nullptr && capacity >= 2 && (position_ < length_ || Fill())) {
         // A line feed within what ReadLine would take at once, with no
         // carriage return before it: the piece is that run of the block.
-        const char *start = block_ + position_;
+        const char *start = data_ + position_;
         size_t count = length_ - position_;
         if (count > capacity - 1) count = capacity - 1;
         const void *feed = std::memchr(start, '\n', count);

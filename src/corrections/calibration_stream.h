@@ -2,7 +2,8 @@
 // carriage return directly before a line feed is dropped, a lone carriage
 // return stays. The stream reads the file from its current position on and
 // reads ahead, so the file's own position is undefined while it is in use;
-// Position() tells where in the file the next character stands.
+// Position() tells where in the file the next character stands. A stream may
+// also read the bytes of a file held in memory, with the same results.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,18 @@ class CalibrationStream {
 public:
     // `start` is the file's position when the stream begins to read it.
     explicit CalibrationStream(FILE *file, unsigned long long start = 0)
-        : file_(file), start_(start) {}
+        : file_(file), data_(block_), start_(start) {}
+
+    // A stream over the `size` bytes of a file held at `bytes`, from byte
+    // `start` on (the end when start lies beyond it). The bytes must stay
+    // while the stream is in use.
+    CalibrationStream(const char *bytes, size_t size, unsigned long long start)
+        : file_(nullptr),
+          data_(bytes + Within(start, size)),
+          start_(Within(start, size)),
+          read_(size - Within(start, size)),
+          length_(size - Within(start, size)),
+          inMemory_(true) {}
 
     CalibrationStream(const CalibrationStream &) = delete;
     CalibrationStream &operator=(const CalibrationStream &) = delete;
@@ -52,21 +64,28 @@ public:
     unsigned long long Position() const { return start_ + read_ - (length_ - position_); }
 
 private:
+    // The byte position `start`, or the end of `size` bytes when it lies beyond.
+    static size_t Within(unsigned long long start, size_t size) {
+        return start < size ? static_cast<size_t>(start) : size;
+    }
+
     int Next() {
         if (position_ == length_ && !Fill()) return EOF;
-        return static_cast<unsigned char>(block_[position_++]);
+        return static_cast<unsigned char>(data_[position_++]);
     }
     int Peek() {
         if (position_ == length_ && !Fill()) return EOF;
-        return static_cast<unsigned char>(block_[position_]);
+        return static_cast<unsigned char>(data_[position_]);
     }
     bool Fill();
 
     FILE *file_;
+    const char *data_;  // the block, or the bytes in memory
     unsigned long long start_;
     unsigned long long read_ = 0;  // bytes taken from the file so far
     size_t position_ = 0;
     size_t length_ = 0;
     size_t nextBlock_ = 0;  // 0: a whole block
+    bool inMemory_ = false;
     char block_[16384];
 };

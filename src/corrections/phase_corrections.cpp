@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "corrections/calibration_set.h"
 #include "corrections/phase_interpolation.h"
 #include "corrections/phase_tables.h"
 #include "database/lookups.h"
@@ -37,8 +38,21 @@ int NameOfCode(const char *code, char *name) {
     return ANT_OK;
 }
 
+// The same for a type code, through the type index.
 int NameOfType(int16_t type, char *name) {
-    return db_NameByType(type, name) == 0 ? ANT_OK : ANT_E_NO_ANTENNA;
+    static uint64_t stamp = 0;
+    static int16_t lastType = 0;
+    static char lastName[LIB_NAME_SIZE] = {};
+    const uint64_t now = ktab_Stamp(g_lib.typeIndex);
+    if (stamp != 0 && stamp == now && type == lastType) {
+        std::memcpy(name, lastName, sizeof lastName);
+        return ANT_OK;
+    }
+    if (db_NameByType(type, name) != 0) return ANT_E_NO_ANTENNA;
+    lastType = type;
+    std::memcpy(lastName, name, sizeof lastName);
+    stamp = now;
+    return ANT_OK;
 }
 
 void ClearOffset(double *neu) { neu[0] = neu[1] = neu[2] = 0.0; }
@@ -61,9 +75,11 @@ int CheckedCorrection(double *correction, double elevation, double azimuth, cons
 
 int corr_NominalOffset(double *neu, const char *antenna, int8_t frequency) {
     ClearOffset(neu);
-    AntPhaseTable table{};
-    const int status = corr_LoadPhaseTable(antenna, &table);
+    AntPhaseTable scratch{};
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, &scratch, &entry);
     if (status != ANT_OK) return status;
+    const AntPhaseTable &table = entry->table;
     // L2 from a table without L2 is no failure: the offset stays 0.
     if (frequency == 1 || table.hasL2 != 0) {
         const float *offset = frequency == 1 ? table.l1NominalOffset : table.l2NominalOffset;
@@ -87,9 +103,11 @@ int corr_NominalOffsetByCode(double *neu, const char *code, int8_t frequency) {
 int corr_Correction(double *correction, double elevation, double azimuth, const char *antenna,
                     int8_t frequency) {
     *correction = 0.0;
-    AntPhaseTable table{};
-    const int status = corr_LoadPhaseTable(antenna, &table);
+    AntPhaseTable scratch{};
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, &scratch, &entry);
     if (status != ANT_OK) return status;
+    const AntPhaseTable &table = entry->table;
     if (frequency == 2 && table.hasL2 == 0) return ANT_OK;
     // A direction that is not a number cannot be placed on the grid.
     if (!std::isfinite(elevation) || !std::isfinite(azimuth)) return ANT_E_ARGUMENT;
@@ -98,7 +116,15 @@ int corr_Correction(double *correction, double elevation, double azimuth, const 
         UT_TRACE();
         return ANT_OK;
     }
-    *correction = corr_InterpolatePhaseVariation(table, grid, elevation, azimuth);
+    // The block of the set whose grid this is, with its grid in metres.
+    const auto *blocks = static_cast<const CorrCalibration *>(entry->calibration);
+    const int index = blocks == nullptr ? -1 : frequency == 1 ? blocks->l1 : blocks->l2;
+    const double *metres = index >= 0 && blocks->blocks[index].grid == grid
+                               ? corr_BlockMetres(*blocks, blocks->blocks[index])
+                               : nullptr;
+    *correction = metres != nullptr
+                      ? corr_InterpolateOnMetres(blocks->shape, metres, elevation, azimuth)
+                      : corr_InterpolatePhaseVariation(table, grid, elevation, azimuth);
     return ANT_OK;
 }
 

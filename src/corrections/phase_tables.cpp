@@ -6,6 +6,7 @@
 
 #include "corrections/antex_calibration.h"
 #include "corrections/antex_index.h"
+#include "corrections/calibration_set.h"
 #include "corrections/phase_table.h"
 #include "corrections/phase_table_file.h"
 #include "database/attributes.h"
@@ -33,22 +34,78 @@ void corr_TraceLoadStep(const char *file, int line, const char *antenna, const c
     ut_TraceErrorText(file, line, text);
 }
 
+// Releases the set and the table's grids, and clears the table.
+void DiscardCalibration(AntPhaseTable *table, CorrCalibration **blocks) {
+    corr_ReleaseCalibration(*blocks);
+    *blocks = nullptr;
+    corr_DiscardPhaseTable(table);
+}
+
+// The release routine of a cache entry: the table's grids and the set.
+void ReleaseCacheEntry(void *data) {
+    auto *entry = static_cast<PhaseCacheEntry *>(data);
+    corr_ReleaseCalibration(static_cast<CorrCalibration *>(entry->calibration));
+    entry->calibration = nullptr;
+    corr_ReleasePhaseTableGrids(&entry->table);
+}
+
+// Puts a loaded table and its set into the cache. 0 with `*cached` the
+// entry; -8 with the table cleared when the cache cannot keep them.
+int Cache(const char *antenna, PhaseCacheEntry &entry, CorrCalibration *blocks,
+          AntPhaseTable *table, const PhaseCacheEntry **cached) {
+    entry.calibration = blocks;
+    if (state_CachePhaseTable(antenna, entry, ReleaseCacheEntry) != 0) {
+        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
+        DiscardCalibration(&entry.table, &blocks);
+        *table = entry.table;
+        return ANT_E_CALIBRATION;
+    }
+    *cached = state_FindPhaseTable(antenna);
+    if (*cached != nullptr) return 0;
+    UT_TRACE();
+    corr_ClearPhaseTable(table);
+    return ANT_E_CALIBRATION;
+}
+
+// The load of an ANTEX calibration from the bytes its file's index keeps,
+// reduced by the RINEX method: 0; 1 (table cleared, no set) when the file
+// must be opened and read as usual; -8 (table cleared, no set) when the
+// records ran out of memory.
+int ReadKeptCalibration(const char *path, const char *antenna, AntPhaseTable *table,
+                        CorrCalibration **blocks) {
+    char model[21] = {};
+    if (db_ActiveSetModel(model, sizeof model) != 0) return 1;
+    const bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
+    try {
+        if (corr_LoadKeptAntexCalibration(path, table, antenna, absolute, blocks) != 0) return 1;
+    } catch (...) {
+        UT_TRACE();
+        DiscardCalibration(table, blocks);
+        return ANT_E_CALIBRATION;
+    }
+    if (corr_ReduceByRinexMethod(table, antenna, *blocks) == 0) return 0;
+    DiscardCalibration(table, blocks);
+    return 1;
+}
+
 struct FileCloser {
     void operator()(FILE *file) const { std::fclose(file); }
 };
 using CalibrationFile = std::unique_ptr<FILE, FileCloser>;
 
-// Reads the file opened from `path` into the record: as ANTEX first (through
-// the file's antenna index), then from its start as a phase table file. 0 or
-// -8; on -8 the record is cleared and holds no grid.
+// Reads the file opened from `path` into the record and the set of every
+// frequency: as ANTEX first (through the file's antenna index), then from its
+// start as a phase table file. 0 or -8; on -8 the record is cleared and holds
+// no grid, and there is no set.
 int ReadCalibration(FILE *file, const char *path, const char *antenna, bool absolute,
-                    AntPhaseTable *table) {
+                    AntPhaseTable *table, CorrCalibration **blocks) {
+    *blocks = nullptr;
     try {
-        const int scan = corr_LoadAntexCalibration(file, path, table, antenna, absolute);
+        const int scan = corr_LoadAntexCalibration(file, path, table, antenna, absolute, blocks);
         if (scan == ANTEX_SCAN_LOADED) {
-            if (corr_ReduceByRinexMethod(table, antenna) != 0) {
+            if (corr_ReduceByRinexMethod(table, antenna, *blocks) != 0) {
                 CORR_TRACE_STEP(antenna, "RINEX method: none that can be read");
-                corr_DiscardPhaseTable(table);
+                DiscardCalibration(table, blocks);
                 return ANT_E_CALIBRATION;
             }
             return 0;
@@ -63,10 +120,16 @@ int ReadCalibration(FILE *file, const char *path, const char *antenna, bool abso
             corr_ClearPhaseTable(table);
             return ANT_E_CALIBRATION;
         }
+        *blocks = corr_CalibrationOfTable(*table);
+        if (*blocks == nullptr) {
+            CORR_TRACE_STEP(antenna, "memory: no room for the frequencies of the table");
+            corr_DiscardPhaseTable(table);
+            return ANT_E_CALIBRATION;
+        }
         return 0;
     } catch (...) {
         UT_TRACE();
-        corr_DiscardPhaseTable(table);
+        DiscardCalibration(table, blocks);
         return ANT_E_CALIBRATION;
     }
 }
@@ -111,7 +174,16 @@ int corr_VerifyPhaseModelByRinexName(const char *rinexName) {
 }
 
 int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
-    if (state_LookupPhaseTable(antenna, table)) return 0;
+    const PhaseCacheEntry *entry = nullptr;
+    const int status = corr_LoadCalibration(antenna, table, &entry);
+    if (status == ANT_OK) *table = entry->table;
+    return status;
+}
+
+int corr_LoadCalibration(const char *antenna, AntPhaseTable *table,
+                         const PhaseCacheEntry **cached) {
+    *cached = state_FindPhaseTable(antenna);
+    if (*cached != nullptr) return 0;
 
     SelectAntennaDatabase(antenna);
     if (!db_SectionInCurrent(antenna)) return ANT_E_NO_ANTENNA;
@@ -126,9 +198,21 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     }
 
     char path[LIB_PATH_SIZE];
-    CalibrationFile file(db_ResolveCalibrationPath(fileName, path, sizeof path) == 0
-                             ? plat_OpenText(path, "r")
-                             : nullptr);
+    const bool resolved = db_ResolveCalibrationPath(fileName, path, sizeof path) == 0;
+    PhaseCacheEntry entry{};
+    CorrCalibration *blocks = nullptr;
+    // An ANTEX file read before, unchanged since, is read again from the
+    // bytes its index keeps.
+    if (resolved) {
+        status = ReadKeptCalibration(path, antenna, &entry.table, &blocks);
+        if (status == 0) return Cache(antenna, entry, blocks, table, cached);
+        if (status == ANT_E_CALIBRATION) {
+            *table = entry.table;
+            return status;
+        }
+    }
+
+    CalibrationFile file(resolved ? plat_OpenText(path, "r") : nullptr);
     if (!file) {
         CORR_TRACE_STEP(antenna, "file: cannot be found or opened");
         return ANT_E_CALIBRATION;
@@ -144,14 +228,12 @@ int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table) {
     }
     bool absolute = std::strcmp(model, kAbsoluteModel) == 0;
 
-    status = ReadCalibration(file.get(), path, antenna, absolute, table);
-    if (status == 0 &&
-        state_CachePhaseTable(antenna, *table, corr_ReleasePhaseTableGridsCallback) != 0) {
-        CORR_TRACE_STEP(antenna, "cache: the table cannot be kept");
-        corr_DiscardPhaseTable(table);
-        status = ANT_E_CALIBRATION;
+    status = ReadCalibration(file.get(), path, antenna, absolute, &entry.table, &blocks);
+    if (status != 0) {
+        *table = entry.table;
+        return status;
     }
-    return status;
+    return Cache(antenna, entry, blocks, table, cached);
 }
 
 int corr_SelectPhaseModel(const char *model) {

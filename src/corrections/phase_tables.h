@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "gnssant.h"
+#include "state/phase_cache.h"
 
 // Body of ant_ReadPhaseTable after the argument and state checks. 0 with the
 // record filled (its grids belong to the cache); -5 no section for the antenna;
@@ -13,6 +14,12 @@
 // opened (record untouched), cannot be loaded, no set carries the active name,
 // or the table cannot be cached (record cleared).
 int corr_LoadPhaseTable(const char *antenna, AntPhaseTable *table);
+
+// The same load, giving the cache entry (the table and the set of every
+// frequency, a CorrCalibration) in `*cached`, valid as the grids are. On
+// failure `*cached` is null and `table` is as corr_LoadPhaseTable leaves it
+// (cleared, or untouched where that says so).
+int corr_LoadCalibration(const char *antenna, AntPhaseTable *table, const PhaseCacheEntry **cached);
 
 // Makes the first set with exactly this model the active set and empties the
 // cache. 0; -3 no such model; -1 the cache cannot be recreated.

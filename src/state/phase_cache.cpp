@@ -9,43 +9,47 @@
 namespace {
 constexpr uint32_t kCacheBuckets = 53;
 
-// The last table found, under the name it was asked for (as given) and the
+// The last entry found, under the name it was asked for (as given) and the
 // stamp of the cache then: while the cache keeps that stamp it holds the same
-// entries, grids included, so the same name finds the same table.
+// entries, so the same name finds the same entry.
 struct LastFound {
     uint64_t stamp = 0;
     char antenna[LIB_NAME_SIZE] = {};
-    AntPhaseTable table{};
+    const PhaseCacheEntry *entry = nullptr;
 };
 LastFound g_last;
 
 }  // namespace
 
-bool state_LookupPhaseTable(const char *antenna, AntPhaseTable *out) {
-    if (g_lib.phaseCache == nullptr || antenna == nullptr) return false;
+const PhaseCacheEntry *state_FindPhaseTable(const char *antenna) {
+    if (g_lib.phaseCache == nullptr || antenna == nullptr) return nullptr;
     const uint64_t stamp = ktab_Stamp(g_lib.phaseCache);
-    if (g_last.stamp == stamp && std::strcmp(g_last.antenna, antenna) == 0) {
-        if (out != nullptr) *out = g_last.table;
-        return true;
-    }
-    KeyedNode *node = ktab_Lookup(g_lib.phaseCache, antenna, out);
-    if (node == nullptr) return false;
-    const void *data = ktab_NodeData(node);
-    if (out != nullptr && data != nullptr && ktab_NodeSize(node) == sizeof(AntPhaseTable) &&
-        std::strlen(antenna) < sizeof g_last.antenna) {
-        std::memcpy(&g_last.table, data, sizeof g_last.table);
-        std::memcpy(g_last.antenna, antenna, std::strlen(antenna) + 1);
+    if (g_last.stamp == stamp && std::strcmp(g_last.antenna, antenna) == 0) return g_last.entry;
+    KeyedNode *node = ktab_Lookup(g_lib.phaseCache, antenna, nullptr);
+    if (node == nullptr || ktab_NodeSize(node) != sizeof(PhaseCacheEntry)) return nullptr;
+    const auto *entry = static_cast<const PhaseCacheEntry *>(ktab_NodeData(node));
+    const size_t length = std::strlen(antenna);
+    if (length < sizeof g_last.antenna) {
+        std::memcpy(g_last.antenna, antenna, length + 1);
+        g_last.entry = entry;
         g_last.stamp = stamp;
     }
+    return entry;
+}
+
+bool state_LookupPhaseTable(const char *antenna, AntPhaseTable *out) {
+    const PhaseCacheEntry *entry = state_FindPhaseTable(antenna);
+    if (entry == nullptr) return false;
+    if (out != nullptr) *out = entry->table;
     return true;
 }
 
-int state_CachePhaseTable(const char *antenna, const AntPhaseTable &table, KeyedFree release) {
+int state_CachePhaseTable(const char *antenna, const PhaseCacheEntry &entry, KeyedFree release) {
     if (g_lib.phaseCache == nullptr || antenna == nullptr) {
         UT_TRACE();
         return -1;
     }
-    if (ktab_Insert(g_lib.phaseCache, antenna, &table, sizeof table, release) != 0) {
+    if (ktab_Insert(g_lib.phaseCache, antenna, &entry, sizeof entry, release) != 0) {
         UT_TRACE();
         return -1;
     }

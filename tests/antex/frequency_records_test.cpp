@@ -234,15 +234,20 @@ TEST(Rows, BlankFieldBeforeMoreData) {
 
 namespace {
 
+// A small generator of the random rows below.
+struct Lcg {
+    unsigned seed;
+    unsigned operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    }
+};
+
 // Rows of random fields read as the C library's scanf reads them: each
 // 8-column field from column 9 on that passes the F8.2 check is scanned
 // with "%8f" from its first column, up to the first field that does not.
 TEST(RowValues, AsScanfReadsThem) {
-    unsigned seed = 12345;
-    auto next = [&seed]() {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7FFF;
-    };
+    Lcg next{12345};
     const char alphabet[] = "     -.0123456789";
     for (int line = 0; line < 4000; ++line) {
         std::string row = "   120.0";
@@ -277,6 +282,68 @@ TEST(RowValues, AsScanfReadsThem) {
             ASSERT_EQ(std::memcmp(&read[k], &expected[k], sizeof(double)), 0)
                 << row << " field " << k;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The readings of the common field shapes that rows take first give what the
+// number check and the scan of every field alone give, value for value and
+// bit for bit, whatever the fields hold: numbers as files print them, at
+// times wider than their field, and fields of random characters.
+TEST(RowValues, TheCommonShapesReadAsTheFormatReadsThem) {
+    Lcg next{2024};
+    const char alphabet[] = "    --+..0123456789eEx";
+    int plainRows = 0;
+    for (int line = 0; line < 20000; ++line) {
+        std::string row = "   NOAZI";
+        const int fields = 1 + static_cast<int>(next() % 20);
+        for (int k = 0; k < fields; ++k) {
+            char field[32];
+            // Fields that carry a number of the field before them on.
+            static const char *const kFollowers[] = {"e1      ", "E+2  1.0", "5       ",
+                                                     "12345678", "e-3     ", ".5      "};
+            const unsigned kind = next() % 5;
+            if (kind == 4) {
+                std::snprintf(field, sizeof field, "%s", kFollowers[next() % 6]);
+            } else if (kind < 2) {
+                // From one digit to more than the field holds.
+                int magnitude = 1;
+                for (unsigned digits = next() % 8; digits > 0; --digits) magnitude *= 10;
+                const double value = (static_cast<int>(next() % (2 * magnitude + 1)) - magnitude) /
+                                     (kind == 0 ? 100.0 : 10.0 * (1 + next() % 3));
+                std::snprintf(field, sizeof field, next() % 2 != 0 ? "%8.2f" : "%8.1f", value);
+            } else {
+                for (int c = 0; c < 8; ++c) field[c] = alphabet[next() % (sizeof alphabet - 1)];
+                field[8] = '\0';
+            }
+            row += std::string(field).substr(0, 8);
+        }
+        const std::string padded = row + std::string(row.size() < 80 ? 80 - row.size() : 0, ' ');
+        float fast[128], general[128];
+        size_t fastCount = 0, generalCount = 0;
+        const bool fastRead =
+            atxrow::ReadValues(padded.c_str(), padded.size(), fast, 128, fastCount);
+        const bool generalRead =
+            atxrow::ReadValuesByFormat(padded.c_str(), padded.size(), general, 128, generalCount);
+        ASSERT_EQ(fastRead, generalRead) << row;
+        ASSERT_EQ(fastCount, generalCount) << row;
+        for (size_t k = 0; k < fastCount && k < 128; ++k)
+            ASSERT_EQ(std::memcmp(&fast[k], &general[k], sizeof(float)), 0)
+                << row << " field " << k;
+        // A row of plain fields read straight from the line, unpadded: what
+        // the reading of the padded line gives.
+        float plain[128];
+        size_t plainCount = 0;
+        if (atxrow::ReadPlainValues(row.c_str(), row.size(), plain, 128, plainCount)) {
+            ++plainRows;
+            ASSERT_TRUE(generalRead) << row;
+            ASSERT_EQ(plainCount, generalCount) << row;
+            ASSERT_EQ(std::memcmp(plain, general, plainCount * sizeof(float)), 0) << row;
+        }
+    }
+    EXPECT_GT(plainRows, 100);
 }
 
 }  // namespace

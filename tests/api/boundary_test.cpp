@@ -31,7 +31,10 @@ AntNextEntry g_entry;
 AntMethod g_method;
 AntPhaseTable g_table;
 AntAttributeInfo g_info;
+AntFrequencyTable g_frequency;
 double g_number, g_neu[3];
+int32_t g_count;
+const double g_directions[1] = {10.0};
 int16_t g_type, g_dcid;
 
 std::vector<Export> Exports() {
@@ -45,6 +48,7 @@ std::vector<Export> Exports() {
     const char *tables = "src/api/phase_tables.cpp";
     const char *corrections = "src/api/corrections.cpp";
     const char *extensions = "src/api/extensions.cpp";
+    const char *frequencies = "src/api/frequencies.cpp";
     const int S = ANT_E_STATE;
     return {
         {"ant_IsInitialized", lifecycle, {}, [] { return ant_IsInitialized(); }, 0, false},
@@ -346,6 +350,258 @@ std::vector<Export> Exports() {
          {[] { return ant_GetAttributeInfo(1, nullptr); }},
          [] { return ant_GetAttributeInfo(1, &g_info); },
          ANT_OK,
+         false},
+        {"ant_GetCalibratedFrequencies",
+         frequencies,
+         {[] { return ant_GetCalibratedFrequencies(nullptr, g_text, &g_count); },
+          [] { return ant_GetCalibratedFrequencies("A", nullptr, &g_count); },
+          [] { return ant_GetCalibratedFrequencies("A", g_text, nullptr); }},
+         [] { return ant_GetCalibratedFrequencies("A", g_text, &g_count); },
+         S,
+         false},
+        {"ant_ReadFrequencyTable",
+         frequencies,
+         {[] { return ant_ReadFrequencyTable(nullptr, "G01", &g_frequency); },
+          [] { return ant_ReadFrequencyTable("A", nullptr, &g_frequency); },
+          [] { return ant_ReadFrequencyTable("A", "G01", nullptr); }},
+         [] { return ant_ReadFrequencyTable("A", "G01", &g_frequency); },
+         S,
+         false},
+        {"ant_GetCarrierFrequency",
+         frequencies,
+         {[] { return ant_GetCarrierFrequency(nullptr, &g_number); },
+          [] { return ant_GetCarrierFrequency("G01", nullptr); }},
+         [] { return ant_GetCarrierFrequency("G01", &g_number); },
+         ANT_OK,
+         false},
+        {"ant_GetFrequencyOffsetByName",
+         frequencies,
+         {[] { return ant_GetFrequencyOffsetByName(nullptr, "A", "G01"); },
+          [] { return ant_GetFrequencyOffsetByName(g_neu, nullptr, "G01"); },
+          [] { return ant_GetFrequencyOffsetByName(g_neu, "A", nullptr); }},
+         [] { return ant_GetFrequencyOffsetByName(g_neu, "A", "G01"); },
+         S,
+         false},
+        {"ant_GetFrequencyOffsetByType",
+         frequencies,
+         {[] { return ant_GetFrequencyOffsetByType(nullptr, 1, "G01"); },
+          [] { return ant_GetFrequencyOffsetByType(g_neu, 1, nullptr); }},
+         [] { return ant_GetFrequencyOffsetByType(g_neu, 1, "G01"); },
+         S,
+         false},
+        {"ant_GetFrequencyOffsetByCode",
+         frequencies,
+         {[] { return ant_GetFrequencyOffsetByCode(nullptr, "AB", "G01"); },
+          [] { return ant_GetFrequencyOffsetByCode(g_neu, nullptr, "G01"); },
+          [] { return ant_GetFrequencyOffsetByCode(g_neu, "AB", nullptr); }},
+         [] { return ant_GetFrequencyOffsetByCode(g_neu, "AB", "G01"); },
+         S,
+         false},
+        {"ant_GetFrequencyVariationByName",
+         frequencies,
+         {[] { return ant_GetFrequencyVariationByName(nullptr, 10, 0, "A", "G01"); },
+          [] { return ant_GetFrequencyVariationByName(&g_number, 10, 0, nullptr, "G01"); },
+          [] { return ant_GetFrequencyVariationByName(&g_number, 10, 0, "A", nullptr); }},
+         [] { return ant_GetFrequencyVariationByName(&g_number, 10, 0, "A", "G01"); },
+         S,
+         false},
+        {"ant_GetFrequencyVariationByType",
+         frequencies,
+         {[] { return ant_GetFrequencyVariationByType(nullptr, 10, 0, 1, "G01"); },
+          [] { return ant_GetFrequencyVariationByType(&g_number, 10, 0, 1, nullptr); }},
+         [] { return ant_GetFrequencyVariationByType(&g_number, 10, 0, 1, "G01"); },
+         S,
+         false},
+        {"ant_GetFrequencyVariationByCode",
+         frequencies,
+         {[] { return ant_GetFrequencyVariationByCode(nullptr, 10, 0, "AB", "G01"); },
+          [] { return ant_GetFrequencyVariationByCode(&g_number, 10, 0, nullptr, "G01"); },
+          [] { return ant_GetFrequencyVariationByCode(&g_number, 10, 0, "AB", nullptr); }},
+         [] { return ant_GetFrequencyVariationByCode(&g_number, 10, 0, "AB", "G01"); },
+         S,
+         false},
+        {"ant_GetLineOfSightCorrectionByName",
+         frequencies,
+         {[] { return ant_GetLineOfSightCorrectionByName(nullptr, 10, 0, "A", "G01"); },
+          [] { return ant_GetLineOfSightCorrectionByName(&g_number, 10, 0, nullptr, "G01"); },
+          [] { return ant_GetLineOfSightCorrectionByName(&g_number, 10, 0, "A", nullptr); }},
+         [] { return ant_GetLineOfSightCorrectionByName(&g_number, 10, 0, "A", "G01"); },
+         S,
+         false},
+        {"ant_GetLineOfSightCorrectionByType",
+         frequencies,
+         {[] { return ant_GetLineOfSightCorrectionByType(nullptr, 10, 0, 1, "G01"); },
+          [] { return ant_GetLineOfSightCorrectionByType(&g_number, 10, 0, 1, nullptr); }},
+         [] { return ant_GetLineOfSightCorrectionByType(&g_number, 10, 0, 1, "G01"); },
+         S,
+         false},
+        {"ant_GetLineOfSightCorrectionByCode",
+         frequencies,
+         {[] { return ant_GetLineOfSightCorrectionByCode(nullptr, 10, 0, "AB", "G01"); },
+          [] { return ant_GetLineOfSightCorrectionByCode(&g_number, 10, 0, nullptr, "G01"); },
+          [] { return ant_GetLineOfSightCorrectionByCode(&g_number, 10, 0, "AB", nullptr); }},
+         [] { return ant_GetLineOfSightCorrectionByCode(&g_number, 10, 0, "AB", "G01"); },
+         S,
+         false},
+        {"ant_GetFrequencyVariationsByName",
+         frequencies,
+         {[] {
+              return ant_GetFrequencyVariationsByName(nullptr, g_directions, g_directions, 1, "A",
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByName(&g_number, nullptr, g_directions, 1, "A",
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByName(&g_number, g_directions, nullptr, 1, "A",
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByName(&g_number, g_directions, g_directions, 1,
+                                                      nullptr, "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByName(&g_number, g_directions, g_directions, 1, "A",
+                                                      nullptr);
+          }},
+         [] {
+             return ant_GetFrequencyVariationsByName(&g_number, g_directions, g_directions, 1, "A",
+                                                     "G01");
+         },
+         S,
+         false},
+        {"ant_GetFrequencyVariationsByType",
+         frequencies,
+         {[] {
+              return ant_GetFrequencyVariationsByType(nullptr, g_directions, g_directions, 1, 1,
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByType(&g_number, nullptr, g_directions, 1, 1,
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByType(&g_number, g_directions, nullptr, 1, 1,
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByType(&g_number, g_directions, g_directions, 1, 1,
+                                                      nullptr);
+          }},
+         [] {
+             return ant_GetFrequencyVariationsByType(&g_number, g_directions, g_directions, 1, 1,
+                                                     "G01");
+         },
+         S,
+         false},
+        {"ant_GetFrequencyVariationsByCode",
+         frequencies,
+         {[] {
+              return ant_GetFrequencyVariationsByCode(nullptr, g_directions, g_directions, 1, "AB",
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByCode(&g_number, nullptr, g_directions, 1, "AB",
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByCode(&g_number, g_directions, nullptr, 1, "AB",
+                                                      "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByCode(&g_number, g_directions, g_directions, 1,
+                                                      nullptr, "G01");
+          },
+          [] {
+              return ant_GetFrequencyVariationsByCode(&g_number, g_directions, g_directions, 1,
+                                                      "AB", nullptr);
+          }},
+         [] {
+             return ant_GetFrequencyVariationsByCode(&g_number, g_directions, g_directions, 1, "AB",
+                                                     "G01");
+         },
+         S,
+         false},
+        {"ant_GetLineOfSightCorrectionsByName",
+         frequencies,
+         {[] {
+              return ant_GetLineOfSightCorrectionsByName(nullptr, g_directions, g_directions, 1,
+                                                         "A", "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByName(&g_number, nullptr, g_directions, 1, "A",
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByName(&g_number, g_directions, nullptr, 1, "A",
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByName(&g_number, g_directions, g_directions, 1,
+                                                         nullptr, "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByName(&g_number, g_directions, g_directions, 1,
+                                                         "A", nullptr);
+          }},
+         [] {
+             return ant_GetLineOfSightCorrectionsByName(&g_number, g_directions, g_directions, 1,
+                                                        "A", "G01");
+         },
+         S,
+         false},
+        {"ant_GetLineOfSightCorrectionsByType",
+         frequencies,
+         {[] {
+              return ant_GetLineOfSightCorrectionsByType(nullptr, g_directions, g_directions, 1, 1,
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByType(&g_number, nullptr, g_directions, 1, 1,
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByType(&g_number, g_directions, nullptr, 1, 1,
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByType(&g_number, g_directions, g_directions, 1,
+                                                         1, nullptr);
+          }},
+         [] {
+             return ant_GetLineOfSightCorrectionsByType(&g_number, g_directions, g_directions, 1, 1,
+                                                        "G01");
+         },
+         S,
+         false},
+        {"ant_GetLineOfSightCorrectionsByCode",
+         frequencies,
+         {[] {
+              return ant_GetLineOfSightCorrectionsByCode(nullptr, g_directions, g_directions, 1,
+                                                         "AB", "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByCode(&g_number, nullptr, g_directions, 1, "AB",
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByCode(&g_number, g_directions, nullptr, 1, "AB",
+                                                         "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByCode(&g_number, g_directions, g_directions, 1,
+                                                         nullptr, "G01");
+          },
+          [] {
+              return ant_GetLineOfSightCorrectionsByCode(&g_number, g_directions, g_directions, 1,
+                                                         "AB", nullptr);
+          }},
+         [] {
+             return ant_GetLineOfSightCorrectionsByCode(&g_number, g_directions, g_directions, 1,
+                                                        "AB", "G01");
+         },
+         S,
          false},
     };
 }

@@ -1,6 +1,7 @@
-// Which frequency blocks of an entry the ANTEX scan takes: the first one
-// numbered 1 and the first numbered 2, whatever their systems, with RMS blocks
-// passed over wherever they stand.
+// Which frequency blocks of an entry the ANTEX scan takes for L1 and L2: the
+// G01 and G02 blocks where the entry has them, else the first one numbered 1
+// (2) of another system, with RMS blocks passed over wherever they stand; and
+// every block it keeps beside them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,9 +37,9 @@ protected:
         CalibrationDatabase::TearDown();
     }
 
-    int Scan(const std::vector<std::string> &blocks) {
+    int Scan(const std::vector<std::string> &blocks, int frequencies = 2) {
         corr_ReleasePhaseTableGrids(&table);
-        std::ofstream(path_) << Header() << Entry(kType, blocks);
+        std::ofstream(path_) << Header() << Entry(kType, blocks, frequencies);
         FILE *file = plat_OpenText(path_.c_str(), "r");
         EXPECT_NE(file, nullptr);
         if (file == nullptr) return -100;
@@ -102,14 +103,30 @@ TEST_F(AntexBlocks, TheOnlyBlockNumberedTwoOfAnySystemIsTaken) {
     }
 }
 
-TEST_F(AntexBlocks, GlonassBlocksBeforeGpsBlocksAreTaken) {
+TEST_F(AntexBlocks, GpsBlocksAreTakenWhereverTheyStand) {
+    // GLONASS blocks first: L1 and L2 are still the GPS values.
     ASSERT_EQ(Scan(Blocks({"R01", "R02", "G01", "G02"}, false)), ANTEX_SCAN_LOADED);
-    ExpectValues(1, 2);
+    ExpectValues(3, 4);
+    // A BeiDou block numbered 2 before G02 is not L2.
+    ASSERT_EQ(Scan(Blocks({"G01", "C02", "G02"}, true)), ANTEX_SCAN_LOADED);
+    ExpectValues(1, 3);
 }
 
-TEST_F(AntexBlocks, WithoutABlockNumberedTwoTheEntryIsNotComplete) {
-    EXPECT_EQ(Scan(Blocks({"G01", "E01", "C01", "G05"}, true)), ANTEX_SCAN_FAILED);
-    ExpectCleared();
+TEST_F(AntexBlocks, WithoutABlockNumberedTwoTheEntryHasNoL2) {
+    for (int declared : {0, 1, 2, 4}) {
+        ASSERT_EQ(Scan(Blocks({"G01", "E01", "C01", "G05"}, true), declared), ANTEX_SCAN_LOADED)
+            << declared;
+        EXPECT_EQ(table.hasL2, 0);
+        EXPECT_EQ(table.l2Grid, nullptr);
+        EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 61.0f);
+        for (float offset : table.l2NominalOffset) EXPECT_EQ(offset, 0.0f);
+    }
+}
+
+TEST_F(AntexBlocks, ABlockNumberedOneOfAnotherSystemServesWithoutG01) {
+    ASSERT_EQ(Scan(Blocks({"E01", "E05"}, false), 2), ANTEX_SCAN_LOADED);
+    EXPECT_EQ(table.hasL2, 0);
+    EXPECT_FLOAT_EQ(table.l1NominalOffset[0], 1.0f);
 }
 
 TEST_F(AntexBlocks, ABrokenLaterBlockStillEndsTheScan) {

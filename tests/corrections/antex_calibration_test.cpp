@@ -97,13 +97,14 @@ TEST_F(AntexScan, SerialNumberAndUnderscoresInTheLookupName) {
     EXPECT_EQ(Scan("scan_underscore.atx", "SCAN_US"), ANTEX_SCAN_LOADED);
 }
 
-TEST_F(AntexScan, FrequencyBlocksAreTakenByNumber) {
-    // R01 and R02 come first: they are taken, and the scan ends at G01.
+TEST_F(AntexScan, FrequencyBlocksOfGpsAreTakenFirst) {
+    // R01 and R02 come first: L1 and L2 are still G01 and G02.
     ASSERT_EQ(Scan("scan_glonass_first.atx", "SCAN_A"), ANTEX_SCAN_LOADED);
-    EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 65.0f);
-    EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 75.0f);
-    EXPECT_FLOAT_EQ(table.l1Grid[2], 0.1f);
-    // Blocks after L1 and L2 end the scan with the calibration complete.
+    EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 62.3f);
+    EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 70.0f);
+    EXPECT_FLOAT_EQ(table.l1Grid[2], 0.0f);
+    EXPECT_FLOAT_EQ(table.l2Grid[0], -1.5f);
+    // Blocks after L1 and L2 are read too; L1 and L2 stay.
     ASSERT_EQ(Scan("scan_further_blocks.atx", "SCAN_A"), ANTEX_SCAN_LOADED);
     EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 62.3f);
     EXPECT_FLOAT_EQ(table.l2NominalOffset[2], 70.0f);
@@ -122,6 +123,17 @@ TEST_F(AntexScan, WithoutAFrequencyCountOneBlockIsEnough) {
     EXPECT_EQ(table.l2Grid, nullptr);
 }
 
+TEST_F(AntexScan, SingleFrequencyEntriesLoadWithoutL2) {
+    // One block, one or two declared; END OF ANTENNA closes the entry.
+    for (const char *file : {"scan_single_frequency.atx", "scan_missing_l2.atx"}) {
+        ASSERT_EQ(Scan(file, "SCAN_A"), ANTEX_SCAN_LOADED) << file;
+        EXPECT_EQ(table.hasL2, 0);
+        EXPECT_EQ(table.l2Grid, nullptr);
+        EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 62.3f);
+        EXPECT_FLOAT_EQ(table.l1Grid[0], -2.0f);
+    }
+}
+
 // Entries that are found but cannot be loaded.
 class FailingAntexScan : public AntexScan, public ::testing::WithParamInterface<const char *> {};
 
@@ -132,12 +144,10 @@ TEST_P(FailingAntexScan, GivesUpWithNoGridLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FailingAntexScan,
-    ::testing::Values("scan_single_frequency.atx",  // one block, two declared
-                      "scan_missing_l2.atx",        // END OF ANTENNA before L2
-                      "scan_row_count.atx",         // NOAZI row shorter than the grid
-                      "scan_flat_zenith.atx",       // ZEN1 equal to ZEN2
-                      "scan_wrong_end.atx",         // END OF FREQUENCY of another block
-                      "scan_azimuth_order.atx"),    // azimuth rows out of order
+    ::testing::Values("scan_row_count.atx",       // NOAZI row shorter than the grid
+                      "scan_flat_zenith.atx",     // ZEN1 equal to ZEN2
+                      "scan_wrong_end.atx",       // END OF FREQUENCY of another block
+                      "scan_azimuth_order.atx"),  // azimuth rows out of order
     [](const ::testing::TestParamInfo<const char *> &param) {
         std::string name = param.param;
         return name.substr(5, name.size() - 9);
@@ -176,10 +186,18 @@ TEST_F(AntexScan, RealFilesAbsoluteCalibrations) {
     EXPECT_FLOAT_EQ(L2(0, 0), 4.22f);
 }
 
+TEST_F(AntexScan, RealSingleFrequencyEntry) {
+    // ASH700699.L1 NONE: one frequency, declared as such.
+    ASSERT_EQ(Scan("igs05_excerpt.atx", "ASH699L1"), ANTEX_SCAN_LOADED);
+    EXPECT_EQ(table.hasL2, 0);
+    EXPECT_EQ(table.l2Grid, nullptr);
+    EXPECT_FLOAT_EQ(table.l1NominalOffset[2], 32.74f);
+    ASSERT_EQ(corr_PhaseTableRows(table), 19);
+    EXPECT_FLOAT_EQ(table.l1Grid[0], 14.88f);  // elevation 0
+    EXPECT_FLOAT_EQ(table.l1Grid[18], 0.0f);   // the zenith
+}
+
 TEST_F(AntexScan, RealFilesThatCannotBeLoaded) {
-    // One frequency only.
-    EXPECT_EQ(Scan("igs05_excerpt.atx", "ASH699L1"), ANTEX_SCAN_FAILED);
-    ExpectCleared();
     // An azimuth increment with NOAZI rows only.
     EXPECT_EQ(Scan("extra_rcv.atx", "ANNMB"), ANTEX_SCAN_FAILED);
     ExpectCleared();

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -242,6 +243,36 @@ TEST_F(AntexIndex, DroppedWhenTheDatabaseIsReadAgain) {
     ASSERT_EQ(ant_ReadPhaseTable("TRMR8", &loaded), 0);
     EXPECT_EQ(corr_AntexIndexCount(), 1);
     EXPECT_NE(loaded.l1Grid, nullptr);
+}
+
+// Loads after the first read the entry from the bytes the index keeps, without
+// opening the file, as long as the file keeps its identity; a file changed in
+// place, even with its size, is read afresh.
+TEST_F(AntexIndex, TheKeptBytesFollowTheFile) {
+    TempFolder folder;
+    ScopedEnv calibrationFolder("GNSSANT_PCV_DIR", folder.path().c_str());
+    std::filesystem::create_directories(folder / "antex");
+    const std::string path = folder / "antex/galileo_only.atx";
+    const std::string text = ReadFile(CalibrationData("antex/galileo_only.atx"));
+    WriteFile(path, text);
+    double neu[3];
+    ASSERT_EQ(ant_GetFrequencyOffsetByName(neu, "GALILEO", "E01"), ANT_OK);
+    EXPECT_NEAR(neu[2], 0.005, 1e-9);  // 55 mm, lowered by 50
+    // The same identity: the cache emptied, the entry read again from the bytes.
+    ASSERT_EQ(ant_SetAntennaModel("IFE"), ANT_OK);
+    ASSERT_EQ(ant_GetFrequencyOffsetByName(neu, "GALILEO", "E05"), ANT_OK);
+    EXPECT_NEAR(neu[2], 0.012, 1e-9);
+    EXPECT_EQ(corr_AntexIndexCount(), 1);
+    // The same size, another content and modification time.
+    std::string changed = text;
+    changed.replace(changed.find("     55.00"), 10, "     56.00");
+    WriteFile(path, changed);
+    plat_FileIdentity identity{};
+    ASSERT_EQ(plat_GetFileIdentity(path.c_str(), &identity), 0);
+    ASSERT_TRUE(SetModificationTime(path, identity.modifiedNs + 1000000000));
+    ASSERT_EQ(ant_SetAntennaModel("IFE"), ANT_OK);
+    ASSERT_EQ(ant_GetFrequencyOffsetByName(neu, "GALILEO", "E01"), ANT_OK);
+    EXPECT_NEAR(neu[2], 0.006, 1e-9);
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(PhaseCorrections, CorrectionFailures) {
     EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "NOFILE", 1), ANT_E_ABSENT);
     EXPECT_EQ(value, 0.0);
     value = 9;
-    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "ASH699L1", 1), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "ANNMB", 1), ANT_E_CALIBRATION);
     EXPECT_EQ(value, 0.0);
     EXPECT_EQ(ant_GetPhaseCorrectionByName(&value, 45, 0, "NO_SUCH_ANTENNA", 1), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_GetPhaseCorrectionByType(&value, 45, 0, 999, 1), ANT_E_NO_ANTENNA);

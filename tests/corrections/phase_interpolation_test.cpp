@@ -2,6 +2,9 @@
 // bilinear weights, on grids whose values are known functions of the angles.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "corrections/phase_interpolation.h"
@@ -91,6 +94,152 @@ TEST(PhaseInterpolation, TableWithoutGrid) {
     float single = 0.0f;
     EXPECT_EQ(corr_InterpolatePhaseVariation(table, &single, 45.0, 10.0), 0.0);
     EXPECT_EQ(corr_InterpolatePhaseVariation(table, &single, -200.0, -10.0), 0.0);
+}
+
+// The arithmetic of the interpolation as it was before the reciprocals of the
+// steps were kept with the table, kept here as the reference: remainders,
+// quotients and each value divided by 1000 at every call. With `reciprocal`
+// set, the two weights are taken as products with the reciprocals of the
+// steps, as the library takes them now, and nothing else changes.
+double Reference(const AntPhaseTable &table, const float *grid, double elevation, double azimuth,
+                 bool reciprocal) {
+    auto sign = [](double value) { return value >= 0.0 ? 1.0 : -1.0; };
+    auto clamp = [](int value, int low, int high) {
+        return value < low ? low : (value > high ? high : value);
+    };
+    double a = std::fmod(azimuth, 360.0);
+    double e = std::fmod(elevation, 360.0);
+    if (a < 0.0) a += 360.0;
+    if (std::fabs(e) > 180.0) e -= 360.0 * sign(e);
+    if (std::fabs(e) > 90.0) e = 180.0 * sign(e) - e;
+    const double minimum = table.elevationMin;
+    const double maximum = table.elevationMax;
+    if (e <= minimum) e = minimum;
+    if (e >= maximum) e = maximum;
+    const int step = table.elevationStep;
+    const int azimuthStep = table.azimuthStep;
+    int i0 = 0, i1 = 0;
+    if (step > 0) {
+        double q = (e - minimum) / step;
+        i0 = static_cast<int>(std::floor(q));
+        i1 = static_cast<int>(std::ceil(q));
+    }
+    const double e0 = minimum + static_cast<double>(step) * i0;
+    const double e1 = minimum + static_cast<double>(step) * i1;
+    int j0 = 0, j1 = 0;
+    if (azimuthStep > 0) {
+        double q = a / azimuthStep;
+        j0 = static_cast<int>(std::floor(q));
+        j1 = static_cast<int>(std::ceil(q));
+    }
+    const double a0 = static_cast<double>(azimuthStep) * j0;
+    const double a1 = static_cast<double>(azimuthStep) * j1;
+    const int rows = corr_PhaseTableRows(table);
+    const int columns = corr_PhaseTableColumns(table);
+    i0 = clamp(i0, 0, rows - 1);
+    i1 = clamp(i1, 0, rows - 1);
+    j0 = clamp(j0, 0, columns - 1);
+    j1 = clamp(j1, 0, columns - 1);
+    auto v = [&](int i, int j) {
+        return static_cast<double>(grid[static_cast<long>(i) * columns + j]) / 1000.0;
+    };
+    double p, q;
+    if (a0 == a1) {
+        p = v(i0, j0);
+        q = v(i1, j0);
+    } else {
+        const double t = reciprocal ? (a - a0) * (1.0 / azimuthStep) : (a - a0) / (a1 - a0);
+        p = v(i0, j0) + t * (v(i0, j1) - v(i0, j0));
+        q = v(i1, j0) + t * (v(i1, j1) - v(i1, j0));
+    }
+    if (e0 == e1) return p;
+    const double u = reciprocal ? (e - e0) * (1.0 / step) : (e - e0) / (e1 - e0);
+    return p + u * (q - p);
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether double arithmetic is carried out in double precision. In the 80-bit
+// registers of the x87 unit (32-bit x86 without SSE2) a value kept in memory
+// and one kept in a register part in their last bits, and so do the old and
+// the new arithmetic by more than their weights: there they are held to agree
+// within a few units in the last place of the grid's values.
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD != 0
+constexpr bool kExactDoubles = false;
+#else
+constexpr bool kExactDoubles = true;
+#endif
+
+bool Agree(double a, double b, double largest) {
+    return kExactDoubles ? SameBits(a, b) : std::fabs(a - b) <= 64 * std::ldexp(largest, -52);
+}
+
+// A dense table of directions over grids of several steps, in range and out
+// of it: the values are those of the old arithmetic bit for bit, except where
+// a weight, now a product with the reciprocal of the step, differs from the
+// quotient in its last bit; every such value is the old formula's with that
+// weight, bit for bit, and lies within a few units in the last place of the
+// grid's values.
+TEST(PhaseInterpolation, TheOldArithmeticBitForBit) {
+    struct Shape {
+        int16_t lowest, highest, step, azimuthStep;
+    } shapes[] = {{0, 90, 5, 5}, {-90, 90, 5, 5}, {10, 90, 5, 0}, {0, 84, 7, 7}, {0, 90, 3, 15}};
+    long differing = 0, total = 0;
+    for (const Shape &shape : shapes) {
+        AntPhaseTable table{};
+        table.elevationMin = shape.lowest;
+        table.elevationMax = shape.highest;
+        table.elevationStep = shape.step;
+        table.azimuthStep = shape.azimuthStep;
+        const int rows = corr_PhaseTableRows(table), columns = corr_PhaseTableColumns(table);
+        std::vector<float> grid(static_cast<size_t>(rows) * columns);
+        for (size_t k = 0; k < grid.size(); ++k)
+            grid[k] = static_cast<float>(std::sin(0.37 * static_cast<double>(k)) * 7.3);
+        std::vector<double> metres(grid.size());
+        double largest = 0.0;
+        for (size_t k = 0; k < grid.size(); ++k) {
+            metres[k] = grid[k] / 1000.0;
+            largest = std::fmax(largest, std::fabs(metres[k]));
+        }
+        CorrGridShape fast;
+        corr_SetGridShape(table, &fast);
+        for (int de = -1200; de <= 2000; de += 3) {
+            for (int da = -4000; da <= 8000; da += 29) {
+                const double elevation = de / 10.0, azimuth = da / 10.0;
+                const double old = Reference(table, grid.data(), elevation, azimuth, false);
+                const double now =
+                    corr_InterpolateOnMetres(fast, metres.data(), elevation, azimuth);
+                ++total;
+                ASSERT_TRUE(Agree(
+                    now, corr_InterpolateOnGrid(fast, grid.data(), elevation, azimuth), largest));
+                if (SameBits(now, old)) continue;
+                ++differing;
+                const double explained = Reference(table, grid.data(), elevation, azimuth, true);
+                ASSERT_TRUE(Agree(now, kExactDoubles ? explained : old, largest))
+                    << elevation << " " << azimuth << ": " << now << " " << old;
+                // A weight off by one unit in its last place moves the value
+                // by that much of a difference of two grid values.
+                ASSERT_LE(std::fabs(now - old), (kExactDoubles ? 4 : 64) * std::ldexp(largest, -52))
+                    << elevation << " " << azimuth;
+            }
+        }
+    }
+    // Grid points and directions on a row or a column take no weight at all:
+    // there the old values hold bit for bit.
+    EXPECT_LT(differing, total);
+    std::printf("%ld of %ld values differ from the old arithmetic in their last bits\n", differing,
+                total);
+}
+
+TEST(PhaseInterpolation, GridPointsAreTheOldValuesBitForBit) {
+    LinearGrid grid(0, 90, 5, 5);
+    CorrGridShape shape;
+    corr_SetGridShape(grid.table, &shape);
+    for (int e = 0; e <= 90; e += 5)
+        for (int a = 0; a <= 360; a += 5)
+            EXPECT_TRUE(SameBits(corr_InterpolateOnGrid(shape, grid.values.data(), e, a),
+                                 Reference(grid.table, grid.values.data(), e, a, false)))
+                << e << " " << a;
 }
 
 }  // namespace

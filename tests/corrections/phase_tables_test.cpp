@@ -127,7 +127,7 @@ TEST_F(PhaseTables, AFileThatIsNoRegularFileCannotBeOpened) {
 }
 
 TEST_F(PhaseTables, FilesThatCannotBeLoadedLeaveAClearedRecord) {
-    for (const char *antenna : {"ASH699L1", "ANNMB", "AERAT_SPKE"}) {
+    for (const char *antenna : {"ANNMB", "AERAT_SPKE"}) {
         AntPhaseTable table = Garbage();
         EXPECT_EQ(ant_ReadPhaseTable(antenna, &table), ANT_E_CALIBRATION) << antenna;
         EXPECT_TRUE(IsCleared(table)) << antenna;
@@ -151,7 +151,9 @@ TEST_F(PhaseTables, CheckNeedsAGrid) {
     EXPECT_EQ(ant_CheckAntennaPhaseTableByType(101), 0);
     EXPECT_EQ(ant_CheckAntennaPhaseTableByType(999), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_CheckAntennaPhaseTable("NOFILE"), ANT_E_ABSENT);
-    EXPECT_EQ(ant_CheckAntennaPhaseTable("ASH699L1"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("ANNMB"), ANT_E_CALIBRATION);
+    // A single-frequency calibration has its grid.
+    EXPECT_EQ(ant_CheckAntennaPhaseTable("ASH699L1"), 0);
     EXPECT_EQ(ant_CheckAntennaPhaseTable(nullptr), ANT_E_ARGUMENT);
 }
 
@@ -211,10 +213,12 @@ TEST_F(PhaseTables, VerifyByNameTypeCodeAndRinexName) {
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("ao"), 0);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("AOAD/M_T        NONE"), 0);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("aoad/m_t"), 0);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("ASH699L1"), ANT_E_CALIBRATION);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(108), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("ANNMB"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(109), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(108), 0);  // single-frequency
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("NF"), ANT_E_ABSENT);
-    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("ASH700699.L1    NONE"), ANT_E_CALIBRATION);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("ASH700699.L1    NONE"), 0);
+    EXPECT_EQ(ant_VerifyAntennaPhaseModelByRINEXName("ANN_MB_00_C"), ANT_E_CALIBRATION);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByName("NO_SUCH_ANTENNA"), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByType(999), ANT_E_NO_ANTENNA);
     EXPECT_EQ(ant_VerifyAntennaPhaseModelByCode("ZZ"), ANT_E_NO_ANTENNA);

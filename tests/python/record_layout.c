@@ -44,5 +44,13 @@ int main(void) {
     FIELD(AntAttributeInfo, width);
     FIELD(AntAttributeInfo, writeStatus);
     FIELD(AntAttributeInfo, defaultsToName);
+    RECORD(AntFrequencyTable);
+    FIELD(AntFrequencyTable, code);
+    FIELD(AntFrequencyTable, offset);
+    FIELD(AntFrequencyTable, grid);
+    FIELD(AntFrequencyTable, elevationMin);
+    FIELD(AntFrequencyTable, elevationMax);
+    FIELD(AntFrequencyTable, elevationStep);
+    FIELD(AntFrequencyTable, azimuthStep);
     return 0;
 }

@@ -18,6 +18,7 @@ C_TYPES = {
     "uint16_t *": ctypes.POINTER(ctypes.c_uint16), "int16_t": ctypes.c_int16,
     "int16_t *": ctypes.POINTER(ctypes.c_int16), "int8_t": ctypes.c_int8, "int32_t": ctypes.c_int32,
     "uint32_t": ctypes.c_uint32, "double": ctypes.c_double, "double *": ctypes.POINTER(ctypes.c_double),
+    "const double *": ctypes.POINTER(ctypes.c_double), "int32_t *": ctypes.POINTER(ctypes.c_int32),
     "void *": ctypes.c_void_p, "const void *": ctypes.c_void_p,
 }
 
@@ -44,7 +45,8 @@ class Bindings(unittest.TestCase):
     def test_prototypes_match_the_header(self):
         from gnssant import _library
         records = {"AntNextEntry": _library.AntNextEntry, "AntMethod": _library.AntMethod,
-                   "AntPhaseTable": _library.AntPhaseTable, "AntAttributeInfo": _library.AntAttributeInfo}
+                   "AntPhaseTable": _library.AntPhaseTable, "AntAttributeInfo": _library.AntAttributeInfo,
+                   "AntFrequencyTable": _library.AntFrequencyTable}
         header = self.header_prototypes()
         self.assertEqual(len([name for name in header if name in _library.PROTOTYPES]), len(header))
         self.assertEqual(sorted(header), sorted(_library.PROTOTYPES))

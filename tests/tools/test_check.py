@@ -84,8 +84,6 @@ class Check(GnssantCase):
              r"the antenna has no RINEXMethod"),
             ("undefined method", lambda: self.edit_section("LEIGS15", "RINEXMethod=0", "RINEXMethod=7"), [],
              "RINEX method", r"RINEXMethod 7 is no defined measurement method"),
-            ("no L2 block", lambda: self.antex_variant("nol2.atx", drop_l2=True), [], "blocks",
-             r"missing or unreadable: the L2 block"),
             ("broken phase table", lambda: (write_lines(os.path.join(self.db, "broken.tbl"), ["no calibration"]),
                                             self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=broken.tbl")),
              [], "load", r"no phase table file the library can read: .* " + status_pattern("ANT_E_CALIBRATION")),
@@ -109,6 +107,14 @@ class Check(GnssantCase):
                 self.assertRegex(steps[-1]["detail"], detail)
                 self.assertRegex(run.err, r"cannot be loaded: %s: " % step)
 
+
+    def test_an_entry_without_l2_is_a_single_frequency_calibration(self):
+        """No block numbered 2 at all: the entry loads without L2, and check passes."""
+        self.antex_variant("nol2.atx", drop_l2=True)
+        steps = self.ok("check", "LEIGS15", "--format", "json").json()
+        self.assertEqual({s["result"] for s in steps}, {"ok"})
+        blocks = next(s for s in steps if s["step"] == "blocks")
+        self.assertRegex(blocks["detail"], r"single-frequency calibration, without L2")
 
     def test_blocks_of_multi_system_calibrations(self):
         """The blocks step follows the loader: RMS blocks passed over, the first

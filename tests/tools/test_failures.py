@@ -89,10 +89,12 @@ class Failures(GnssantCase):
         with open(os.path.join(self.db, "offsets.tbl"), "w") as f:
             f.write("; offsets only\nL1NominalOffset = 1.5 -0.4 62.3 ; north east up\nAZ = 0\n")
         self.ok("set", "LEIGS15", "PhaseCorrIFE", "offsets.tbl")
+        # L2, which the calibration lacks, shows as missing, never as 0.
         offsets = self.ok("offset", "LEIGS15", "--format", "json").json()
-        self.assertEqual(offsets, [{"frequency": "L1", "north": 0.0015, "east": -0.0004, "up": 0.0623}])
+        self.assertEqual(offsets, [{"frequency": "L1", "north": 0.0015, "east": -0.0004, "up": 0.0623},
+                                   {"frequency": "L2", "north": None, "east": None, "up": None}])
         variation = self.ok("pcv", "LEIGS15", "--elev", "30", "--az", "10", "--format", "json").json()
-        self.assertEqual([(v["frequency"], v["variation"]) for v in variation], [("L1", 0.0)])
+        self.assertEqual([(v["frequency"], v["variation"]) for v in variation], [("L1", 0.0), ("L2", None)])
         for args in (["pcv", "LEIGS15", "--grid"], ["plot", "LEIGS15", "-o", os.path.join(self.tmp, "x.svg")]):
             run = self.gnssant(*args)
             self.assertEqual(run.rc, 1)
