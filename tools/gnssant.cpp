@@ -149,7 +149,8 @@ const char *const kGlobalOptions =
     "  --db FOLDER        the folder of the main database (FOLDER/antenna.ini)\n"
     "  --no-custom        leave out the custom database\n"
     "  --model M          use the phase-correction set of model M (see 'info')\n"
-    "  --format F         table (the default), csv or json\n"
+    "  --format table|csv|json\n"
+    "                     the output's form (table, the default)\n"
     "  --help             help on the program or on a command\n"
     "  --version          the program's version\n";
 

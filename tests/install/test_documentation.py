@@ -94,7 +94,7 @@ class Completion(CommandCase):
             (["--v"], ["--version"]),
             (["height", "--m"], ["--method", "--model"]),
             (["height", "LEIAX1202GG", "--i"], ["--inverse"]),
-            (["--db", "x", "pcv", "A", "--freq", ""], ["1", "2"]),
+            (["--db", "x", "list", "--format", ""], ["csv", "json", "table"]),
             (["pcv", "A", "--e"], ["--elev"]),
             (["--db", os.path.join(folder, "db")], [os.path.join(folder, "dbfolder")]),
             (["plot", "A", "-o", os.path.join(folder, "pl")], [os.path.join(folder, "plot.svg")]),
