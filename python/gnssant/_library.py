@@ -15,7 +15,7 @@ from typing import List, Optional
 
 from .errors import LibraryNotFoundError
 
-__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "library",
+__all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "AntRinexMatch", "library",
            "library_path", "candidates"]
 
 
@@ -73,6 +73,17 @@ class AntAttributeInfo(ctypes.Structure):
         ("width", ctypes.c_int32),
         ("writeStatus", ctypes.c_int32),
         ("defaultsToName", ctypes.c_int32),
+    ]
+
+
+class AntRinexMatch(ctypes.Structure):
+    """The antenna a RINEX text leads to, and how it was found."""
+    _fields_ = [
+        ("antenna", ctypes.c_char * 41),
+        ("rinexName", ctypes.c_char * 21),
+        ("serialNumber", ctypes.c_char * 21),
+        ("lookup", ctypes.c_char * 41),
+        ("match", ctypes.c_int32),
     ]
 
 
@@ -146,6 +157,9 @@ PROTOTYPES = {
     "ant_GetVersion": (ctypes.c_char_p, []),
     "ant_StatusText": (ctypes.c_char_p, [_int]),
     "ant_GetAttributeInfo": (_int, [_u32, ctypes.POINTER(AntAttributeInfo)]),
+    "ant_BeginEdit": (_int, []),
+    "ant_EndEdit": (_int, [_int]),
+    "ant_FindAntennaByRinexText": (_int, [_str, ctypes.POINTER(AntRinexMatch)]),
 }
 
 _PACKAGE_FOLDER = os.path.dirname(os.path.abspath(__file__))

@@ -31,6 +31,7 @@ AntNextEntry g_entry;
 AntMethod g_method;
 AntPhaseTable g_table;
 AntAttributeInfo g_info;
+AntRinexMatch g_match;
 double g_number, g_neu[3];
 int16_t g_type, g_dcid;
 
@@ -45,6 +46,8 @@ std::vector<Export> Exports() {
     const char *tables = "src/api/phase_tables.cpp";
     const char *corrections = "src/api/corrections.cpp";
     const char *extensions = "src/api/extensions.cpp";
+    const char *operations = "src/api/edit_operation.cpp";
+    const char *rinexLookup = "src/api/rinex_lookup.cpp";
     const int S = ANT_E_STATE;
     return {
         {"ant_IsInitialized", lifecycle, {}, [] { return ant_IsInitialized(); }, 0, false},
@@ -346,6 +349,15 @@ std::vector<Export> Exports() {
          {[] { return ant_GetAttributeInfo(1, nullptr); }},
          [] { return ant_GetAttributeInfo(1, &g_info); },
          ANT_OK,
+         false},
+        {"ant_BeginEdit", operations, {}, [] { return ant_BeginEdit(); }, S, false},
+        {"ant_EndEdit", operations, {}, [] { return ant_EndEdit(1); }, S, false},
+        {"ant_FindAntennaByRinexText",
+         rinexLookup,
+         {[] { return ant_FindAntennaByRinexText(nullptr, &g_match); },
+          [] { return ant_FindAntennaByRinexText("LEIAT504GG NONE", nullptr); }},
+         [] { return ant_FindAntennaByRinexText("LEIAT504GG NONE", &g_match); },
+         S,
          false},
     };
 }

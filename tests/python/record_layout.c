@@ -44,5 +44,11 @@ int main(void) {
     FIELD(AntAttributeInfo, width);
     FIELD(AntAttributeInfo, writeStatus);
     FIELD(AntAttributeInfo, defaultsToName);
+    RECORD(AntRinexMatch);
+    FIELD(AntRinexMatch, antenna);
+    FIELD(AntRinexMatch, rinexName);
+    FIELD(AntRinexMatch, serialNumber);
+    FIELD(AntRinexMatch, lookup);
+    FIELD(AntRinexMatch, match);
     return 0;
 }
