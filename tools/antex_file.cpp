@@ -1,10 +1,10 @@
 #include "antex_file.h"
 
 #include <cctype>
-#include <fstream>
 #include <memory>
 
 #include "antex/antex.h"
+#include "file_system.h"
 #include "words.h"
 
 namespace {
@@ -108,20 +108,27 @@ std::string AntexEntry::radome() const {
 
 bool read_antex_file(const std::string &path, AntexFile &file, std::string &error) {
     file = AntexFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
-        return false;
-    }
-    tAntexRecord ident;
     std::string text;
+    if (!read_regular_file(path, text, error)) return false;
+    read_antex_text(text, file);
+    return true;
+}
+
+void read_antex_text(const std::string &text, AntexFile &file) {
+    file = AntexFile();
+    tAntexRecord ident;
     std::unique_ptr<EntryReader> reader;  // the entry being read
     int number = 0;
-    while (std::getline(in, text)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        size_t length = end - start;
+        const char *line = text.data() + start;
+        start = end + 1;
         ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.empty()) continue;
-        ident.SetLine(text.c_str(), static_cast<unsigned>(text.size()));
+        if (length > 0 && line[length - 1] == '\r') --length;
+        if (length == 0) continue;
+        ident.SetLine(line, static_cast<unsigned>(length));
         const int type = ident.GetType();
         if (number == 1) file.isAntex = type == atxIdVersion;
         if (type == atxIdRefAnt && file.pcvType == 0) {
@@ -144,7 +151,6 @@ bool read_antex_file(const std::string &path, AntexFile &file, std::string &erro
             if (type == atxIdEndOfAntenna) reader.reset();
         }
     }
-    return true;
 }
 
 std::string antex_lookup_name(const AntexEntry &entry) {

@@ -26,8 +26,12 @@ struct AntexFile {
     std::vector<AntexEntry> entries;
 };
 
-// Reads the file. False, with the reason in words, when it cannot be opened.
+// Reads the file (a regular file only). False, with the reason in words, when
+// it cannot be read.
 bool read_antex_file(const std::string &path, AntexFile &file, std::string &error);
+
+// Reads the text of a whole file.
+void read_antex_text(const std::string &text, AntexFile &file);
 
 // The name under which the library looks an entry up among the RINEX names:
 // the type with a NONE radome left out and underscores that pad the model into

@@ -1,4 +1,12 @@
 // import: catalogue antennas from the receiver antennas of an ANTEX file.
+//
+// An entry is matched to the catalogue by its RINEX name (model, radome and
+// serial number), never by a section name: an antenna that has that RINEX
+// name exists already and keeps its own calibration (with --replace it takes
+// the file's); any other entry is created, in a section whose name clashes
+// with none. The whole import is one editing operation of the library: the
+// antennas, their group entries and their calibration keys are saved
+// together, once, or not at all.
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -16,6 +24,7 @@
 #include "rinex_name.h"
 #include "section_names.h"
 #include "terminal.h"
+#include "words.h"
 
 namespace {
 
@@ -24,6 +33,9 @@ constexpr size_t kProgressFrom = 100;
 
 // The group of the new antennas when --group does not name one.
 const char *const kDefaultGroup = "Imported";
+
+// The widest section name the library keeps.
+constexpr size_t kNameWidth = 40;
 
 // The folder of the database that holds the antenna.
 std::string database_folder_of(const std::string &antenna) {
@@ -35,41 +47,68 @@ std::string database_folder_of(const std::string &antenna) {
     return folder_of(path);
 }
 
+// Whether any section of the catalogue (an antenna's, a group's, the
+// database's own) has the name, in any case.
+bool section_taken(const std::string &name) {
+    std::string ignored;
+    return read_text(name, ANT_ATTR_DISPLAY_NAME, ignored) != ANT_E_NO_ANTENNA ||
+           !section_role(name).empty();
+}
+
+// A section name of at most 40 characters, without the characters a section
+// name cannot hold.
+std::string usable_name(std::string name) {
+    for (char &ch : name)
+        if (std::strchr("[]=,;\"'", ch) != nullptr || static_cast<unsigned char>(ch) < 0x20)
+            ch = '_';
+    return name.size() > kNameWidth ? trimmed(name.substr(0, kNameWidth)) : name;
+}
+
+// The section of a new antenna: the model with a radome other than NONE and
+// the serial number of an individual calibration ("LEIAR25.R3 LEIT",
+// "TRM57971.00 1441027211"); when a section has that name, the model with
+// its radome even when it is NONE ("LEIAR25.R3 NONE"); when that is taken
+// too, the first of them numbered " (2)", " (3)", ... that is free.
+std::string new_section_name(const RinexName &name, const std::string &serial) {
+    const std::string suffix = serial.empty() ? "" : " " + serial;
+    const std::string usual =
+        usable_name(name.model + (name.radome.empty() ? "" : " " + name.radome) + suffix);
+    if (!section_taken(usual)) return usual;
+    const std::string full = usable_name(name.model + " " + radome_or_none(name) + suffix);
+    if (!section_taken(full)) return full;
+    for (int number = 2;; ++number) {
+        const std::string tail = " (" + std::to_string(number) + ")";
+        const std::string candidate = usable_name(usual.substr(0, kNameWidth - tail.size())) + tail;
+        if (!section_taken(candidate)) return candidate;
+    }
+}
+
 struct Outcome {
     std::string antenna, action, message;
+    std::string calibration;  // "imported" or "own"; empty when it failed
     Cell type = Cell::missing();
 };
 
 class Importer {
 public:
-    Importer(const std::string &path, const std::string &group, bool replace)
-        : path_(path), group_(group), replace_(replace) {}
-
-    bool load(std::string &error) {
-        if (!read_whole_file(path_, text_)) {
-            error = "cannot be read";
-            return false;
-        }
-        return true;
-    }
+    Importer(const std::string &path, const std::string &text, const std::string &group,
+             bool replace)
+        : path_(path), text_(text), group_(group), replace_(replace) {}
 
     Outcome run(const AntexEntry &entry) {
         Outcome outcome;
         const RinexName name = {entry.model(), entry.radome() == "NONE" ? "" : entry.radome()};
         const std::string columns = rinex_columns(name);
-        std::string section = name.model + (name.radome.empty() ? "" : " " + name.radome);
-        if (!entry.serial.empty()) section += " " + entry.serial;
-        outcome.antenna = section;
+        outcome.antenna = columns + entry.serial;
 
+        // Only an antenna with the same RINEX name (and serial number) is the
+        // same antenna: the index holds the name followed by the serial number.
         char found[41] = {0};
-        std::string existing;
         if (ant_GetAntennaByRinexName((columns + entry.serial).c_str(), found) == ANT_OK)
-            existing = field_text(found);
-        std::string ignored;
-        if (existing.empty() && read_text(section, ANT_ATTR_DISPLAY_NAME, ignored) == ANT_OK)
-            existing = section;
-        if (!existing.empty()) return update(existing, outcome);
+            return update(field_text(found), outcome);
 
+        const std::string section = new_section_name(name, entry.serial);
+        outcome.antenna = section;
         std::string problem;
         if (!check_name(section, "antenna", problem)) return failed(outcome, problem);
         const int type = ant_CreateAntenna(section.c_str());
@@ -83,9 +122,12 @@ public:
             return failed(outcome, message_, status);
         }
         outcome.action = "created";
+        outcome.calibration = "imported";
         outcome.message = "created with type code " + std::to_string(type);
         return outcome;
     }
+
+    const std::vector<std::string> &copied() const { return copied_; }
 
 private:
     Outcome update(const std::string &existing, Outcome &outcome) {
@@ -93,14 +135,26 @@ private:
         int16_t type = 0;
         if (read_number(existing, ANT_ATTR_TYPE, type) == ANT_OK)
             outcome.type = Cell::integer(type);
+        std::string own;
+        read_text(existing, ANT_ATTR_PHASE_FILE, own);
         if (!replace_) {
             outcome.action = "exists";
-            outcome.message = "exists already; left alone (--replace updates its calibration file)";
+            if (own == base_name(path_)) {
+                outcome.calibration = "imported";
+                outcome.message = "has this RINEX name already, with this file as its calibration";
+            } else {
+                outcome.calibration = "own";
+                outcome.message = "has this RINEX name already; keeps its own calibration (" +
+                                  (own.empty() ? std::string("none in this set") : own) +
+                                  "); --replace gives it this file's";
+            }
             return outcome;
         }
         if (int status = set_calibration(existing)) return failed(outcome, message_, status);
         outcome.action = "updated";
-        outcome.message = "calibration file set to " + key_;
+        outcome.calibration = "imported";
+        outcome.message = "calibration file set to " + key_ +
+                          (own.empty() || own == key_ ? "" : " (it was " + own + ")");
         // An antenna made by hand may lack what an ANTEX load needs (its RINEX method).
         const int loads = ant_VerifyAntennaPhaseModelByName(existing.c_str());
         if (loads != ANT_OK)
@@ -111,6 +165,7 @@ private:
 
     Outcome failed(Outcome &outcome, const std::string &why, int status = ANT_OK) {
         outcome.action = "failed";
+        outcome.calibration.clear();
         outcome.message = why + (status != ANT_OK ? " " + status_note(status) : "");
         return outcome;
     }
@@ -153,14 +208,12 @@ private:
         }
         if (int s = write(antenna, ANT_ATTR_RINEX_METHOD, &method)) return s;
         if (int s = set_calibration(antenna)) return s;
-        {
-            AntNextEntry groupEntry = new_entry(antenna);
-            char displayName[41] = {0};
-            ant_GetGroupAttribute(group_.c_str(), ANT_GROUP_ATTR_NAME, displayName);
-            if (int s = ant_UpdateGroupEntry(group_.c_str(), &groupEntry)) {
-                message_ = "cannot add it to group " + group_ + ": " + ant_StatusText(s);
-                return s;
-            }
+        AntNextEntry groupEntry = new_entry(antenna);
+        char displayName[41] = {0};
+        ant_GetGroupAttribute(group_.c_str(), ANT_GROUP_ATTR_NAME, displayName);
+        if (int s = ant_UpdateGroupEntry(group_.c_str(), &groupEntry)) {
+            message_ = "cannot add it to group " + group_ + ": " + ant_StatusText(s);
+            return s;
         }
         return ANT_OK;
     }
@@ -195,10 +248,11 @@ private:
                       std::to_string(width) + " characters a calibration key holds";
             return false;
         }
+        std::string ignored;
         const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
         if (pcvFolder && *pcvFolder) {
             std::string other;
-            if (read_whole_file(std::string(pcvFolder) + "/" + key_, other)) {
+            if (read_regular_file(std::string(pcvFolder) + "/" + key_, other, ignored)) {
                 if (other == text_) return true;
                 problem = "GNSSANT_PCV_DIR holds another file named " + quoted(key_) +
                           ", which the library reads first";
@@ -207,7 +261,7 @@ private:
         }
         const std::string target = folder + "/" + key_;
         std::string present;
-        if (read_whole_file(target, present)) {
+        if (read_regular_file(target, present, ignored)) {
             if (present == text_) return true;
             problem = "another file named " + quoted(key_) +
                       " lies beside the database already; rename one of them";
@@ -221,13 +275,12 @@ private:
         return true;
     }
 
-public:
-    std::vector<std::string> copied_;
-
-private:
-    std::string path_, group_, text_, key_, message_;
+    std::string path_;
+    const std::string &text_;
+    std::string group_, key_, message_;
     bool replace_;
     std::map<std::string, std::string> placed_;  // folder: "" placed, else why not
+    std::vector<std::string> copied_;
 };
 
 // Whether the entry is one that --antenna names: a type with its radome
@@ -244,38 +297,9 @@ bool selected(const AntexEntry &entry, const std::vector<RinexName> &names,
     return any;
 }
 
-}  // namespace
-
-int cmd_import(Context &context) {
-    const std::string path = take_argument(context);
-    if (path.empty()) return usage_error("missing FILE.atx");
-    if (int status = no_more_arguments(context)) return status;
-    if (context.has("set")) {
-        const std::string model = context.value("set");
-        if (context.has("model") && context.value("model") != model)
-            return usage_error("--set and --model name different sets");
-        if (int status = select_model(model)) return status;
-    }
-    // The library finds an antenna by its type code and RINEX name only when a
-    // group lists it: the new antennas always go into one.
-    const std::string group = context.has("group") ? context.value("group") : kDefaultGroup;
-    const bool newGroup = !context.has("group") && !is_group(group);
-    if (!newGroup) {
-        if (int status = group_must_be_writable(group)) return status;
-    }
-    std::vector<RinexName> names;
-    for (const auto &text : context.line->values("antenna")) {
-        RinexName name;
-        std::string problem;
-        if (!parse_rinex_name(text, name, problem))
-            return usage_error("--antenna " + quoted(text) + ": " + problem);
-        names.push_back(name);
-    }
-
-    AntexFile file;
-    std::string error;
-    if (!read_antex_file(path, file, error))
-        return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+// Whether the file's calibrations suit the active set: an exit status, with a
+// message when they do not.
+int suits_the_set(const std::string &path, const AntexFile &file) {
     if (!file.isAntex)
         return fail(
             ANT_E_CALIBRATION,
@@ -293,6 +317,69 @@ int cmd_import(Context &context) {
                         " calibrations, but the set " + active_set_name() + " (model " + model +
                         ") takes " + (absoluteSet ? "absolute" : "relative") +
                         " ones; choose a set with --set");
+    return 0;
+}
+
+// The summary under the table: the counts, then the antennas that kept a
+// calibration other than the file's.
+void print_summary(std::map<std::string, size_t> &counts, size_t satellites,
+                   const std::vector<std::string> &keptOwn) {
+    std::printf("\n%zu created, %zu updated, %zu existed already, %zu failed", counts["created"],
+                counts["updated"], counts["exists"], counts["failed"]);
+    if (satellites) std::printf("; %zu satellite antennas passed over", satellites);
+    std::printf("\n");
+    if (keptOwn.empty()) return;
+    std::string names;
+    for (const auto &name : keptOwn) names += (names.empty() ? "" : ", ") + name;
+    std::printf(
+        "kept their own calibration, not this file's (--replace gives them this file's): "
+        "%s\n",
+        names.c_str());
+}
+
+}  // namespace
+
+int cmd_import(Context &context) {
+    const std::string path = take_argument(context);
+    if (path.empty()) return usage_error("missing FILE.atx");
+    if (int status = no_more_arguments(context)) return status;
+    if (context.has("set")) {
+        const std::string model = context.value("set");
+        if (context.has("model") && context.value("model") != model)
+            return usage_error("--set and --model name different sets");
+        if (int status = select_model(model)) return status;
+    }
+    // The library finds an antenna by its type code and RINEX name only when a
+    // group lists it: the new antennas always go into one, made when missing.
+    const std::string group = context.has("group") ? context.value("group") : kDefaultGroup;
+    const bool newGroup = !is_group(group);
+    if (newGroup) {
+        std::string problem;
+        if (!check_name(group, "group", problem)) return usage_error("--group: " + problem);
+        if (section_taken(group))
+            return fail(ANT_E_IN_USE, quoted(group) + " is already a section of the catalogue (" +
+                                          (section_role(group).empty() ? std::string("an antenna")
+                                                                       : section_role(group)) +
+                                          "), not a group");
+    } else if (int status = group_must_be_writable(group)) {
+        return status;
+    }
+    std::vector<RinexName> names;
+    for (const auto &text : context.line->values("antenna")) {
+        RinexName name;
+        std::string problem;
+        if (!parse_rinex_name(text, name, problem))
+            return usage_error("--antenna " + quoted(text) + ": " + problem);
+        names.push_back(name);
+    }
+
+    // The file is read once: its entries and the text that may be copied.
+    std::string text, error;
+    if (!read_regular_file(path, text, error))
+        return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+    AntexFile file;
+    read_antex_text(text, file);
+    if (int status = suits_the_set(path, file)) return status;
 
     // Right after loading, the current database is the main one, which the new antennas go to.
     if (ant_DatabaseReadOnly())
@@ -312,41 +399,49 @@ int cmd_import(Context &context) {
             return fail(ANT_E_NO_ANTENNA, quoted(path) + " has no receiver antenna " +
                                               quoted(rinex_columns(names[i])));
 
-    Importer importer(path, group, context.has("replace"));
-    if (!importer.load(error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+    // One editing operation: nothing reaches the disk before its end, and a
+    // failure or a killed process leaves the catalogue as it was.
+    if (int status = ant_BeginEdit())
+        return fail(status,
+                    status == ANT_E_WRITE
+                        ? "another program holds the lock of the database: nothing is imported"
+                        : "cannot start the import: " + std::string(ant_StatusText(status)));
     if (newGroup) {
         const int status = ant_CreateAntennaGroup(group.c_str());
-        if (status != ANT_OK)
+        if (status != ANT_OK) {
+            ant_EndEdit(0);
             return fail_with_reason(status, "cannot create group " + quoted(group));
-        notice("created group " + group + " for the imported antennas");
+        }
     }
+    Importer importer(path, text, group, context.has("replace"));
     const bool progress = chosen.size() >= kProgressFrom && is_terminal(stderr);
-    Listing listing({"antenna", "RINEX name", "serial number", "type", "action", "message"});
+    Listing listing(
+        {"antenna", "RINEX name", "serial number", "type", "action", "calibration", "message"});
     std::map<std::string, size_t> counts;
+    std::vector<std::string> keptOwn, failures;
     for (size_t i = 0; i < chosen.size(); ++i) {
         if (progress) std::fprintf(stderr, "\rimporting %zu of %zu", i + 1, chosen.size());
         const AntexEntry &entry = *chosen[i];
         const Outcome outcome = importer.run(entry);
         ++counts[outcome.action];
-        if (outcome.action == "failed") {
-            if (progress) std::fprintf(stderr, "\n");
-            notice(outcome.antenna + ": " + outcome.message);
-        }
+        if (outcome.action == "failed")
+            failures.push_back(outcome.antenna + ": " + outcome.message);
+        if (outcome.calibration == "own") keptOwn.push_back(outcome.antenna);
         listing.add({Cell::text_of(outcome.antenna), Cell::text_of(entry.type),
                      Cell::text_of(entry.serial), outcome.type, Cell::text_of(outcome.action),
-                     Cell::text_of(outcome.message)});
+                     Cell::text_of(outcome.calibration), Cell::text_of(outcome.message)});
     }
     if (progress) std::fprintf(stderr, "\r%40s\r", "");
+    const int saved = ant_EndEdit(1);
+    for (const auto &failure : failures) notice(failure);
+    if (saved != ANT_OK)
+        return fail_with_reason(saved, "the catalogue could not be saved: nothing is imported");
+    if (newGroup) notice("created group " + group + " for the imported antennas");
 
     Document document;
     document.add("imported antennas", listing);
     print_document(context, document);
-    if (context.format == Format::Table) {
-        std::printf("\n%zu created, %zu updated, %zu existed already, %zu failed",
-                    counts["created"], counts["updated"], counts["exists"], counts["failed"]);
-        if (satellites) std::printf("; %zu satellite antennas passed over", satellites);
-        std::printf("\n");
-    }
-    for (const auto &target : importer.copied_) notice("copied the calibration file to " + target);
+    if (context.format == Format::Table) print_summary(counts, satellites, keptOwn);
+    for (const auto &target : importer.copied()) notice("copied the calibration file to " + target);
     return counts["failed"] ? 1 : 0;
 }

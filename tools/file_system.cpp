@@ -1,11 +1,15 @@
 #include "file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -52,21 +56,68 @@ bool read_whole_file(const std::string &path, std::string &text) {
     return !in.bad();
 }
 
+bool read_regular_file(const std::string &path, std::string &text, std::string &error) {
+    text.clear();
+#if defined(_WIN32)
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = "cannot be opened";
+        return false;
+    }
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool folder = GetFileInformationByHandle(file, &info) &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!disk || folder) {
+        CloseHandle(file);
+        error = "is not a regular file (a device, a pipe or a folder)";
+        return false;
+    }
+    char chunk[65536];
+    DWORD got = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got > 0)
+        text.append(chunk, got);
+    CloseHandle(file);
+#else
+    // Opened without waiting: the open of a FIFO would wait for a writer.
+    const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        error = std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
+        error = "is not a regular file (a FIFO, a device, a socket or a folder)";
+        return false;
+    }
+    text.reserve(static_cast<size_t>(status.st_size));
+    char chunk[65536];
+    ssize_t got = 0;
+    while ((got = read(file, chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<size_t>(got));
+    const bool ok = got == 0;
+    close(file);
+#endif
+    if (!ok) error = "cannot be read";
+    return ok;
+}
+
 bool write_whole_file(const std::string &path, const std::string &text) {
     const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::FILE *out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+#if defined(_WIN32)
+    ok = ok && _commit(_fileno(out)) == 0;
+#else
+    ok = ok && fsync(fileno(out)) == 0;
+#endif
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
     }

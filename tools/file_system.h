@@ -19,7 +19,14 @@ std::string folder_of(const std::string &path);
 // Reads the whole file into text; false when it cannot be read.
 bool read_whole_file(const std::string &path, std::string &text);
 
+// Reads the whole of a regular file (links followed) into text. A FIFO, a
+// device, a socket or a folder is refused without waiting for a writer or
+// reading without end. False, with the reason in words ("cannot be opened:
+// ...", "is not a regular file ..."), when it cannot be read.
+bool read_regular_file(const std::string &path, std::string &text, std::string &error);
+
 // Writes text as the whole file at path, through a temporary file in the same
-// folder, so that a failed write leaves nothing under that name. False when it
-// fails.
+// folder that is synced to the disk before it takes the name, so that a
+// failed write leaves nothing under that name and a file in place is whole.
+// False when it fails.
 bool write_whole_file(const std::string &path, const std::string &text);
