@@ -5,6 +5,7 @@
 
 #include "antex/antex.h"
 #include "file_system.h"
+#include "output.h"
 #include "words.h"
 
 namespace {
@@ -43,15 +44,24 @@ public:
         }
         if (entry_.hasL1 && entry_.hasL2) return;
         switch (type) {
-        case atxIdAzInfo:
-            entry_.hasAzimuthStep = read<tAtxRecAzInfo>(ident, where + "DAZI");
+        case atxIdAzInfo: {
+            tAtxRecAzInfo record;
+            entry_.hasAzimuthStep = record.SetLineFrom(ident);
+            if (!entry_.hasAzimuthStep) entry_.problems.push_back(where + "DAZI cannot be read");
+            azimuthStep_ = entry_.hasAzimuthStep ? static_cast<int>(record.GetDazi()) : 0;
             break;
+        }
         case atxIdElInfo: {
             tAtxRecElInfo record;
             entry_.hasZenithGrid = record.SetLineFrom(ident) && record.GetDzen() > 0 &&
                                    record.GetZen2() > record.GetZen1();
             if (!entry_.hasZenithGrid)
                 entry_.problems.push_back(where + "ZEN1 / ZEN2 / DZEN is not a zenith grid");
+            else
+                gridRows_ = (static_cast<int>(90.0 - record.GetZen1()) -
+                             static_cast<int>(90.0 - record.GetZen2())) /
+                                static_cast<int>(record.GetDzen()) +
+                            1;
             break;
         }
         case atxIdFreqInfo:
@@ -64,10 +74,12 @@ public:
             // A block whose number is taken already, or neither 1 nor 2, is passed over.
             frequency_ = (read == 1 && !entry_.hasL1) || (read == 2 && !entry_.hasL2) ? read : 0;
             rows_ = 0;
+            azimuthRows_ = 0;
             break;
         }
         case atxIdNoAziLine:
         case atxIdAzimuthLine:
+            if (frequency_ && entry_.problems.empty()) row(ident, number, type);
             ++rows_;
             break;
         case atxIdEndOfFrequency:
@@ -91,8 +103,58 @@ private:
         return false;
     }
 
+    // A row of values of a block the loader takes, read as the loader reads
+    // it: the NOAZI row when the antenna has no azimuth step, else the azimuth
+    // rows, each with a value for every zenith of the grid. The first that
+    // cannot be read is a problem that says where.
+    void row(const tAntexRecord &ident, int number, int type) {
+        const bool noAzimuth = type == atxIdNoAziLine;
+        if (noAzimuth && azimuthStep_ > 0) return;  // the azimuth rows hold the values
+        const std::string where = "line " + std::to_string(number);
+        if (!noAzimuth && azimuthStep_ <= 0) {
+            entry_.problems.push_back(where + ": an azimuth row, but DAZI is 0");
+            return;
+        }
+        tAtxRecIndElvCorr noAzimuthRow;
+        tAtxRecAzElvCorr azimuthRow;
+        tAntexRecord &record = noAzimuth ? static_cast<tAntexRecord &>(noAzimuthRow)
+                                         : static_cast<tAntexRecord &>(azimuthRow);
+        if (!record.SetLineFrom(ident)) {
+            entry_.problems.push_back(where + ", column 1: " +
+                                      (noAzimuth ? std::string("the row cannot be read")
+                                                 : "the azimuth in columns 1-8 cannot be read"));
+            return;
+        }
+        if (!noAzimuth) {
+            const double expected = static_cast<double>(azimuthStep_) * azimuthRows_++;
+            if (azimuthRow.GetAzimuth() != expected) {
+                entry_.problems.push_back(
+                    where + ", column 1: azimuth " + format_number(azimuthRow.GetAzimuth(), 1) +
+                    " where the row of azimuth " + format_number(expected, 1) + " belongs");
+                return;
+            }
+        }
+        const size_t count =
+            noAzimuth ? noAzimuthRow.GetValues().Size() : azimuthRow.GetValues().Size();
+        if (gridRows_ <= 0 || count == static_cast<size_t>(gridRows_)) return;
+        // The values stop at the first field that is no number.
+        const size_t column = 9 + 8 * count;
+        const std::string line = ident.GetLine();
+        const std::string field =
+            line.size() >= column ? trimmed(line.substr(column - 1, 8)) : std::string();
+        if (count < static_cast<size_t>(gridRows_) && !field.empty())
+            entry_.problems.push_back(where + ", column " + std::to_string(column) + ": \"" +
+                                      field + "\" is no number of the form F8.2");
+        else
+            entry_.problems.push_back(where + ": the row has " + std::to_string(count) +
+                                      " values; the zenith grid has " + std::to_string(gridRows_));
+    }
+
     AntexEntry &entry_;
-    int frequency_ = 0;  // the number of the block being taken; 0 outside one
+    int azimuthStep_ = 0;  // DAZI, degrees
+    int gridRows_ = 0;     // the zeniths of ZEN1 / ZEN2 / DZEN
+    int azimuthRows_ = 0;  // azimuth rows seen in the block being taken
+    int frequency_ = 0;    // the number of the block being taken; 0 outside one
     int rows_ = 0;
     bool inRms_ = false;
 };

@@ -39,6 +39,32 @@ bool regular_file_exists(const std::string &path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool path_exists(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool make_folder(const std::string &path, std::string &error) {
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return true;
+        error = "something other than a folder has its name";
+        return false;
+    }
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos && slash > 0 && !make_folder(path.substr(0, slash), error))
+        return false;
+#if defined(_WIN32)
+    const bool made =
+        CreateDirectoryA(path.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!made) error = "the system refuses it";
+#else
+    const bool made = mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+    if (!made) error = std::strerror(errno);
+#endif
+    return made;
+}
+
 std::string base_name(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -11,6 +11,13 @@ std::string executable_folder();
 // a FIFO would wait for a writer, and a device may never end.
 bool regular_file_exists(const std::string &path);
 
+// Something (a file, a folder, ...) is at `path`, links followed.
+bool path_exists(const std::string &path);
+
+// Makes the folder and the folders above it that are missing. True when the
+// folder is there afterwards; false, with the reason in words, when not.
+bool make_folder(const std::string &path, std::string &error);
+
 // The last component of a path ("/" and "\" both separate), and the folder
 // before it ("." when there is none).
 std::string base_name(const std::string &path);

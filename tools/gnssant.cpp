@@ -54,11 +54,14 @@ const Command kCommands[] = {
      "  A direction outside the calibrated grid gives the value at its edge, with\n"
      "  a notice on standard error.\n",
      "type code rinex freq elev az grid", false, cmd_pcv},
-    {"plot", "ANTENNA [--freq 1|2] -o FILE.svg", "polar plot of the phase-centre variation",
+    {"plot", "ANTENNA [--minus B] [--freq 1|2] -o FILE.svg",
+     "polar plot of the phase-centre variation",
      "  Writes the variation grid of L1 (or --freq) as an SVG polar plot: zenith in\n"
-     "  the centre, north up, colour by value with a scale in millimetres.\n"
+     "  the centre, the horizon on the rim (below the calibrated grid left blank),\n"
+     "  north up, colour by value with a scale in millimetres. --minus B draws the\n"
+     "  difference ANTENNA - B over the grid points both calibrations have.\n"
      "  -o - writes the SVG to standard output.\n",
-     "type code rinex freq output", false, cmd_plot},
+     "type code rinex freq output minus", false, cmd_plot},
     {"check", "ANTENNA", "say why a calibration loads or does not",
      "  Walks what loading the antenna's calibration in the active set needs, in\n"
      "  order: the set and its key, the file name, where it was looked for and\n"
@@ -114,6 +117,23 @@ const Command kCommands[] = {
      "type code rinex radius vertical slant description", true, cmd_set_method},
     {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
      "type code rinex", true, cmd_delete_method},
+    {"init", "FOLDER [--set MODEL[,PCV TYPE]]...", "make a new, empty catalogue",
+     "  Makes FOLDER/antenna.ini (and FOLDER when it is missing): the phase-correction\n"
+     "  sets, the empty list of groups and the database information. The set of model\n"
+     "  IFE, for absolute ANTEX calibrations, comes first and is active; each --set\n"
+     "  adds the set of MODEL, for relative calibrations (its PCV TYPE, A or R, as\n"
+     "  ANTEX writes it, may be given as a check: only IFE is absolute). Each set's\n"
+     "  calibration files are named under the key PhaseCorrMODEL. Refused when\n"
+     "  FOLDER holds a catalogue already. Then 'gnssant import FILE.atx --db FOLDER'.\n",
+     "set", false, cmd_init},
+    {"diff", "A [B] [--freq 1|2] [--model M [--model M2]]", "compare two calibrations",
+     "  Compares the calibration of antenna A with that of antenna B, or with its own\n"
+     "  in another set: the offset differences A - B (north, east, up) and the\n"
+     "  differences of the variations over the points of their common grid (the\n"
+     "  largest, where it lies, and the RMS), in millimetres. One --model selects the\n"
+     "  set of both; two --model options give the set of A, then of B (A alone:\n"
+     "  one antenna under two sets). Without --freq L1 and L2.\n",
+     "freq", false, cmd_diff},
     {"import", "FILE.atx [--group G] [--set MODEL] [--antenna TYPE ...] [--replace]",
      "catalogue the receiver antennas of an ANTEX file",
      "  Creates an antenna for each receiver antenna of FILE.atx (or for each one\n"
@@ -217,7 +237,9 @@ int main(int argc, char **argv) {
             return usage_error("--format takes table, csv or json, not " + quoted(format));
     }
 
-    if (int status = open_database(context)) return status;
+    // init makes the database it would open.
+    if (command.run != cmd_init)
+        if (int status = open_database(context)) return status;
     if (command.edits && context.bundledDatabase) {
         std::fprintf(
             stderr,
