@@ -76,6 +76,10 @@ class AntAttributeInfo(ctypes.Structure):
     ]
 
 
+# How ant_FindAntennaByRinexText found an antenna (the header's ANT_MATCH_).
+ANT_MATCH_SERIAL, ANT_MATCH_NAME, ANT_MATCH_RADOME_NONE = 1, 2, 3
+
+
 class AntRinexMatch(ctypes.Structure):
     """The antenna a RINEX text leads to, and how it was found."""
     _fields_ = [
