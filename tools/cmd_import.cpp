@@ -19,6 +19,7 @@
 #include "commands.h"
 #include "field_text.h"
 #include "file_system.h"
+#include "import.h"
 #include "phase_sets.h"
 #include "report.h"
 #include "rinex_name.h"
@@ -83,28 +84,24 @@ std::string new_section_name(const RinexName &name, const std::string &serial) {
     }
 }
 
-struct Outcome {
-    std::string antenna, action, message;
-    std::string calibration;  // "imported" or "own"; empty when it failed
-    Cell type = Cell::missing();
-};
-
 class Importer {
 public:
     Importer(const std::string &path, const std::string &text, const std::string &group,
              bool replace)
         : path_(path), text_(text), group_(group), replace_(replace) {}
 
-    Outcome run(const AntexEntry &entry) {
-        Outcome outcome;
+    ImportOutcome run(const AntexEntry &entry) {
+        ImportOutcome outcome;
+        outcome.rinexName = entry.type;
+        outcome.serial = entry.serial;
         const RinexName name = {entry.model(), entry.radome() == "NONE" ? "" : entry.radome()};
-        const std::string columns = rinex_columns(name);
-        outcome.antenna = columns + entry.serial;
+        const std::string key = rinex_key(name);
+        outcome.antenna = key + entry.serial;
 
         // Only an antenna with the same RINEX name (and serial number) is the
         // same antenna: the index holds the name followed by the serial number.
         char found[41] = {0};
-        if (ant_GetAntennaByRinexName((columns + entry.serial).c_str(), found) == ANT_OK)
+        if (ant_GetAntennaByRinexName((key + entry.serial).c_str(), found) == ANT_OK)
             return update(field_text(found), outcome);
 
         const std::string section = new_section_name(name, entry.serial);
@@ -130,7 +127,7 @@ public:
     const std::vector<std::string> &copied() const { return copied_; }
 
 private:
-    Outcome update(const std::string &existing, Outcome &outcome) {
+    ImportOutcome update(const std::string &existing, ImportOutcome &outcome) {
         outcome.antenna = existing;
         int16_t type = 0;
         if (read_number(existing, ANT_ATTR_TYPE, type) == ANT_OK)
@@ -163,7 +160,7 @@ private:
         return outcome;
     }
 
-    Outcome failed(Outcome &outcome, const std::string &why, int status = ANT_OK) {
+    ImportOutcome failed(ImportOutcome &outcome, const std::string &why, int status = ANT_OK) {
         outcome.action = "failed";
         outcome.calibration.clear();
         outcome.message = why + (status != ANT_OK ? " " + status_note(status) : "");
@@ -187,14 +184,14 @@ private:
         select_database_of(antenna);
         std::string display = name.model + " " + radome_or_none(name);
         if (!entry.serial.empty()) display += " #" + entry.serial;
-        const std::string columns = rinex_columns(name);
+        const std::string key = rinex_key(name);
         const std::string radome = radome_or_none(name);
         const int16_t frequencies = entry.hasL2 ? 2 : 1;
         const int16_t method = 0;
         // The serial number first: the RINEX name is then indexed with it.
         if (!entry.serial.empty())
             if (int s = write(antenna, ANT_ATTR_SERIAL_NUMBER, entry.serial.c_str())) return s;
-        if (int s = write(antenna, ANT_ATTR_RINEX_NAME, columns.c_str())) return s;
+        if (int s = write(antenna, ANT_ATTR_RINEX_NAME, key.c_str())) return s;
         if (int s = write(antenna, ANT_ATTR_DISPLAY_NAME, display.c_str())) return s;
         if (int s = write(antenna, ANT_ATTR_IGS_ANTENNA, name.model.c_str())) return s;
         if (int s = write(antenna, ANT_ATTR_IGS_DOME, radome.c_str())) return s;
@@ -339,7 +336,8 @@ void print_summary(std::map<std::string, size_t> &counts, size_t satellites,
 
 }  // namespace
 
-int cmd_import(Context &context) {
+int import_antennas(Context &context, ImportRun &run) {
+    run = ImportRun();
     const std::string path = take_argument(context);
     if (path.empty()) return usage_error("missing FILE.atx");
     if (int status = no_more_arguments(context)) return status;
@@ -387,10 +385,9 @@ int cmd_import(Context &context) {
 
     std::vector<const AntexEntry *> chosen;
     std::vector<bool> used(names.size(), false);
-    size_t satellites = 0;
     for (const auto &entry : file.entries) {
         if (entry.satellite)
-            ++satellites;
+            ++run.satellites;
         else if (selected(entry, names, used))
             chosen.push_back(&entry);
     }
@@ -415,33 +412,46 @@ int cmd_import(Context &context) {
     }
     Importer importer(path, text, group, context.has("replace"));
     const bool progress = chosen.size() >= kProgressFrom && is_terminal(stderr);
-    Listing listing(
-        {"antenna", "RINEX name", "serial number", "type", "action", "calibration", "message"});
-    std::map<std::string, size_t> counts;
-    std::vector<std::string> keptOwn, failures;
+    bool anyFailed = false;
     for (size_t i = 0; i < chosen.size(); ++i) {
         if (progress) std::fprintf(stderr, "\rimporting %zu of %zu", i + 1, chosen.size());
-        const AntexEntry &entry = *chosen[i];
-        const Outcome outcome = importer.run(entry);
-        ++counts[outcome.action];
-        if (outcome.action == "failed")
-            failures.push_back(outcome.antenna + ": " + outcome.message);
-        if (outcome.calibration == "own") keptOwn.push_back(outcome.antenna);
-        listing.add({Cell::text_of(outcome.antenna), Cell::text_of(entry.type),
-                     Cell::text_of(entry.serial), outcome.type, Cell::text_of(outcome.action),
-                     Cell::text_of(outcome.calibration), Cell::text_of(outcome.message)});
+        run.outcomes.push_back(importer.run(*chosen[i]));
+        anyFailed = anyFailed || run.outcomes.back().action == "failed";
     }
     if (progress) std::fprintf(stderr, "\r%40s\r", "");
     const int saved = ant_EndEdit(1);
-    for (const auto &failure : failures) notice(failure);
-    if (saved != ANT_OK)
+    for (const auto &outcome : run.outcomes)
+        if (outcome.action == "failed") notice(outcome.antenna + ": " + outcome.message);
+    if (saved != ANT_OK) {
+        run = ImportRun();
         return fail_with_reason(saved, "the catalogue could not be saved: nothing is imported");
-    if (newGroup) notice("created group " + group + " for the imported antennas");
+    }
+    run.group = group;
+    run.groupCreated = newGroup;
+    run.copied = importer.copied();
+    return anyFailed ? 1 : 0;
+}
 
+int cmd_import(Context &context) {
+    ImportRun run;
+    const int status = import_antennas(context, run);
+    if (run.outcomes.empty() && status != 0) return status;
+    if (run.groupCreated) notice("created group " + run.group + " for the imported antennas");
+    Listing listing(
+        {"antenna", "RINEX name", "serial number", "type", "action", "calibration", "message"});
+    std::map<std::string, size_t> counts;
+    std::vector<std::string> keptOwn;
+    for (const auto &outcome : run.outcomes) {
+        ++counts[outcome.action];
+        if (outcome.calibration == "own") keptOwn.push_back(outcome.antenna);
+        listing.add({Cell::text_of(outcome.antenna), Cell::text_of(outcome.rinexName),
+                     Cell::text_of(outcome.serial), outcome.type, Cell::text_of(outcome.action),
+                     Cell::text_of(outcome.calibration), Cell::text_of(outcome.message)});
+    }
     Document document;
     document.add("imported antennas", listing);
     print_document(context, document);
-    if (context.format == Format::Table) print_summary(counts, satellites, keptOwn);
-    for (const auto &target : importer.copied()) notice("copied the calibration file to " + target);
-    return counts["failed"] ? 1 : 0;
+    if (context.format == Format::Table) print_summary(counts, run.satellites, keptOwn);
+    for (const auto &target : run.copied) notice("copied the calibration file to " + target);
+    return status;
 }

@@ -51,6 +51,12 @@ std::string rinex_columns(const RinexName &name) {
     return padded(name.model, kModelWidth) + padded(radome_or_none(name), kRadomeWidth);
 }
 
+std::string rinex_key(const RinexName &name) {
+    std::string key = rinex_columns(name);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
 int find_by_rinex_text(const std::string &text, RinexMatch &match) {
     match = RinexMatch();
     AntRinexMatch found;

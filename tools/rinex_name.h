@@ -19,6 +19,11 @@ bool parse_rinex_name(const std::string &text, RinexName &name, std::string &pro
 // radome padded to 4 ("NONE" when none was given).
 std::string rinex_columns(const RinexName &name);
 
+// The RINEX name as the catalogue stores and indexes it: the 20 columns
+// without blanks at their end (a database file does not keep them, so a radome
+// of fewer than 4 characters would read back shorter than it was written).
+std::string rinex_key(const RinexName &name);
+
 // The radome as the catalogue knows it: "NONE" for none.
 std::string radome_or_none(const RinexName &name);
 

@@ -75,8 +75,7 @@ bool ColumnForm(const char *text, size_t length) {
 
 bool IsNone(const char *name) { return ut_CompareNoCase(name + kModelField, "NONE") == 0; }
 
-// Looks `name` followed by `serial` up; true with the antenna and the key in `match`.
-bool Lookup(const char *name, const char *serial, AntRinexMatch *match, int32_t kind) {
+bool LookupKey(const char *name, const char *serial, AntRinexMatch *match, int32_t kind) {
     char key[sizeof match->lookup];
     ut_CopyText(key, sizeof key, name);
     ut_AppendText(key, sizeof key, serial);
@@ -87,6 +86,18 @@ bool Lookup(const char *name, const char *serial, AntRinexMatch *match, int32_t 
     ut_CopyText(match->lookup, sizeof match->lookup, key);
     match->match = kind;
     return true;
+}
+
+// Looks `name` followed by `serial` up; true with the antenna and the key in
+// `match`. A radome of fewer than 4 characters leaves blanks at the end of the
+// 20 columns, which a database file does not keep: the name without them is
+// looked up first.
+bool Lookup(const char *name, const char *serial, AntRinexMatch *match, int32_t kind) {
+    char trimmed[kNameLength + 1];
+    ut_CopyText(trimmed, sizeof trimmed, name);
+    ut_TrimTrailing(trimmed);
+    if (LookupKey(trimmed, serial, match, kind)) return true;
+    return std::strcmp(trimmed, name) != 0 && LookupKey(name, serial, match, kind);
 }
 
 }  // namespace
