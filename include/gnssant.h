@@ -38,7 +38,9 @@
  * read the antenna (for example ant_GetAntennaAttribute(name, ANT_ATTR_NAME,
  * buf)) or the group right before writing it. Each write rewrites the whole
  * file at once, through a temporary file, so a failed write leaves the file as
- * it was.
+ * it was; the writes of an editing operation (ant_BeginEdit, under Extensions)
+ * are saved together at its end. An edit takes the database's lock (the file
+ * antenna.ini.lock beside it) only when it has a change to save.
  *
  * Indexes. Type codes, codes, DCIDs, RINEX names and the database of each
  * antenna and group are indexed by ant_Initialize, from the antennas that a

@@ -113,6 +113,12 @@ class EditingOperation(DatabaseCase):
         self.assertIn("Kept", [g.name for g in self.catalogue.groups()])
         self.assertTrue(os.path.exists(path))
 
+    def test_a_refused_edit_leaves_no_lock_file(self):
+        # As in the README's example: the read-only group is refused.
+        with self.assertRaises(gnssant.ReadOnlyError):
+            self.catalogue.delete_group("Reference")
+        self.assertFalse(os.path.exists(os.path.join(self.db, "antenna.ini.lock")))
+
 
 if __name__ == "__main__":
     main()
