@@ -19,7 +19,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,9 +70,16 @@ void BM_BatchPcv100kLines(benchmark::State &state) {
 }
 BENCHMARK(BM_BatchPcv100kLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The whole file, in one read.
 std::string ReadAll(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    std::fclose(file);
+    return text;
 }
 
 void WriteAll(const std::string &path, const std::string &text) {
@@ -140,7 +146,8 @@ void BM_ImportWholeFile(benchmark::State &state) {
         state.PauseTiming();
         const std::string db = folders.FreshDatabase();
         state.ResumeTiming();
-        if (RunWithInput({GNSSANT_COMMAND, "import", folders.antex, "--db", db}, "/dev/null") != 0) {
+        if (RunWithInput({GNSSANT_COMMAND, "import", folders.antex, "--db", db}, "/dev/null") !=
+            0) {
             state.SkipWithError("gnssant import failed");
             return;
         }

@@ -28,7 +28,7 @@ bool satellite_type(const std::string &type) {
 // once both are taken the loader reads no further.
 class EntryReader {
 public:
-    explicit EntryReader(AntexEntry &entry) : entry_(entry) {}
+    EntryReader(AntexEntry &entry, bool rows) : entry_(entry), checkRows_(rows) {}
 
     void line(const tAntexRecord &ident, int number) {
         const std::string where = "line " + std::to_string(number) + ": ";
@@ -79,7 +79,7 @@ public:
         }
         case atxIdNoAziLine:
         case atxIdAzimuthLine:
-            if (frequency_ && entry_.problems.empty()) row(ident, number, type);
+            if (checkRows_ && frequency_ && entry_.problems.empty()) row(ident, number, type);
             ++rows_;
             break;
         case atxIdEndOfFrequency:
@@ -151,6 +151,7 @@ private:
     }
 
     AntexEntry &entry_;
+    bool checkRows_;       // each row of values is read as the loader reads it
     int azimuthStep_ = 0;  // DAZI, degrees
     int gridRows_ = 0;     // the zeniths of ZEN1 / ZEN2 / DZEN
     int azimuthRows_ = 0;  // azimuth rows seen in the block being taken
@@ -168,15 +169,16 @@ std::string AntexEntry::radome() const {
     return r.empty() ? "NONE" : r;
 }
 
-bool read_antex_file(const std::string &path, AntexFile &file, std::string &error) {
+bool read_antex_file(const std::string &path, AntexFile &file, std::string &error,
+                     AntexReading reading) {
     file = AntexFile();
     std::string text;
     if (!read_regular_file(path, text, error)) return false;
-    read_antex_text(text, file);
+    read_antex_text(text, file, reading);
     return true;
 }
 
-void read_antex_text(const std::string &text, AntexFile &file) {
+void read_antex_text(const std::string &text, AntexFile &file, AntexReading reading) {
     file = AntexFile();
     tAntexRecord ident;
     std::unique_ptr<EntryReader> reader;  // the entry being read
@@ -207,7 +209,7 @@ void read_antex_text(const std::string &text, AntexFile &file) {
                               !trimmed(std::string(ident.Column(41)).substr(0, 10)).empty();
             entry.line = number;
             file.entries.push_back(entry);
-            reader.reset(new EntryReader(file.entries.back()));
+            reader.reset(new EntryReader(file.entries.back(), reading == AntexReading::Rows));
         } else if (reader) {
             reader->line(ident, number);
             if (type == atxIdEndOfAntenna) reader.reset();

@@ -26,12 +26,19 @@ struct AntexFile {
     std::vector<AntexEntry> entries;
 };
 
+// How much of each entry is read: its lines as the loader walks them, or also
+// every row of values of the blocks it takes, each as the loader reads it (the
+// first one it cannot read is a problem that says where).
+enum class AntexReading { Blocks, Rows };
+
 // Reads the file (a regular file only). False, with the reason in words, when
 // it cannot be read.
-bool read_antex_file(const std::string &path, AntexFile &file, std::string &error);
+bool read_antex_file(const std::string &path, AntexFile &file, std::string &error,
+                     AntexReading reading = AntexReading::Rows);
 
 // Reads the text of a whole file.
-void read_antex_text(const std::string &text, AntexFile &file);
+void read_antex_text(const std::string &text, AntexFile &file,
+                     AntexReading reading = AntexReading::Rows);
 
 // The name under which the library looks an entry up among the RINEX names:
 // the type with a NONE radome left out and underscores that pad the model into

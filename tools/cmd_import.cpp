@@ -376,7 +376,7 @@ int import_antennas(Context &context, ImportRun &run) {
     if (!read_regular_file(path, text, error))
         return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
     AntexFile file;
-    read_antex_text(text, file);
+    read_antex_text(text, file, AntexReading::Blocks);  // the rows are the loader's business
     if (int status = suits_the_set(path, file)) return status;
 
     // Right after loading, the current database is the main one, which the new antennas go to.

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -36,6 +39,19 @@ int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue, 
 // 0 found, 1 no (further) matching key, -1 bad argument or load failure / stale cursor.
 int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize);
 int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize);
+
+// The values of the numbered keys PREFIX<first>, PREFIX<first + 1>, ... of a
+// section (keys as "%d" numbers them, found without regard to case), each as
+// prof_GetString delivers it (unquoted, whole), up to the first number whose key
+// is missing or reads "none": one pass over the section. 0, or -1 when the file
+// cannot be loaded (values empty).
+int prof_ReadNumberedList(const char *section, const char *prefix, int first, const char *file,
+                          std::vector<std::string> &values);
+// The same values handed to `visit` in order (number, the value's characters,
+// their count; not terminated), until it returns true.
+using ProfileListVisit = std::function<bool(int number, const char *value, size_t length)>;
+int prof_WalkNumberedList(const char *section, const char *prefix, int first, const char *file,
+                          const ProfileListVisit &visit);
 
 // key null: delete the section; value null: delete the key. 1 done (and saved,
 // outside an edit), 0 failed.
