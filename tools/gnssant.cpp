@@ -17,7 +17,8 @@ namespace {
 
 const char *const kAntennaSelectors =
     "  The antenna is named by its section name, or by --type N, --code C or\n"
-    "  --rinex \"MODEL           RADOME\" in place of the name.\n";
+    "  --rinex \"MODEL RADOME [SERIAL]\" (or the 20 columns of a RINEX antenna type,\n"
+    "  or the model alone) in place of the name.\n";
 
 const Command kCommands[] = {
     {"groups", "", "list the antenna groups",
@@ -138,13 +139,15 @@ const Command kCommands[] = {
      "catalogue the receiver antennas of an ANTEX file",
      "  Creates an antenna for each receiver antenna of FILE.atx (or for each one\n"
      "  --antenna names, as \"MODEL RADOME\" or MODEL for every radome; repeatable):\n"
-     "  its section named after the antenna type, RINEXName, Name, a new type code,\n"
-     "  SerialNumber for an individual calibration, a vertical method 0 to the\n"
-     "  reference point as RINEXMethod, and the file as its calibration in the\n"
-     "  active set (--set MODEL selects another). The file is copied beside the\n"
-     "  database when it lies elsewhere. An antenna that exists already is left\n"
-     "  alone; --replace sets its calibration file instead. The new antennas are\n"
-     "  listed in GROUP, or in the group Imported (created when missing).\n",
+     "  its section named after the antenna type (a name no section has), RINEXName,\n"
+     "  Name, a new type code, SerialNumber for an individual calibration, a vertical\n"
+     "  method 0 to the reference point as RINEXMethod, and the file as its\n"
+     "  calibration in the active set (--set MODEL selects another). The file is\n"
+     "  copied beside the database when it lies elsewhere. An antenna that has the\n"
+     "  entry's RINEX name (and serial number) exists already and keeps its own\n"
+     "  calibration; --replace gives it the file's. The new antennas are listed in\n"
+     "  GROUP, or in the group Imported; the group is made when missing. Everything\n"
+     "  is saved at once at the end, or nothing.\n",
      "group set antenna replace", true, cmd_import},
 };
 
