@@ -1,6 +1,7 @@
 #include "antex_file.h"
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 
 #include "antex/antex.h"
@@ -30,8 +31,12 @@ class EntryReader {
 public:
     EntryReader(AntexEntry &entry, bool rows) : entry_(entry), checkRows_(rows) {}
 
+    // A row of values, known by its look without reading it (see read_antex_text).
+    void valueRow() {
+        if (!inRms_ && !(entry_.hasL1 && entry_.hasL2)) ++rows_;
+    }
+
     void line(const tAntexRecord &ident, int number) {
-        const std::string where = "line " + std::to_string(number) + ": ";
         const int type = ident.GetType();
         if (type == atxIdEndOfAntenna) entry_.ended = true;
         if (inRms_) {
@@ -47,7 +52,7 @@ public:
         case atxIdAzInfo: {
             tAtxRecAzInfo record;
             entry_.hasAzimuthStep = record.SetLineFrom(ident);
-            if (!entry_.hasAzimuthStep) entry_.problems.push_back(where + "DAZI cannot be read");
+            if (!entry_.hasAzimuthStep) problem(number, "DAZI cannot be read");
             azimuthStep_ = entry_.hasAzimuthStep ? static_cast<int>(record.GetDazi()) : 0;
             break;
         }
@@ -56,7 +61,7 @@ public:
             entry_.hasZenithGrid = record.SetLineFrom(ident) && record.GetDzen() > 0 &&
                                    record.GetZen2() > record.GetZen1();
             if (!entry_.hasZenithGrid)
-                entry_.problems.push_back(where + "ZEN1 / ZEN2 / DZEN is not a zenith grid");
+                problem(number, "ZEN1 / ZEN2 / DZEN is not a zenith grid");
             else
                 gridRows_ = (static_cast<int>(90.0 - record.GetZen1()) -
                              static_cast<int>(90.0 - record.GetZen2())) /
@@ -65,12 +70,12 @@ public:
             break;
         }
         case atxIdFreqInfo:
-            entry_.hasFrequencyCount = read<tAtxRecFreqInfo>(ident, where + "# OF FREQUENCIES");
+            entry_.hasFrequencyCount = read<tAtxRecFreqInfo>(ident, number, "# OF FREQUENCIES");
             break;
         case atxIdStartOfFrequency: {
             tAtxRecSOF record;
             const int read = record.SetLineFrom(ident) ? static_cast<int>(record.GetFreqNo()) : 0;
-            if (!read) entry_.problems.push_back(where + "START OF FREQUENCY cannot be read");
+            if (!read) problem(number, "START OF FREQUENCY cannot be read");
             // A block whose number is taken already, or neither 1 nor 2, is passed over.
             frequency_ = (read == 1 && !entry_.hasL1) || (read == 2 && !entry_.hasL2) ? read : 0;
             rows_ = 0;
@@ -83,8 +88,7 @@ public:
             ++rows_;
             break;
         case atxIdEndOfFrequency:
-            if (rows_ == 0 && frequency_)
-                entry_.problems.push_back(where + "frequency block without values");
+            if (rows_ == 0 && frequency_) problem(number, "frequency block without values");
             if (rows_ > 0 && frequency_ == 1) entry_.hasL1 = true;
             if (rows_ > 0 && frequency_ == 2) entry_.hasL2 = true;
             frequency_ = 0;
@@ -96,11 +100,15 @@ public:
 
 private:
     template <class Record>
-    bool read(const tAntexRecord &ident, const std::string &what) {
+    bool read(const tAntexRecord &ident, int number, const char *what) {
         Record record;
         if (record.SetLineFrom(ident)) return true;
-        entry_.problems.push_back(what + " cannot be read");
+        problem(number, std::string(what) + " cannot be read");
         return false;
+    }
+
+    void problem(int number, const std::string &what) {
+        entry_.problems.push_back("line " + std::to_string(number) + ": " + what);
     }
 
     // A row of values of a block the loader takes, read as the loader reads
@@ -178,21 +186,48 @@ bool read_antex_file(const std::string &path, AntexFile &file, std::string &erro
     return true;
 }
 
-void read_antex_text(const std::string &text, AntexFile &file, AntexReading reading) {
-    file = AntexFile();
+// Whether a line of an antenna is a row of values (NOAZI or an azimuth in
+// columns 1-8, numbers after it) rather than a labelled line: no letter stands
+// where a label would (columns 61-80).
+bool looks_like_value_row(const char *line, size_t length) {
+    if (length < 8) return false;
+    if (std::memcmp(line, "   NOAZI", 8) != 0) {
+        bool digit = false;
+        for (size_t i = 0; i < 8; ++i) {
+            const unsigned char c = static_cast<unsigned char>(line[i]);
+            if (std::isdigit(c))
+                digit = true;
+            else if (c != ' ' && c != '.' && c != '-' && c != '+')
+                return false;
+        }
+        if (!digit) return false;
+    }
+    for (size_t i = 60; i < length && i < 80; ++i)
+        if (std::isalpha(static_cast<unsigned char>(line[i]))) return false;
+    return true;
+}
+
+struct AntexTextReader::State {
+    AntexFile &file;
+    AntexReading reading;
     tAntexRecord ident;
     std::unique_ptr<EntryReader> reader;  // the entry being read
     int number = 0;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        size_t length = end - start;
-        const char *line = text.data() + start;
-        start = end + 1;
+    std::string carried;  // the start of a line whose end has not come yet
+
+    State(AntexFile &f, AntexReading r) : file(f), reading(r) {}
+
+    void line(const char *text, size_t length) {
         ++number;
-        if (length > 0 && line[length - 1] == '\r') --length;
-        if (length == 0) continue;
-        ident.SetLine(line, static_cast<unsigned>(length));
+        if (length > 0 && text[length - 1] == '\r') --length;
+        if (length == 0) return;
+        // Reading the blocks alone, a row of values is only counted: most of a
+        // file's lines are such rows.
+        if (reader && reading == AntexReading::Blocks && looks_like_value_row(text, length)) {
+            reader->valueRow();
+            return;
+        }
+        ident.SetLine(text, static_cast<unsigned>(length));
         const int type = ident.GetType();
         if (number == 1) file.isAntex = type == atxIdVersion;
         if (type == atxIdRefAnt && file.pcvType == 0) {
@@ -215,6 +250,45 @@ void read_antex_text(const std::string &text, AntexFile &file, AntexReading read
             if (type == atxIdEndOfAntenna) reader.reset();
         }
     }
+};
+
+AntexTextReader::AntexTextReader(AntexFile &file, AntexReading reading)
+    : state_(new State(file, reading)) {
+    file = AntexFile();
+}
+
+AntexTextReader::~AntexTextReader() = default;
+
+void AntexTextReader::feed(const char *data, size_t size) {
+    size_t start = 0;
+    while (start < size) {
+        const void *found = std::memchr(data + start, '\n', size - start);
+        if (found == nullptr) {
+            state_->carried.append(data + start, size - start);
+            return;
+        }
+        const size_t end = static_cast<size_t>(static_cast<const char *>(found) - data);
+        if (state_->carried.empty()) {
+            state_->line(data + start, end - start);
+        } else {
+            state_->carried.append(data + start, end - start);
+            state_->line(state_->carried.data(), state_->carried.size());
+            state_->carried.clear();
+        }
+        start = end + 1;
+    }
+}
+
+void AntexTextReader::finish() {
+    if (state_->carried.empty()) return;
+    state_->line(state_->carried.data(), state_->carried.size());
+    state_->carried.clear();
+}
+
+void read_antex_text(const std::string &text, AntexFile &file, AntexReading reading) {
+    AntexTextReader reader(file, reading);
+    reader.feed(text.data(), text.size());
+    reader.finish();
 }
 
 std::string antex_lookup_name(const AntexEntry &entry) {

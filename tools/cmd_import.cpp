@@ -7,9 +7,11 @@
 // with none. The whole import is one editing operation of the library: the
 // antennas, their group entries and their calibration keys are saved
 // together, once, or not at all.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "antenna_groups.h"
 #include "antex_file.h"
@@ -56,6 +58,32 @@ bool section_taken(const std::string &name) {
            !section_role(name).empty();
 }
 
+// section_taken for the names of one import: the names of the groups, the
+// sets' models and the database's own sections are asked for once; an
+// antenna's section is looked for each time (the import makes them).
+class TakenNames {
+public:
+    TakenNames() {
+        for (const char *own : {"antennagroup", "phasecorrtables", "antdatabaseinfo"})
+            roles_.insert(own);
+        for (const auto &group : groups()) roles_.insert(lowered(group.name));
+        for (const auto &set : phase_sets()) roles_.insert(lowered(field_text(set.model)));
+    }
+
+    bool taken(const std::string &name) const {
+        std::string ignored;
+        return read_text(name, ANT_ATTR_DISPLAY_NAME, ignored) != ANT_E_NO_ANTENNA ||
+               roles_.count(lowered(name)) != 0;
+    }
+
+private:
+    static std::string lowered(std::string text) {
+        for (char &ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return text;
+    }
+    std::set<std::string> roles_;  // in lower case
+};
+
 // A section name of at most 40 characters, without the characters a section
 // name cannot hold.
 std::string usable_name(std::string name) {
@@ -70,25 +98,26 @@ std::string usable_name(std::string name) {
 // "TRM57971.00 1441027211"); when a section has that name, the model with
 // its radome even when it is NONE ("LEIAR25.R3 NONE"); when that is taken
 // too, the first of them numbered " (2)", " (3)", ... that is free.
-std::string new_section_name(const RinexName &name, const std::string &serial) {
+std::string new_section_name(const RinexName &name, const std::string &serial, TakenNames &names) {
     const std::string suffix = serial.empty() ? "" : " " + serial;
     const std::string usual =
         usable_name(name.model + (name.radome.empty() ? "" : " " + name.radome) + suffix);
-    if (!section_taken(usual)) return usual;
+    if (!names.taken(usual)) return usual;
     const std::string full = usable_name(name.model + " " + radome_or_none(name) + suffix);
-    if (!section_taken(full)) return full;
+    if (!names.taken(full)) return full;
     for (int number = 2;; ++number) {
         const std::string tail = " (" + std::to_string(number) + ")";
         const std::string candidate = usable_name(usual.substr(0, kNameWidth - tail.size())) + tail;
-        if (!section_taken(candidate)) return candidate;
+        if (!names.taken(candidate)) return candidate;
     }
 }
 
 class Importer {
 public:
-    Importer(const std::string &path, const std::string &text, const std::string &group,
-             bool replace)
-        : path_(path), text_(text), group_(group), replace_(replace) {}
+    // `streamed` is the copy of the file made while it was read, not yet in
+    // place (closed when none was made).
+    Importer(const std::string &path, SafeWriter &streamed, const std::string &group, bool replace)
+        : path_(path), streamed_(streamed), group_(group), replace_(replace) {}
 
     ImportOutcome run(const AntexEntry &entry) {
         ImportOutcome outcome;
@@ -104,7 +133,7 @@ public:
         if (ant_GetAntennaByRinexName((key + entry.serial).c_str(), found) == ANT_OK)
             return update(field_text(found), outcome);
 
-        const std::string section = new_section_name(name, entry.serial);
+        const std::string section = new_section_name(name, entry.serial, names_);
         outcome.antenna = section;
         std::string problem;
         if (!check_name(section, "antenna", problem)) return failed(outcome, problem);
@@ -245,26 +274,32 @@ private:
                       std::to_string(width) + " characters a calibration key holds";
             return false;
         }
-        std::string ignored;
         const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
         if (pcvFolder && *pcvFolder) {
-            std::string other;
-            if (read_regular_file(std::string(pcvFolder) + "/" + key_, other, ignored)) {
-                if (other == text_) return true;
+            const std::string other = std::string(pcvFolder) + "/" + key_;
+            if (regular_file_exists(other)) {
+                if (same_content(other, path_)) return true;
                 problem = "GNSSANT_PCV_DIR holds another file named " + quoted(key_) +
                           ", which the library reads first";
                 return false;
             }
         }
         const std::string target = folder + "/" + key_;
-        std::string present;
-        if (read_regular_file(target, present, ignored)) {
-            if (present == text_) return true;
+        if (streamed_.isOpen() && streamed_.path() == target) {
+            if (!streamed_.commit()) {
+                problem = "cannot copy the file to " + quoted(target);
+                return false;
+            }
+            copied_.push_back(target);
+            return true;
+        }
+        if (regular_file_exists(target)) {
+            if (same_content(target, path_)) return true;
             problem = "another file named " + quoted(key_) +
                       " lies beside the database already; rename one of them";
             return false;
         }
-        if (!write_whole_file(target, text_)) {
+        if (!copy_file(path_, target)) {
             problem = "cannot copy the file to " + quoted(target);
             return false;
         }
@@ -273,10 +308,11 @@ private:
     }
 
     std::string path_;
-    const std::string &text_;
+    SafeWriter &streamed_;
     std::string group_, key_, message_;
     bool replace_;
     std::map<std::string, std::string> placed_;  // folder: "" placed, else why not
+    TakenNames names_;
     std::vector<std::string> copied_;
 };
 
@@ -371,12 +407,33 @@ int import_antennas(Context &context, ImportRun &run) {
         names.push_back(name);
     }
 
-    // The file is read once: its entries and the text that may be copied.
-    std::string text, error;
-    if (!read_regular_file(path, text, error))
-        return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+    // The file is read once, in pieces: its entries and, when nothing of its
+    // name lies beside the main database or in GNSSANT_PCV_DIR, the copy that
+    // goes there (put in place when an antenna takes the file).
+    RegularFile source;
+    std::string error;
+    if (!source.open(path, error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
     AntexFile file;
-    read_antex_text(text, file, AntexReading::Blocks);  // the rows are the loader's business
+    SafeWriter streamed;
+    {
+        char database[512] = {0};
+        ant_GetFileAttribute(ANT_FILE_ATTR_PATH, database);
+        database[sizeof database - 1] = '\0';
+        const std::string target = folder_of(database) + "/" + base_name(path);
+        const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
+        const bool elsewhere =
+            pcvFolder && *pcvFolder && path_exists(std::string(pcvFolder) + "/" + base_name(path));
+        if (!elsewhere && !path_exists(target)) streamed.open(target);
+        AntexTextReader reader(file, AntexReading::Blocks);  // the rows are the loader's business
+        std::vector<char> chunk(1 << 16);
+        long got = 0;
+        while ((got = source.read(chunk.data(), chunk.size())) > 0) {
+            reader.feed(chunk.data(), static_cast<size_t>(got));
+            if (streamed.isOpen()) streamed.write(chunk.data(), static_cast<size_t>(got));
+        }
+        if (got < 0) return fail(ANT_E_CALIBRATION, quoted(path) + " cannot be read");
+        reader.finish();
+    }
     if (int status = suits_the_set(path, file)) return status;
 
     // Right after loading, the current database is the main one, which the new antennas go to.
@@ -410,7 +467,7 @@ int import_antennas(Context &context, ImportRun &run) {
             return fail_with_reason(status, "cannot create group " + quoted(group));
         }
     }
-    Importer importer(path, text, group, context.has("replace"));
+    Importer importer(path, streamed, group, context.has("replace"));
     const bool progress = chosen.size() >= kProgressFrom && is_terminal(stderr);
     bool anyFailed = false;
     for (size_t i = 0; i < chosen.size(); ++i) {

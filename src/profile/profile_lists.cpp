@@ -25,6 +25,38 @@ long KeyNumber(const char *key, const char *prefix, size_t prefixLength) {
 
 }  // namespace
 
+namespace {
+
+// Hands the item's value to `visit`; true when the walk ends with it (the
+// value reads "none", or the visit found what it looks for).
+bool Visit(const ProfileItem *item, int number, const ProfileListVisit &visit) {
+    const char *start;
+    size_t length;
+    prof_Unquoted(prof_ItemValue(item), &start, &length);
+    if (length == 4 && std::memcmp(start, "none", 4) == 0) return true;
+    return visit(number, start, length);
+}
+
+// The numbers from `from` on, each at its first item wherever it stands.
+void WalkAnyOrder(const ProfileSection *section, const char *prefix, size_t prefixLength, int from,
+                  const ProfileListVisit &visit) {
+    // A list ends at its first gap: numbers beyond the item count are never reached.
+    std::vector<const ProfileItem *> byNumber(section->itemCount + 1, nullptr);
+    for (const ProfileItem *item = section->first; item != nullptr; item = item->next) {
+        const char *key = prof_ItemKey(item);
+        if (key == nullptr) continue;
+        const long number = KeyNumber(key, prefix, prefixLength);
+        if (number < from || static_cast<size_t>(number - from) >= byNumber.size()) continue;
+        const ProfileItem *&slot = byNumber[static_cast<size_t>(number - from)];
+        if (slot == nullptr) slot = item;
+    }
+    int number = from;
+    for (const ProfileItem *item : byNumber)
+        if (item == nullptr || Visit(item, number++, visit)) return;
+}
+
+}  // namespace
+
 int prof_WalkNumberedList(const char *section, const char *prefix, int first, const char *file,
                           const ProfileListVisit &visit) {
     ProfileFile *held = nullptr;
@@ -32,26 +64,20 @@ int prof_WalkNumberedList(const char *section, const char *prefix, int first, co
     if (access == PROF_FAILED) return -1;
     const ProfileSection *found = access == PROF_LOADED ? prof_FindSection(held, section) : nullptr;
     if (found == nullptr) return 0;
-    // The first item of each number; a list ends at its first gap, so numbers
-    // beyond the section's item count are never reached.
-    std::vector<const ProfileItem *> byNumber(found->itemCount + 1, nullptr);
     const size_t prefixLength = std::strlen(prefix);
+    // The keys as the library writes them, in order: one pass. A number that
+    // comes before its turn sends the rest of the walk the long way.
+    int expected = first;
     for (const ProfileItem *item = found->first; item != nullptr; item = item->next) {
         const char *key = prof_ItemKey(item);
         if (key == nullptr) continue;
         const long number = KeyNumber(key, prefix, prefixLength);
-        if (number < first || static_cast<size_t>(number - first) >= byNumber.size()) continue;
-        const ProfileItem *&slot = byNumber[static_cast<size_t>(number - first)];
-        if (slot == nullptr) slot = item;
-    }
-    int number = first;
-    for (const ProfileItem *item : byNumber) {
-        if (item == nullptr) break;
-        const char *start;
-        size_t length;
-        prof_Unquoted(prof_ItemValue(item), &start, &length);
-        if (length == 4 && std::memcmp(start, "none", 4) == 0) break;
-        if (visit(number++, start, length)) break;
+        if (number < expected) continue;  // not of the list, or a later item of a number seen
+        if (number > expected) {
+            WalkAnyOrder(found, prefix, prefixLength, expected, visit);
+            return 0;
+        }
+        if (Visit(item, expected++, visit)) return 0;
     }
     return 0;
 }
