@@ -563,7 +563,9 @@ GNSSANT_API int ANT_CALL ant_GetAttributeInfo(uint32_t attribute, AntAttributeIn
    - Meanwhile the editing functions (ant_CreateAntennaGroup to
      ant_DeleteMethod, ant_SetAntennaAttribute) change the databases in the
      library's memory only, and every read of this process (attributes,
-     lookups, enumerations, calibrations) sees those changes.
+     lookups, enumerations, calibrations) sees those changes. A calibration
+     file that ant_SetAntennaAttribute (8) found readable is not opened again
+     for a later write of the same file in the same operation.
    - A refusal of an editing call (ANT_E_IN_USE, ANT_E_READ_ONLY,
      ANT_E_NO_ANTENNA, ...) changes nothing, as outside an operation, and the
      operation goes on. An editing call that fails (ANT_E_WRITE, or

@@ -194,16 +194,18 @@ bool looks_like_value_row(const char *line, size_t length) {
     if (std::memcmp(line, "   NOAZI", 8) != 0) {
         bool digit = false;
         for (size_t i = 0; i < 8; ++i) {
-            const unsigned char c = static_cast<unsigned char>(line[i]);
-            if (std::isdigit(c))
+            const char c = line[i];
+            if (c >= '0' && c <= '9')
                 digit = true;
             else if (c != ' ' && c != '.' && c != '-' && c != '+')
                 return false;
         }
         if (!digit) return false;
     }
-    for (size_t i = 60; i < length && i < 80; ++i)
-        if (std::isalpha(static_cast<unsigned char>(line[i]))) return false;
+    for (size_t i = 60; i < length && i < 80; ++i) {
+        const char c = line[i];
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return false;
+    }
     return true;
 }
 

@@ -40,14 +40,19 @@ const char *const kDefaultGroup = "Imported";
 // The widest section name the library keeps.
 constexpr size_t kNameWidth = 40;
 
-// The folder of the database that holds the antenna.
-std::string database_folder_of(const std::string &antenna) {
-    int16_t origin = 0;
-    read_number(antenna, ANT_ATTR_ORIGIN, origin);
+// The folder of a database: 0 the main one, 1 the custom one.
+std::string database_folder(int origin) {
     char path[512] = {0};
     ant_GetFileAttribute(origin == 1 ? ANT_FILE_ATTR_CUSTOM_PATH : ANT_FILE_ATTR_PATH, path);
     path[sizeof path - 1] = '\0';
     return folder_of(path);
+}
+
+// The folder of the database that holds the antenna.
+std::string database_folder_of(const std::string &antenna) {
+    int16_t origin = 0;
+    read_number(antenna, ANT_ATTR_ORIGIN, origin);
+    return database_folder(origin == 1 ? 1 : 0);
 }
 
 // Whether any section of the catalogue (an antenna's, a group's, the
@@ -247,7 +252,6 @@ private:
     // The key of the active set names the file; the file lies beside the
     // database of the antenna (copied there when it is elsewhere).
     int set_calibration(const std::string &antenna) {
-        select_database_of(antenna);
         const std::string folder = database_folder_of(antenna);
         auto placed = placed_.find(folder);
         if (placed == placed_.end()) {
@@ -259,6 +263,7 @@ private:
             message_ = placed->second;
             return ANT_E_CALIBRATION;
         }
+        // Reading the antenna makes its database the one the write goes to.
         select_database_of(antenna);
         return write(antenna, ANT_ATTR_PHASE_FILE, key_.c_str());
     }
@@ -416,10 +421,7 @@ int import_antennas(Context &context, ImportRun &run) {
     AntexFile file;
     SafeWriter streamed;
     {
-        char database[512] = {0};
-        ant_GetFileAttribute(ANT_FILE_ATTR_PATH, database);
-        database[sizeof database - 1] = '\0';
-        const std::string target = folder_of(database) + "/" + base_name(path);
+        const std::string target = database_folder(0) + "/" + base_name(path);
         const char *pcvFolder = std::getenv("GNSSANT_PCV_DIR");
         const bool elsewhere =
             pcvFolder && *pcvFolder && path_exists(std::string(pcvFolder) + "/" + base_name(path));

@@ -22,6 +22,7 @@ struct Restore {
 struct OpenOperation {
     bool open;
     bool failed;  // an editing call within it failed: nothing of it is kept
+    uint64_t serial;
     Restore restore;
 };
 OpenOperation s_operation;
@@ -128,6 +129,7 @@ int db_BeginOperation() {
     if (int status = Begin(PROF_LOCK_AT_START, true)) return status;
     s_operation.open = true;
     s_operation.failed = false;
+    ++s_operation.serial;
     s_operation.restore = Remember();
     return ANT_OK;
 }
@@ -153,6 +155,8 @@ int db_EndOperation(bool commit) {
 }
 
 bool db_InOperation() { return s_operation.open; }
+
+uint64_t db_OperationSerial() { return s_operation.open ? s_operation.serial : 0; }
 
 void db_DropOperation() {
     if (!s_operation.open) return;

@@ -4,6 +4,7 @@
 // be made one operation (db_BeginOperation ... db_EndOperation).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 // Runs `body` as one editing operation: brings the store and the indexes up
@@ -35,6 +36,10 @@ int db_EndOperation(bool commit);
 
 // True while an operation is open.
 bool db_InOperation();
+
+// A number of the open operation, different for each operation of the
+// process; 0 while none is open.
+uint64_t db_OperationSerial();
 
 // Ends an open operation without saving and without reading the files again:
 // the library is being uninitialised.

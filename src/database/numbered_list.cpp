@@ -56,8 +56,13 @@ int db_FindInList(const NumberedList &list, const ListMatch &matches, bool *matc
         [&](int at, const char *text, size_t length) {
             number = at;
             const size_t width = list.readWidth >= 0 ? static_cast<size_t>(list.readWidth) : length;
-            value.assign(text, length < width ? length : width);
-            *matched = matches(at, value.c_str());
+            // A whole value ends where its text does: no copy.
+            if (length <= width && text[length] == '\0') {
+                *matched = matches(at, text);
+            } else {
+                value.assign(text, length < width ? length : width);
+                *matched = matches(at, value.c_str());
+            }
             if (!*matched) ++number;
             return *matched;
         });

@@ -195,6 +195,26 @@ TEST_F(EditOperation, TheLockIsTakenOnlyForAChangeToSave) {
     plat_Unlock(&other);
 }
 
+// Within an operation a calibration file found readable is not opened again
+// for the next antenna that names it; outside one every write opens it.
+TEST_F(EditOperation, ACalibrationFileIsOpenedOnceInAnOperation) {
+    ASSERT_EQ(ant_BeginEdit(), ANT_OK);
+    char name[41];
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_NAME, name), ANT_OK);
+    ASSERT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_PHASE_FILE, "alpha.tbl"), ANT_OK);
+    ASSERT_EQ(std::remove((Folder() / "alpha.tbl").c_str()), 0);
+    ASSERT_EQ(ant_GetAntennaAttribute("DELTA", ANT_ATTR_NAME, name), ANT_OK);
+    EXPECT_EQ(ant_SetAntennaAttribute("DELTA", ANT_ATTR_PHASE_FILE, "alpha.tbl"), ANT_OK)
+        << "found readable earlier in the operation";
+    EXPECT_EQ(ant_SetAntennaAttribute("DELTA", ANT_ATTR_PHASE_FILE, "other.tbl"),
+              ANT_E_CALIBRATION);
+    ASSERT_EQ(ant_EndEdit(1), ANT_OK);
+    EXPECT_NE(Text().find("PhaseCorrTable=other.tbl"), std::string::npos);
+    ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_NAME, name), ANT_OK);
+    EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_PHASE_FILE, "alpha.tbl"), ANT_E_CALIBRATION)
+        << "a new operation opens it again";
+}
+
 #if !defined(_WIN32)
 // Runs `body` in a child process and gives its exit status.
 int InChild(void (*body)()) {
