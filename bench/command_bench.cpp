@@ -4,15 +4,24 @@
 // line). The floor of the million lines: awk '{print $1*2}' on the same
 // input, what any program pays to read the lines and print a number for each.
 // The programs are started without a shell.
+//
+// The import of a whole ANTEX file of 400 receiver antennas (the example
+// excerpt's entries under other names, as large as a file of the IGS) into a
+// copy of the example database: "gnssant import FILE --db COPY". Target: at
+// most 3 times its floor, written inline below: one read of the ANTEX file,
+// its copy beside the database, and one safe save of the new antenna.ini
+// (written, synced, renamed).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +99,128 @@ void BM_AwkOf1MLines(benchmark::State &state) {
     RunEach(state, {"/usr/bin/awk", "{print $1*2}"}, input);
 }
 BENCHMARK(BM_AwkOf1MLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The whole file, in one read.
+std::string ReadAll(const std::string &path) {
+    std::string text;
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return text;
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    std::fclose(file);
+    return text;
+}
+
+void WriteAll(const std::string &path, const std::string &text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+constexpr int kImportedAntennas = 400;
+
+// An ANTEX file of the example excerpt's header and 400 receiver antennas: its
+// entries again and again, each under a model name of its own.
+std::string WholeAntexFile() {
+    std::istringstream excerpt(ReadAll(std::string(GNSSANT_EXAMPLES) + "/igs05_excerpt.atx"));
+    std::string header, line;
+    std::vector<std::string> entries;
+    std::string *open = &header;
+    std::string current;
+    while (std::getline(excerpt, line)) {
+        const std::string label = line.size() > 60 ? line.substr(60) : "";
+        if (label.compare(0, 16, "START OF ANTENNA") == 0) {
+            current.clear();
+            open = &current;
+        }
+        *open += line + "\n";
+        if (label.compare(0, 14, "END OF ANTENNA") == 0) {
+            entries.push_back(current);
+            open = &header;
+        }
+    }
+    std::string text = header;
+    for (int k = 0; k < kImportedAntennas; ++k) {
+        std::string entry = entries[static_cast<size_t>(k) % entries.size()];
+        const size_t type = entry.find("TYPE / SERIAL NO");
+        const size_t start = entry.rfind('\n', type) + 1;
+        char model[17];
+        std::snprintf(model, sizeof model, "BENCH%04d       ", k);
+        entry.replace(start, 16, model, 16);
+        text += entry;
+    }
+    return text;
+}
+
+struct ImportFolders {
+    BenchFolder folder{"gnssant_import_bench"};
+    std::string antex = folder.Folder("source") + "/whole.atx";
+    std::string custom = folder.Folder("custom");
+    std::string examples = ReadAll(std::string(GNSSANT_EXAMPLES) + "/antenna.ini");
+    int runs = 0;
+
+    ImportFolders() { WriteAll(antex, WholeAntexFile()); }
+
+    // A fresh copy of the example database.
+    std::string FreshDatabase() {
+        const std::string db = folder.Folder("db" + std::to_string(runs++));
+        WriteAll(db + "/antenna.ini", examples);
+        return db;
+    }
+};
+
+void BM_ImportWholeFile(benchmark::State &state) {
+    ImportFolders folders;
+    setenv("GNSSANT_CUSTOM_DIR", folders.custom.c_str(), 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string db = folders.FreshDatabase();
+        state.ResumeTiming();
+        if (RunWithInput({GNSSANT_COMMAND, "import", folders.antex, "--db", db}, "/dev/null") !=
+            0) {
+            state.SkipWithError("gnssant import failed");
+            return;
+        }
+    }
+    state.counters["antennas"] = kImportedAntennas;
+}
+BENCHMARK(BM_ImportWholeFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writes text to a temporary file beside path, syncs it and renames it over path.
+bool SafeSave(const std::string &path, const std::string &text) {
+    const std::string temporary = path + ".tmp";
+    FILE *file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
+              std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    ok = std::fclose(file) == 0 && ok;
+    return ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+// The floor: what any import must do at the least.
+void BM_ImportFloor(benchmark::State &state) {
+    ImportFolders folders;
+    setenv("GNSSANT_CUSTOM_DIR", folders.custom.c_str(), 1);
+    // The new antenna.ini as the command leaves it, to save as the floor saves.
+    const std::string reference = folders.FreshDatabase();
+    if (RunWithInput({GNSSANT_COMMAND, "import", folders.antex, "--db", reference}, "/dev/null") !=
+        0) {
+        state.SkipWithError("gnssant import failed");
+        return;
+    }
+    const std::string imported = ReadAll(reference + "/antenna.ini");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string db = folders.FreshDatabase();
+        state.ResumeTiming();
+        const std::string antex = ReadAll(folders.antex);
+        if (!SafeSave(db + "/whole.atx", antex) || !SafeSave(db + "/antenna.ini", imported)) {
+            state.SkipWithError("the floor's writes failed");
+            return;
+        }
+        benchmark::DoNotOptimize(antex.data());
+    }
+}
+BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 

@@ -38,7 +38,9 @@
  * read the antenna (for example ant_GetAntennaAttribute(name, ANT_ATTR_NAME,
  * buf)) or the group right before writing it. Each write rewrites the whole
  * file at once, through a temporary file, so a failed write leaves the file as
- * it was.
+ * it was; the writes of an editing operation (ant_BeginEdit, under Extensions)
+ * are saved together at its end. An edit takes the database's lock (the file
+ * antenna.ini.lock beside it) only when it has a change to save.
  *
  * Indexes. Type codes, codes, DCIDs, RINEX names and the database of each
  * antenna and group are indexed by ant_Initialize, from the antennas that a
@@ -694,6 +696,96 @@ GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByCode(double *corrections
                                                              const double *azimuths,
                                                              int32_t count, const char *code,
                                                              const char *frequency);
+/* Extensions: editing in one operation. */
+
+/* Makes every editing call from here to ant_EndEdit one operation, saved once
+   and all or nothing, as each editing call is on its own.
+   - The locks: ant_BeginEdit takes the lock of each database (the file
+     antenna.ini.lock beside it, waiting 5 seconds at most) and reads the
+     databases as they are on disk now; the locks are held until ant_EndEdit.
+     Other programs' edits of the same databases wait for them (and fail with
+     ANT_E_WRITE after 5 seconds); their reads go on and see the files as they
+     were before the operation.
+   - Meanwhile the editing functions (ant_CreateAntennaGroup to
+     ant_DeleteMethod, ant_SetAntennaAttribute) change the databases in the
+     library's memory only, and every read of this process (attributes,
+     lookups, enumerations, calibrations) sees those changes. A calibration
+     file that ant_SetAntennaAttribute (8) found readable is not opened again
+     for a later write of the same file in the same operation.
+   - A refusal of an editing call (ANT_E_IN_USE, ANT_E_READ_ONLY,
+     ANT_E_NO_ANTENNA, ...) changes nothing, as outside an operation, and the
+     operation goes on. An editing call that fails (ANT_E_WRITE, or
+     ANT_E_STATE when memory runs out) drops every change of the operation:
+     the databases are read again from disk and the indexes built from them;
+     every further editing call of the operation then gives ANT_E_WRITE and
+     changes nothing, and ant_EndEdit gives ANT_E_WRITE.
+   - Nothing of the operation is written before ant_EndEdit(1): a process
+     that dies with an operation open (killed, crashed, exited) leaves the
+     databases as they were, and its locks go with it. ant_Initialize and
+     ant_Uninitialize end an open operation without saving.
+   - Operations do not nest.
+   0; ANT_E_IN_USE when an operation is open already (it goes on unchanged);
+   ANT_E_WRITE when a lock cannot be had within 5 seconds (no operation is
+   opened); ANT_E_STATE when the library is not initialised. */
+GNSSANT_API int ANT_CALL ant_BeginEdit(void);
+
+/* Ends the operation that ant_BeginEdit opened and releases its locks. With
+   `commit` non-zero each database the operation changed is saved, once,
+   through a temporary file renamed over it (a database it left unchanged is
+   not written); with 0 every change is dropped and the databases are read
+   again from disk. 0; ANT_E_WRITE when an editing call of the operation failed
+   or a save failed: nothing of the operation is kept (an operation that
+   changed both databases saves the main one first, and a failure of the
+   custom one's save then leaves the main one saved); ANT_E_STATE when no
+   operation is open or the library is not initialised. */
+GNSSANT_API int ANT_CALL ant_EndEdit(int commit);
+
+/* Extensions: finding an antenna from RINEX text. */
+
+/* How ant_FindAntennaByRinexText found the antenna. */
+#define ANT_MATCH_SERIAL       1   /* by the RINEX name followed by the serial number */
+#define ANT_MATCH_NAME         2   /* by the RINEX name alone (a serial number given
+                                      was not in the catalogue with it) */
+#define ANT_MATCH_RADOME_NONE  3   /* by the same model with radome NONE: the radome
+                                      given is not in the catalogue with that model */
+
+typedef struct AntRinexMatch {       /* ant_FindAntennaByRinexText */
+    char    antenna[41];             /* the antenna's section name */
+    char    rinexName[21];           /* the text's RINEX name in 20 columns: the model
+                                        padded to 16, the radome ("NONE" when the
+                                        text gives none) */
+    char    serialNumber[21];        /* the text's serial number; empty: none given */
+    char    lookup[41];              /* the RINEX name (and serial number) that found
+                                        the antenna, as ant_GetAntennaByRinexName
+                                        takes it */
+    int32_t match;                   /* ANT_MATCH_; 0 when nothing was found */
+} AntRinexMatch;
+
+/* The antenna of a RINEX antenna text, by the one rule that the gnssant
+   command, its rinex command and the Python package all follow. The text is
+   - the 20 columns of a RINEX antenna type, a 16-character model field and
+     the radome ("TRM57971.00     NONE"), optionally followed by the serial
+     number, directly or after blanks ("TRM57971.00     NONE1441027211", as
+     the type and the serial number of a RINEX header give it); blank radome
+     columns before a serial number read as NONE; or
+   - blank-separated words: the model alone (radome NONE), the model and the
+     radome, or the model, the radome and the serial number
+     ("TRM57971.00 NONE 1441027211").
+   It is read as the 20 columns when its first 16 characters hold one word
+   from the first character on and either that word is shorter than 16
+   characters or the 17th character is not a blank; otherwise as words. Blanks
+   at its end do not count; case does not matter. A model has at most 16
+   characters, a radome 4, a serial number 20.
+   The antenna is looked up as ant_GetAntennaByRinexName looks up: first with
+   the serial number (when the text gives one), then without it, then, when
+   the radome is not NONE, the same model with radome NONE (with the serial
+   number first): a host should tell its user that a fallback to radome NONE
+   (ANT_MATCH_RADOME_NONE) took the calibration of the antenna without radome.
+   *match is cleared first. 0 with every field filled; ANT_E_NO_ANTENNA when
+   no antenna has any of these names (rinexName and serialNumber filled, the
+   rest empty, match 0); ANT_E_ARGUMENT (traced) for a text that is none of
+   the forms (the record stays cleared). */
+GNSSANT_API int ANT_CALL ant_FindAntennaByRinexText(const char *text, AntRinexMatch *match);
 
 #ifdef __cplusplus
 }

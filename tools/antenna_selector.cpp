@@ -40,19 +40,7 @@ int resolve_antenna(Context &context, std::string &name, bool mustExist) {
                 antenna_of_type(static_cast<int16_t>(type), "the code " + quoted(code), name))
             return status;
     } else if (context.has("rinex")) {
-        const std::string rinex = context.value("rinex");
-        RinexName parsed;
-        std::string problem;
-        if (!parse_rinex_name(rinex, parsed, problem)) return usage_error(problem);
-        RinexMatch match;
-        const int status = find_by_rinex_name(parsed, "", match);
-        if (status != ANT_OK)
-            return fail(status, "no antenna has the RINEX name " + quoted(rinex_columns(parsed)));
-        if (match.fallback)
-            notice("no antenna has the RINEX name " + quoted(rinex_columns(parsed)) + "; using " +
-                   quoted(match.lookup) + " (antenna " + match.antenna +
-                   "), the same model with radome NONE");
-        name = match.antenna;
+        if (int status = antenna_of_rinex_text(context.value("rinex"), name)) return status;
     } else {
         if (context.arguments.empty()) return usage_error("missing ANTENNA");
         name = take_argument(context);

@@ -2,6 +2,8 @@
 // record classes: what the catalogue commands need to know of each entry.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,36 @@ struct AntexFile {
     std::vector<AntexEntry> entries;
 };
 
-// Reads the file. False, with the reason in words, when it cannot be opened.
-bool read_antex_file(const std::string &path, AntexFile &file, std::string &error);
+// How much of each entry is read: its lines as the loader walks them, or also
+// every row of values of the blocks it takes, each as the loader reads it (the
+// first one it cannot read is a problem that says where).
+enum class AntexReading { Blocks, Rows };
+
+// Reads the file (a regular file only). False, with the reason in words, when
+// it cannot be read.
+bool read_antex_file(const std::string &path, AntexFile &file, std::string &error,
+                     AntexReading reading = AntexReading::Rows);
+
+// Reads the text of a whole file.
+void read_antex_text(const std::string &text, AntexFile &file,
+                     AntexReading reading = AntexReading::Rows);
+
+// Reads a file's text into `file` in pieces of any size, as they come.
+class AntexTextReader {
+public:
+    AntexTextReader(AntexFile &file, AntexReading reading);
+    ~AntexTextReader();
+    AntexTextReader(const AntexTextReader &) = delete;
+    AntexTextReader &operator=(const AntexTextReader &) = delete;
+
+    void feed(const char *data, size_t size);
+    // The last line, when the text does not end with a line end.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The name under which the library looks an entry up among the RINEX names:
 // the type with a NONE radome left out and underscores that pad the model into

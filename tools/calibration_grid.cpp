@@ -19,7 +19,12 @@ int load_calibration(const std::string &antenna, AntPhaseTable &table) {
     if (status == ANT_E_CALIBRATION) {
         std::string file;
         read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-        const std::string why = calibration_failure(antenna);
+        // The failing step may end in the same status: it is said once.
+        std::string why = calibration_failure(antenna);
+        const std::string note = " " + status_note(status);
+        if (why.size() >= note.size() &&
+            why.compare(why.size() - note.size(), note.size(), note) == 0)
+            why.erase(why.size() - note.size());
         return fail(status, "the calibration of antenna " + quoted(antenna) +
                                 " cannot be loaded from " + quoted(file) +
                                 (why.empty() ? "" : ": " + why));

@@ -34,11 +34,8 @@ public:
         if (status == ANT_OK) {
             antenna = text;
         } else {
-            RinexName name;
-            std::string problem;
             RinexMatch match;
-            if (!parse_rinex_name(text, name, problem) ||
-                find_by_rinex_name(name, "", match) != ANT_OK) {
+            if (find_by_rinex_text(text, match) != ANT_OK) {
                 error = "antenna " + quoted(text) + " not found " + status_note(status);
                 return false;
             }

@@ -12,6 +12,7 @@
 #include "field_text.h"
 #include "file_system.h"
 #include "phase_sets.h"
+#include "phase_table_check.h"
 #include "report.h"
 #include "words.h"
 
@@ -180,11 +181,15 @@ bool walk_calibration(const std::string &antenna, Steps &steps) {
     AntPhaseTable table;
     std::memset(&table, 0, sizeof table);
     const int loaded = ant_ReadPhaseTable(antenna.c_str(), &table);
-    if (loaded != ANT_OK)
+    if (loaded != ANT_OK) {
+        // Where a phase table file breaks its format, when that can be told.
+        std::string text, error, fault;
+        if (!antex && read_regular_file(found, text, error)) fault = phase_table_fault(text);
         return steps.failed("load",
                             std::string(antex ? "the library cannot load the entry: "
                                               : "no phase table file the library can read: ") +
-                                status_reason(loaded));
+                                (fault.empty() ? "" : fault + "; ") + status_reason(loaded));
+    }
     steps.ok("load", table.elevationStep > 0 ? "offsets and a variation grid, elevation " +
                                                    std::to_string(table.elevationMin) + " to " +
                                                    std::to_string(table.elevationMax) + " degrees"

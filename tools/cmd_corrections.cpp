@@ -99,6 +99,10 @@ int pcv_grid(Context &context, const std::string &antenna, const std::vector<Fre
             listing.add(row);
         }
     }
+    // A table says what its numbers and its axes are; CSV keeps its plain header.
+    if (context.format == Format::Table)
+        std::printf("phase-centre variation in millimetres: rows by elevation, %s\n\n",
+                    columns > 1 ? "columns by azimuth, in degrees" : "in degrees, for any azimuth");
     Document document;
     document.add("phase-centre variations (mm)", listing);
     return print_document(context, document);

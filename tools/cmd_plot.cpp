@@ -6,12 +6,50 @@
 #include "antenna_selector.h"
 #include "arguments.h"
 #include "attribute_reads.h"
+#include "calibration_difference.h"
 #include "calibration_grid.h"
 #include "commands.h"
 #include "frequencies.h"
 #include "phase_sets.h"
 #include "report.h"
 #include "svg_plot.h"
+#include "words.h"
+
+namespace {
+
+// The antenna as a plot names it: its RINEX name (model and radome, and the
+// serial number of an individual calibration) with the section name beside it.
+std::string plot_name(const std::string &antenna) {
+    std::string rinex, serial;
+    read_text(antenna, ANT_ATTR_RINEX_NAME, rinex);
+    read_text(antenna, ANT_ATTR_SERIAL_NUMBER, serial);
+    const std::vector<std::string> words = split_words(rinex);
+    if (words.empty()) return antenna;
+    std::string name = joined(words, words.size());
+    if (!serial.empty()) name += " #" + serial;
+    return name + " (" + antenna + ")";
+}
+
+// The grid of A - B over the points both have, in place of A's; `file`
+// names both calibration files. An exit status.
+int subtract_calibration(const std::string &other, const Frequency &frequency, PolarGrid &grid,
+                         std::string &file) {
+    CalibrationCopy copy;
+    if (int status = copy_calibration(other, "", {frequency}, copy)) return status;
+    if (!copy.hasGrid)
+        return fail(ANT_E_CALIBRATION, "antenna " + quoted(other) +
+                                           " has no variation grid: its calibration gives "
+                                           "offsets only");
+    const FrequencyCopy &theirs = copy.frequencies[0];
+    if (!theirs.present || theirs.grid.rows == 0)
+        return frequency_failure(other, frequency, ANT_E_ABSENT);
+    grid = grid_difference(grid, theirs.grid);
+    if (grid.rows == 0) return fail(ANT_E_CALIBRATION, "the calibrations share no grid point");
+    file += " minus " + copy.file;
+    return 0;
+}
+
+}  // namespace
 
 int cmd_plot(Context &context) {
     std::string antenna;
@@ -31,28 +69,29 @@ int cmd_plot(Context &context) {
     AntPhaseTable table;
     if (int status = load_variation_grid(antenna, table)) return status;
     AntFrequencyTable block;
-    const int status = ant_ReadFrequencyTable(antenna.c_str(), frequency.selector.c_str(), &block);
-    if (status != ANT_OK) return frequency_failure(antenna, frequency, status);
+    const int read = ant_ReadFrequencyTable(antenna.c_str(), frequency.selector.c_str(), &block);
+    if (read != ANT_OK) return frequency_failure(antenna, frequency, read);
     const float *values = block.grid;
 
-    PolarGrid grid;
-    grid.elevationMin = table.elevationMin;
-    grid.elevationStep = table.elevationStep;
-    grid.azimuthStep = table.azimuthStep;
-    grid.rows = grid_rows(table);
-    grid.columns = grid_columns(table);
-    grid.values.assign(values, values + static_cast<size_t>(grid.rows) * grid.columns);
+    PolarGrid grid = polar_grid_of(table, values);
 
     std::string model;
     active_model(model);
     std::string file;
     read_text(antenna, ANT_ATTR_PHASE_FILE, file);
-    const std::string title = antenna + ": " + frequency.name + " phase-centre variation";
-    std::string subtitle = "model " + model + ", " + file + "; elevation " +
-                           std::to_string(table.elevationMin) + " to " +
-                           std::to_string(table.elevationMax) + " degrees, ";
-    subtitle += table.azimuthStep > 0
-                    ? "azimuth step " + std::to_string(table.azimuthStep) + " degrees"
+    std::string title = plot_name(antenna) + ": " + frequency.name + " phase-centre variation";
+    if (context.has("minus")) {
+        if (int status = subtract_calibration(context.value("minus"), frequency, grid, file))
+            return status;
+        title = plot_name(antenna) + " minus " + plot_name(context.value("minus")) + ": " +
+                frequency.name + " phase-centre variation difference";
+    }
+    std::string subtitle =
+        "model " + model + ", " + file + "; elevation " + std::to_string(grid.elevationMin) +
+        " to " + std::to_string(grid.elevationMin + (grid.rows - 1) * grid.elevationStep) +
+        " degrees, ";
+    subtitle += grid.azimuthStep > 0
+                    ? "azimuth step " + std::to_string(grid.azimuthStep) + " degrees"
                     : "no azimuth dependence";
     const std::string svg = polar_plot_svg(grid, title, subtitle);
 

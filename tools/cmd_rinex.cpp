@@ -24,23 +24,29 @@ bool rinex_result(const std::string &path, Record &result, std::string &error) {
         error = "has no ANT # / TYPE line";
         return false;
     }
-    RinexName name;
-    std::string problem;
-    if (!parse_rinex_name(header.antennaType, name, problem)) {
-        error = "ANT # / TYPE " + quoted(trimmed(header.antennaType)) + ": " + problem;
+    // The type's 20 columns and the serial number, as the library's rule
+    // reads them; blank radome columns are the radome NONE.
+    std::string type = header.antennaType.substr(0, 20);
+    type.resize(20, ' ');
+    if (trimmed(type.substr(16)).empty()) type.replace(16, 4, "NONE");
+    RinexMatch match;
+    const int found = find_by_rinex_text(type + trimmed(header.antennaSerial), match);
+    if (found == ANT_E_ARGUMENT) {
+        error = "ANT # / TYPE " + quoted(trimmed(header.antennaType)) + ": " +
+                rinex_text_problem(trimmed(header.antennaType));
         return false;
     }
-    RinexMatch match;
-    if (find_by_rinex_name(name, header.antennaSerial, match) != ANT_OK) {
-        error = "no antenna of the catalogue has the RINEX name " + quoted(rinex_columns(name)) +
-                (header.antennaSerial.empty()
+    const bool none = match.rinexName.size() == 20 && match.rinexName.substr(16) == "NONE";
+    if (found != ANT_OK) {
+        error = "no antenna of the catalogue has the RINEX name " + quoted(match.rinexName) +
+                (match.serial.empty()
                      ? ""
-                     : " (with or without serial number " + quoted(header.antennaSerial) + ")") +
-                (radome_or_none(name) == "NONE" ? "" : ", nor the same model with radome NONE");
+                     : " (with or without serial number " + quoted(match.serial) + ")") +
+                (none ? "" : ", nor the same model with radome NONE");
         return false;
     }
     if (match.fallback)
-        notice(path + ": " + quoted(rinex_columns(name)) +
+        notice(path + ": " + quoted(match.rinexName) +
                " is not in the catalogue; using the same model with "
                "radome NONE (antenna " +
                match.antenna + ")");
@@ -56,7 +62,7 @@ bool rinex_result(const std::string &path, Record &result, std::string &error) {
     result.add("file", Cell::text_of(path));
     result.add("RINEX version", Cell::number(header.version, 2));
     result.add("marker", Cell::text_of(header.markerName));
-    result.add("RINEX antenna", Cell::text_of(rinex_columns(name)));
+    result.add("RINEX antenna", Cell::text_of(match.rinexName));
     result.add("serial number", Cell::text_of(header.antennaSerial));
     result.add("antenna", Cell::text_of(match.antenna));
     result.add("matched", Cell::text_of(match.how));

@@ -1,11 +1,16 @@
 #include "file_system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -35,6 +40,32 @@ bool regular_file_exists(const std::string &path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool path_exists(const std::string &path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0;
+}
+
+bool make_folder(const std::string &path, std::string &error) {
+    struct stat status;
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return true;
+        error = "something other than a folder has its name";
+        return false;
+    }
+    const size_t slash = path.find_last_of("/\\");
+    if (slash != std::string::npos && slash > 0 && !make_folder(path.substr(0, slash), error))
+        return false;
+#if defined(_WIN32)
+    const bool made =
+        CreateDirectoryA(path.c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!made) error = "the system refuses it";
+#else
+    const bool made = mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+    if (!made) error = std::strerror(errno);
+#endif
+    return made;
+}
+
 std::string base_name(const std::string &path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -52,23 +83,173 @@ bool read_whole_file(const std::string &path, std::string &text) {
     return !in.bad();
 }
 
-bool write_whole_file(const std::string &path, const std::string &text) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size()))) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
+RegularFile::~RegularFile() { close(); }
+
+void RegularFile::close() {
+#if defined(_WIN32)
+    if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+#else
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+#endif
+}
+
+bool RegularFile::open(const std::string &path, std::string &error) {
+    close();
+#if defined(_WIN32)
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = "cannot be opened";
+        return false;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool folder = GetFileInformationByHandle(file, &info) &&
+                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!disk || folder) {
+        CloseHandle(file);
+        error = "is not a regular file (a device, a pipe or a folder)";
+        return false;
+    }
+    handle_ = file;
+    size_ = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+#else
+    // Opened without waiting: the open of a FIFO would wait for a writer.
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        error = std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(file);
+        error = "is not a regular file (a FIFO, a device, a socket or a folder)";
+        return false;
+    }
+    fd_ = file;
+    size_ = static_cast<uint64_t>(status.st_size);
+#endif
+    return true;
+}
+
+long RegularFile::read(char *buffer, size_t size) {
+#if defined(_WIN32)
+    DWORD got = 0;
+    const DWORD asked = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    if (handle_ == nullptr || !ReadFile(static_cast<HANDLE>(handle_), buffer, asked, &got, nullptr))
+        return -1;
+    return static_cast<long>(got);
+#else
+    if (fd_ < 0) return -1;
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    return static_cast<long>(got);
+#endif
+}
+
+bool read_regular_file(const std::string &path, std::string &text, std::string &error) {
+    text.clear();
+    RegularFile file;
+    if (!file.open(path, error)) return false;
+    // Read in place: the size it had when opened, then whatever more it holds.
+    size_t used = 0;
+    text.resize(static_cast<size_t>(file.size()));
+    long got = 1;
+    while (got > 0) {
+        if (used == text.size()) text.resize(text.size() + 65536);
+        got = file.read(&text[used], text.size() - used);
+        if (got > 0) used += static_cast<size_t>(got);
+    }
+    text.resize(used);
+    if (got < 0) error = "cannot be read";
+    return got == 0;
+}
+
+bool same_content(const std::string &a, const std::string &b) {
+    RegularFile first, second;
+    std::string ignored;
+    if (!first.open(a, ignored) || !second.open(b, ignored) || first.size() != second.size())
+        return false;
+    std::vector<char> one(65536), two(65536);
+    for (;;) {
+        const long got = first.read(one.data(), one.size());
+        if (got < 0) return false;
+        // The same count from the other, which may come in more than one read.
+        long filled = 0;
+        while (filled < got) {
+            const long more = second.read(two.data() + filled, static_cast<size_t>(got - filled));
+            if (more <= 0) return false;
+            filled += more;
+        }
+        if (got == 0) return second.read(two.data(), 1) == 0;
+        if (std::memcmp(one.data(), two.data(), static_cast<size_t>(got)) != 0) return false;
+    }
+}
+
+SafeWriter::~SafeWriter() { abandon(); }
+
+bool SafeWriter::open(const std::string &path) {
+    abandon();
+    path_ = path;
+#if defined(_WIN32)
+    temporary_ = path + ".part-" + std::to_string(GetCurrentProcessId());
+#else
+    temporary_ = path + ".part-" + std::to_string(getpid());
+#endif
+    file_ = std::fopen(temporary_.c_str(), "wb");
+    ok_ = file_ != nullptr;
+    return ok_;
+}
+
+bool SafeWriter::write(const char *data, size_t size) {
+    ok_ = ok_ && std::fwrite(data, 1, size, file_) == size;
+    return ok_;
+}
+
+bool SafeWriter::commit() {
+    if (file_ == nullptr) return false;
+    bool ok = ok_ && std::fflush(file_) == 0;
+#if defined(_WIN32)
+    ok = ok && _commit(_fileno(file_)) == 0;
+#else
+    ok = ok && fsync(fileno(file_)) == 0;
+#endif
+    ok = std::fclose(file_) == 0 && ok;
+    file_ = nullptr;
+    if (!ok || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        std::remove(temporary_.c_str());
         return false;
     }
     return true;
+}
+
+void SafeWriter::abandon() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    std::remove(temporary_.c_str());
+}
+
+bool write_whole_file(const std::string &path, const std::string &text) {
+    SafeWriter writer;
+    return writer.open(path) && writer.write(text.data(), text.size()) && writer.commit();
+}
+
+bool copy_file(const std::string &from, const std::string &to) {
+    RegularFile source;
+    SafeWriter target;
+    std::string ignored;
+    if (!source.open(from, ignored) || !target.open(to)) return false;
+    std::vector<char> chunk(65536);
+    for (;;) {
+        const long got = source.read(chunk.data(), chunk.size());
+        if (got < 0) return false;
+        if (got == 0) return target.commit();
+        if (!target.write(chunk.data(), static_cast<size_t>(got))) return false;
+    }
 }

@@ -17,7 +17,8 @@ namespace {
 
 const char *const kAntennaSelectors =
     "  The antenna is named by its section name, or by --type N, --code C or\n"
-    "  --rinex \"MODEL           RADOME\" in place of the name.\n";
+    "  --rinex \"MODEL RADOME [SERIAL]\" (or the 20 columns of a RINEX antenna type,\n"
+    "  or the model alone) in place of the name.\n";
 
 const Command kCommands[] = {
     {"groups", "", "list the antenna groups",
@@ -67,11 +68,14 @@ const Command kCommands[] = {
      "  antenna reference point. With - the directions come from standard input,\n"
      "  one a line: \"ELEVATION AZIMUTH [FREQ]\". F as for offset.\n",
      "type code rinex freq elev az", false, cmd_correction},
-    {"plot", "ANTENNA [--freq F] -o FILE.svg", "polar plot of the phase-centre variation",
+    {"plot", "ANTENNA [--minus B] [--freq F] -o FILE.svg",
+     "polar plot of the phase-centre variation",
      "  Writes the variation grid of L1 (or --freq) as an SVG polar plot: zenith in\n"
-     "  the centre, north up, colour by value with a scale in millimetres.\n"
+     "  the centre, the horizon on the rim (below the calibrated grid left blank),\n"
+     "  north up, colour by value with a scale in millimetres. --minus B draws the\n"
+     "  difference ANTENNA - B over the grid points both calibrations have.\n"
      "  -o - writes the SVG to standard output.\n",
-     "type code rinex freq output", false, cmd_plot},
+     "type code rinex freq output minus", false, cmd_plot},
     {"check", "ANTENNA", "say why a calibration loads or does not",
      "  Walks what loading the antenna's calibration in the active set needs, in\n"
      "  order: the set and its key, the file name, where it was looked for and\n"
@@ -127,17 +131,37 @@ const Command kCommands[] = {
      "type code rinex radius vertical slant description", true, cmd_set_method},
     {"delete-method", "ANTENNA METHOD", "delete a measurement method (later ones move down)", "",
      "type code rinex", true, cmd_delete_method},
+    {"init", "FOLDER [--set MODEL[,PCV TYPE]]...", "make a new, empty catalogue",
+     "  Makes FOLDER/antenna.ini (and FOLDER when it is missing): the phase-correction\n"
+     "  sets, the empty list of groups and the database information. The set of model\n"
+     "  IFE, for absolute ANTEX calibrations, comes first and is active; each --set\n"
+     "  adds the set of MODEL, for relative calibrations (its PCV TYPE, A or R, as\n"
+     "  ANTEX writes it, may be given as a check: only IFE is absolute). Each set's\n"
+     "  calibration files are named under the key PhaseCorrMODEL. Refused when\n"
+     "  FOLDER holds a catalogue already. Then 'gnssant import FILE.atx --db FOLDER'.\n",
+     "set", false, cmd_init},
+    {"diff", "A [B] [--freq F] [--model M [--model M2]]", "compare two calibrations",
+     "  Compares the calibration of antenna A with that of antenna B, or with its own\n"
+     "  in another set: the offset differences A - B (north, east, up) and the\n"
+     "  differences of the variations over the points of their common grid (the\n"
+     "  largest, where it lies, and the RMS), in millimetres. One --model selects the\n"
+     "  set of both; two --model options give the set of A, then of B (A alone:\n"
+     "  one antenna under two sets). Without --freq L1 and L2; F as for offset, one\n"
+     "  frequency (a code, L1 or L2), not a combination.\n",
+     "freq", false, cmd_diff},
     {"import", "FILE.atx [--group G] [--set MODEL] [--antenna TYPE ...] [--replace]",
      "catalogue the receiver antennas of an ANTEX file",
      "  Creates an antenna for each receiver antenna of FILE.atx (or for each one\n"
      "  --antenna names, as \"MODEL RADOME\" or MODEL for every radome; repeatable):\n"
-     "  its section named after the antenna type, RINEXName, Name, a new type code,\n"
-     "  SerialNumber for an individual calibration, a vertical method 0 to the\n"
-     "  reference point as RINEXMethod, and the file as its calibration in the\n"
-     "  active set (--set MODEL selects another). The file is copied beside the\n"
-     "  database when it lies elsewhere. An antenna that exists already is left\n"
-     "  alone; --replace sets its calibration file instead. The new antennas are\n"
-     "  listed in GROUP, or in the group Imported (created when missing).\n",
+     "  its section named after the antenna type (a name no section has), RINEXName,\n"
+     "  Name, a new type code, SerialNumber for an individual calibration, a vertical\n"
+     "  method 0 to the reference point as RINEXMethod, and the file as its\n"
+     "  calibration in the active set (--set MODEL selects another). The file is\n"
+     "  copied beside the database when it lies elsewhere. An antenna that has the\n"
+     "  entry's RINEX name (and serial number) exists already and keeps its own\n"
+     "  calibration; --replace gives it the file's. The new antennas are listed in\n"
+     "  GROUP, or in the group Imported; the group is made when missing. Everything\n"
+     "  is saved at once at the end, or nothing.\n",
      "group set antenna replace", true, cmd_import},
 };
 
@@ -256,7 +280,9 @@ int main(int argc, char **argv) {
             return usage_error("--format takes table, csv or json, not " + quoted(format));
     }
 
-    if (int status = open_database(context)) return status;
+    // init makes the database it would open.
+    if (command.run != cmd_init)
+        if (int status = open_database(context)) return status;
     if (command.edits && context.bundledDatabase) {
         std::fprintf(
             stderr,

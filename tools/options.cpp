@@ -19,7 +19,7 @@ const OptionSpec kOptions[] = {
     {"output", true, false},  {"methods", true, false},     {"default", true, false},
     {"group", true, false},   {"radius", true, false},      {"vertical", true, false},
     {"slant", true, false},   {"description", true, false}, {"set", true, false},
-    {"antenna", true, false}, {"replace", false, false},
+    {"antenna", true, false}, {"replace", false, false},    {"minus", true, false},
 };
 
 const OptionSpec *find_option(const std::string &name) {

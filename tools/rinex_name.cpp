@@ -4,6 +4,7 @@
 
 #include "field_text.h"
 #include "gnssant.h"
+#include "report.h"
 #include "words.h"
 
 namespace {
@@ -13,13 +14,6 @@ constexpr size_t kRadomeWidth = 4;
 
 std::string padded(const std::string &text, size_t width) {
     return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-int lookup(const std::string &rinex, std::string &antenna) {
-    char found[41] = {0};
-    const int status = ant_GetAntennaByRinexName(rinex.c_str(), found);
-    antenna = status == ANT_OK ? field_text(found) : "";
-    return status;
 }
 
 }  // namespace
@@ -57,25 +51,54 @@ std::string rinex_columns(const RinexName &name) {
     return padded(name.model, kModelWidth) + padded(radome_or_none(name), kRadomeWidth);
 }
 
-int find_by_rinex_name(const RinexName &name, const std::string &serial, RinexMatch &match) {
+std::string rinex_key(const RinexName &name) {
+    std::string key = rinex_columns(name);
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+int find_by_rinex_text(const std::string &text, RinexMatch &match) {
     match = RinexMatch();
-    const std::string columns = rinex_columns(name);
-    int status = ANT_E_NO_ANTENNA;
-    if (!serial.empty()) {
-        match.lookup = columns + serial;
+    AntRinexMatch found;
+    const int status = ant_FindAntennaByRinexText(text.c_str(), &found);
+    if (status != ANT_OK && status != ANT_E_NO_ANTENNA) return status;
+    match.rinexName = field_text(found.rinexName);
+    match.serial = field_text(found.serialNumber);
+    if (status != ANT_OK) return status;
+    match.antenna = field_text(found.antenna);
+    match.lookup = field_text(found.lookup);
+    match.fallback = found.match == ANT_MATCH_RADOME_NONE;
+    if (found.match == ANT_MATCH_SERIAL)
         match.how = "with its serial number";
-        if ((status = lookup(match.lookup, match.antenna)) == ANT_OK) return ANT_OK;
-    }
-    match.lookup = columns;
-    match.how =
-        serial.empty() ? "by its RINEX name" : "by its RINEX name, without the serial number";
-    if ((status = lookup(match.lookup, match.antenna)) == ANT_OK) return ANT_OK;
-    const std::string radome = radome_or_none(name);
-    if (radome == "NONE" || radome == "none") return status;
-    RinexName bare = name;
-    bare.radome = "NONE";
-    match.lookup = rinex_columns(bare);
-    match.how = "with radome NONE";
-    match.fallback = true;
-    return lookup(match.lookup, match.antenna);
+    else if (found.match == ANT_MATCH_NAME)
+        match.how = match.serial.empty() ? "by its RINEX name"
+                                         : "by its RINEX name, without the serial number";
+    else
+        match.how = "with radome NONE";
+    return ANT_OK;
+}
+
+std::string rinex_text_problem(const std::string &text) {
+    const std::vector<std::string> words = split_words(text);
+    if (words.empty()) return "the RINEX name is empty";
+    return quoted(text) +
+           " is no RINEX name: give the 20 columns of a RINEX antenna type (a model of at "
+           "most 16 characters, padded, and a radome of at most 4), or MODEL [RADOME], "
+           "either followed by a serial number of at most 20 characters";
+}
+
+int antenna_of_rinex_text(const std::string &text, std::string &antenna) {
+    RinexMatch match;
+    const int status = find_by_rinex_text(text, match);
+    if (status == ANT_E_ARGUMENT) return usage_error(rinex_text_problem(text));
+    const std::string serial =
+        match.serial.empty() ? "" : " (with or without serial number " + quoted(match.serial) + ")";
+    if (status != ANT_OK)
+        return fail(status, "no antenna has the RINEX name " + quoted(match.rinexName) + serial);
+    if (match.fallback)
+        notice("no antenna has the RINEX name " + quoted(match.rinexName) + serial + "; using " +
+               quoted(match.lookup) + " (antenna " + match.antenna +
+               "), the same model with radome NONE");
+    antenna = match.antenna;
+    return 0;
 }

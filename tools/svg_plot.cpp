@@ -9,6 +9,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentreX = 330.0, kCentreY = 360.0, kRadius = 260.0;
 constexpr int kWidth = 760, kHeight = 700;
+constexpr int kRimElevation = 0;  // degrees: the horizon
 
 std::string num(double value) {
     char buffer[32];
@@ -37,12 +38,12 @@ std::string colour(double value, double limit) {
 
 class Geometry {
 public:
-    explicit Geometry(int elevationMin) : rim_(std::min(elevationMin, 89)) {}
-
-    // The zenith lies in the centre and the lowest elevation of the grid on the rim.
+    // The zenith lies in the centre and the horizon, elevation 0, on the rim,
+    // whatever the grid covers: plots of different calibrations share one scale,
+    // and the part below a grid's lowest elevation stays blank.
     double radius(double elevation) const {
-        elevation = std::max(static_cast<double>(rim_), std::min(90.0, elevation));
-        return kRadius * (90.0 - elevation) / (90.0 - rim_);
+        elevation = std::max(static_cast<double>(kRimElevation), std::min(90.0, elevation));
+        return kRadius * (90.0 - elevation) / (90.0 - kRimElevation);
     }
     double x(double azimuth, double r) const {
         return kCentreX + r * std::sin(azimuth * kPi / 180.0);
@@ -53,10 +54,7 @@ public:
     std::string point(double azimuth, double r) const {
         return num(x(azimuth, r)) + "," + num(y(azimuth, r));
     }
-    int rim() const { return rim_; }
-
-private:
-    int rim_;
+    int rim() const { return kRimElevation; }
 };
 
 // One cell: the band between two radii and two azimuths (azimuths clockwise from
@@ -128,7 +126,7 @@ std::string xml_escaped(const std::string &in) {
 
 std::string polar_plot_svg(const PolarGrid &grid, const std::string &title,
                            const std::string &subtitle) {
-    const Geometry g(grid.elevationMin);
+    const Geometry g;
     const bool byAzimuth = grid.azimuthStep > 0 && grid.columns > 1;
     const int drawnColumns =
         byAzimuth ? grid.columns - 1 : 1;  // the 360-degree column repeats column 0
@@ -184,7 +182,7 @@ std::string polar_plot_svg(const PolarGrid &grid, const std::string &title,
     }
     svg += "</g>\n";
 
-    // Elevation rings every 15 degrees, the rim at the grid's lowest elevation.
+    // Elevation rings every 15 degrees, the rim at the horizon.
     svg += "<g id=\"rings\" fill=\"none\" stroke=\"#555\" stroke-width=\"0.8\">\n";
     svg += "<circle cx=\"" + num(kCentreX) + "\" cy=\"" + num(kCentreY) + "\" r=\"" + num(kRadius) +
            "\" stroke-width=\"1.4\"/>\n";

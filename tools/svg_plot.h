@@ -1,5 +1,5 @@
 // A polar plot of phase-centre variations as a self-contained SVG document:
-// the zenith in the centre, the lowest elevation on the rim, north up and the
+// the zenith in the centre, elevation 0 on the rim, north up and the
 // azimuth running clockwise; cells coloured by value, with elevation rings,
 // azimuth spokes and a colour scale.
 #pragma once

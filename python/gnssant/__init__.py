@@ -13,6 +13,10 @@ calibration files, and editing the catalogue.
         antenna.offset(freq=1)                        # (north, east, up), metres
         antenna.pcv([10, 30, 60], 45.0)               # metres, shaped as given
 
+A RINEX name found only as the same model with radome NONE, and a direction
+outside the calibrated grid, give a warning (gnssant.GnssantWarning and its
+subclasses), as the gnssant command gives a notice.
+
 Lengths are in metres and angles in degrees throughout; a Grid also gives its
 values in millimetres, as the calibration stores them. Every failure raises
 gnssant.Error, or one of its subclasses by the library's status (NotFoundError,
@@ -32,11 +36,12 @@ when it is installed: grids are arrays then, and queries take arrays.
 """
 
 from ._library import library_path
-from .antenna import ATTRIBUTES, Antenna, Calibration, Method
+from .antenna import ATTRIBUTES, Antenna, Calibration, Difference, Method
 from .calibration import HAVE_NUMPY, Grid
 from .catalogue import Catalogue, DatabaseInfo, Group, PhaseSet, open
-from .errors import (ArgumentError, CalibrationError, Error, HeightError, InUseError, LibraryNotFoundError,
-                     MethodError, NotFoundError, ReadOnlyError, StateError, WriteError, status_words)
+from .errors import (ArgumentError, CalibrationError, Error, GnssantWarning, HeightError, InUseError,
+                     LibraryNotFoundError, MethodError, NotFoundError, OutsideGridWarning, RadomeFallbackWarning,
+                     ReadOnlyError, StateError, WriteError, status_words)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
                      ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
                      STATUS_NAMES)
@@ -53,6 +58,7 @@ __all__ = [
     "ATTRIBUTES", "HAVE_NUMPY", "library_path", "status_words",
     "Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError", "CalibrationError",
     "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+    "GnssantWarning", "RadomeFallbackWarning", "OutsideGridWarning", "Difference",
     "STATUS_NAMES", "ANT_OK", "ANT_END", "ANT_E_STATE", "ANT_E_ARGUMENT", "ANT_E_ABSENT", "ANT_E_NO_GROUP",
     "ANT_E_NO_ANTENNA", "ANT_E_METHOD", "ANT_E_HEIGHT", "ANT_E_CALIBRATION", "ANT_E_WRITE", "ANT_E_READ_ONLY",
     "ANT_E_IN_USE",

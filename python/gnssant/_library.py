@@ -16,7 +16,7 @@ from typing import List, Optional
 from .errors import LibraryNotFoundError
 
 __all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "AntFrequencyTable",
-           "library",
+           "AntRinexMatch", "library",
            "library_path", "candidates"]
 
 
@@ -87,6 +87,21 @@ class AntAttributeInfo(ctypes.Structure):
         ("width", ctypes.c_int32),
         ("writeStatus", ctypes.c_int32),
         ("defaultsToName", ctypes.c_int32),
+    ]
+
+
+# How ant_FindAntennaByRinexText found an antenna (the header's ANT_MATCH_).
+ANT_MATCH_SERIAL, ANT_MATCH_NAME, ANT_MATCH_RADOME_NONE = 1, 2, 3
+
+
+class AntRinexMatch(ctypes.Structure):
+    """The antenna a RINEX text leads to, and how it was found."""
+    _fields_ = [
+        ("antenna", ctypes.c_char * 41),
+        ("rinexName", ctypes.c_char * 21),
+        ("serialNumber", ctypes.c_char * 21),
+        ("lookup", ctypes.c_char * 41),
+        ("match", ctypes.c_int32),
     ]
 
 
@@ -179,6 +194,9 @@ PROTOTYPES = {
     "ant_GetLineOfSightCorrectionsByName": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
     "ant_GetLineOfSightCorrectionsByType": (_int, [_dblp, _dblp, _dblp, _i32, _i16, _str]),
     "ant_GetLineOfSightCorrectionsByCode": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str]),
+    "ant_BeginEdit": (_int, []),
+    "ant_EndEdit": (_int, [_int]),
+    "ant_FindAntennaByRinexText": (_int, [_str, ctypes.POINTER(AntRinexMatch)]),
 }
 
 #: The room ant_GetCalibratedFrequencies takes: text 103 and its terminator.

@@ -4,21 +4,24 @@ from __future__ import annotations
 
 import collections.abc
 import ctypes
+import math
+import warnings
 from dataclasses import dataclass
 from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Mapping, NamedTuple, Optional, Sequence, Tuple
 
 from . import _library as native
 from ._native import (FREQUENCY_WORDS, buffer, check, decode, encode, field, frequency_selector, integer, plain,
                       quoted, real)
-from .calibration import Grid, apply, apply_directions, make_grid
-from .errors import ArgumentError, CalibrationError, Error, LibraryNotFoundError, NotFoundError, error_for
+from .calibration import Grid, apply, apply_directions, make_grid, numpy
+from .errors import (ArgumentError, CalibrationError, Error, LibraryNotFoundError, NotFoundError, OutsideGridWarning,
+                     error_for)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
                      ANT_E_NO_ANTENNA, ANT_E_READ_ONLY, ANT_OK)
 
 if TYPE_CHECKING:
     from .catalogue import Catalogue
 
-__all__ = ["Antenna", "Method", "Calibration", "ATTRIBUTES"]
+__all__ = ["Antenna", "Method", "Calibration", "Difference", "ATTRIBUTES"]
 
 INT16_MIN, INT16_MAX = -32768, 32767
 
@@ -164,6 +167,98 @@ class Calibration(NamedTuple):
     model: str
     file: str
     active: bool
+
+
+@dataclass(frozen=True)
+class Difference:
+    """Two calibrations of one frequency compared, A - B, as 'gnssant diff' gives
+    them: millimetres and degrees.
+
+    Attributes:
+        frequency: 1 (L1), 2 (L2) or the frequency code ("E05").
+        offset: the differences of the offsets, (north, east, up).
+        points: the points of the grid both calibrations have: the elevations that
+            are rows of both and the azimuths that are columns of both (a grid
+            without azimuth dependence has every azimuth); 0 when they share none.
+        largest: the largest difference over those points, by its size, with its
+            sign; None without points.
+        elevation, azimuth: where the largest lies; azimuth None when neither grid
+            depends on the azimuth.
+        rms: the root mean square of the differences; None without points.
+    """
+
+    frequency: int
+    offset: Tuple[float, float, float]
+    points: int
+    largest: Optional[float]
+    elevation: Optional[float]
+    azimuth: Optional[float]
+    rms: Optional[float]
+
+
+def _common_progression(low_a: int, step_a: int, high_a: int, low_b: int, step_b: int, high_b: int) -> List[int]:
+    """The values lo + k * step of both progressions."""
+    return [v for v in range(max(low_a, low_b), min(high_a, high_b) + 1)
+            if (v - low_a) % step_a == 0 and (v - low_b) % step_b == 0]
+
+
+def _difference(f: Any, a: Tuple[Any, Any], b: Tuple[Any, Any]) -> Difference:
+    """A - B of (offset in mm, Grid) pairs."""
+    (offset_a, grid_a), (offset_b, grid_b) = a, b
+    offset = tuple(x - y for x, y in zip(offset_a, offset_b))
+
+    def axis(grid: Grid) -> Tuple[int, int, int]:
+        values = [int(round(float(e))) for e in grid.elevations]
+        step = values[1] - values[0] if len(values) > 1 else 1
+        return values[0], step, values[-1]
+
+    if grid_a is None or grid_b is None:       # a calibration of offsets only
+        return Difference(f, offset, 0, None, None, None, None)
+    elevations = _common_progression(*axis(grid_a), *axis(grid_b))
+    step_a = int(round(float(grid_a.azimuths[1]))) if grid_a.azimuth_dependent else 0
+    step_b = int(round(float(grid_b.azimuths[1]))) if grid_b.azimuth_dependent else 0
+    by_azimuth = step_a > 0 or step_b > 0
+    step = (step_a * step_b // math.gcd(step_a, step_b) if step_a and step_b else step_a or step_b)
+    azimuths = list(range(0, 360, step)) if by_azimuth else [0]
+
+    def value(grid: Grid, step_of: int, elevation: int, azimuth: int) -> float:
+        row = int(round((elevation - float(grid.elevations[0])) / (float(grid.elevations[1]) - float(grid.elevations[0])))) \
+            if len(grid.elevations) > 1 else 0
+        column = azimuth // step_of if step_of else 0
+        return float(grid.millimetres[row][column])
+
+    largest, where, squares, points = None, (None, None), 0.0, 0
+    for e in elevations:
+        for az in azimuths:
+            d = float(value(grid_a, step_a, e, az) - value(grid_b, step_b, e, az))
+            squares += d * d
+            points += 1
+            if largest is None or abs(d) > abs(largest):
+                largest, where = d, (float(e), float(az) if by_azimuth else None)
+    return Difference(f, offset, points, largest, where[0], where[1],
+                      math.sqrt(squares / points) if points else None)
+
+
+def _outside_grid(table: native.AntPhaseTable, elevation: float) -> str:
+    """The command's notice for an elevation outside the calibrated grid; "" inside it."""
+    folded = math.fmod(elevation, 360.0)
+    if abs(folded) > 180.0:
+        folded -= 360.0 if folded > 0 else -360.0
+    if abs(folded) > 90.0:
+        folded = (180.0 if folded > 0 else -180.0) - folded
+    folded_away = elevation < -90.0 or elevation > 90.0
+    low, high = table.elevationMin, table.elevationMax
+    if not folded_away and low <= folded <= high:
+        return ""
+    used = low if folded < low else (high if folded > high else folded)
+    text = "elevation %.2f" % elevation
+    if folded_away:
+        text += " (%.2f after folding over the zenith)" % folded
+    if folded < low or folded > high:
+        text += " lies outside the calibrated grid (%d to %d degrees)" % (low, high)
+    else:
+        text += " lies outside -90 to 90 degrees"
+    return text + "; the value given is the one at elevation %.2f" % used
 
 
 def _method_record(radius: float, vertical: float, slant: float, description: str) -> native.AntMethod:
@@ -490,14 +585,40 @@ class Antenna:
         numpy, broadcast against the other); the result has their shape. All the
         directions go to the library in one call. freq as for offset.
         """
-        return self._directions("ant_GetFrequencyVariationsByName", elevation, azimuth, freq)
+        values = self._directions("ant_GetFrequencyVariationsByName", elevation, azimuth, freq)
+        self._warn_outside_grid(elevation, azimuth)
+        return values
 
     def correction(self, elevation: Any, azimuth: Any, freq: Any = 1) -> Any:
         """The line-of-sight correction in metres at elevation and azimuth, degrees:
         -PCO . e + PCV, with PCO the frequency's offset (north, east, up), e the unit
         vector towards the satellite and PCV its variation there. Add it to the geometric
         range from the antenna reference point. Shapes and freq as for pcv."""
-        return self._directions("ant_GetLineOfSightCorrectionsByName", elevation, azimuth, freq)
+        values = self._directions("ant_GetLineOfSightCorrectionsByName", elevation, azimuth, freq)
+        self._warn_outside_grid(elevation, azimuth)
+        return values
+
+    def _warn_outside_grid(self, elevation: Any, azimuth: Any) -> None:
+        """An OutsideGridWarning when a direction lies outside the calibrated grid, as
+        the command's notice says: the first such direction and how many more."""
+        table = self._table()
+        if table.elevationStep <= 0:
+            return
+        if numpy is not None:
+            flat = numpy.broadcast_arrays(numpy.asarray(elevation, dtype=numpy.float64),
+                                          numpy.asarray(azimuth, dtype=numpy.float64))[0].reshape(-1)
+            outside = flat[~((flat >= table.elevationMin) & (flat <= table.elevationMax))]
+            elevations = [float(outside[0])] if outside.size else []
+            count = int(outside.size)
+        else:
+            pairs: List[float] = []
+            apply(lambda e, a: pairs.append(e) or 0.0, elevation, azimuth)
+            elevations = [e for e in pairs if _outside_grid(table, e)]
+            count = len(elevations)
+        if count:
+            more = "" if count == 1 else " (and %d more directions outside the grid)" % (count - 1)
+            warnings.warn(OutsideGridWarning("%s: %s%s" % (self.name, _outside_grid(table, elevations[0]), more)),
+                          stacklevel=3)
 
     def grid(self, freq: Any = 1) -> Grid:
         """The variation grid of a frequency, with its axes (see Grid): 1 (L1), 2 (L2) or a
@@ -520,6 +641,39 @@ class Antenna:
         name: Any = int(selector[1]) if selector in ("L1", "L2") else selector
         return make_grid(name, block.grid, block.elevationMin, block.elevationStep, rows, block.azimuthStep,
                          columns)
+
+    def _compared(self, freq: Any, model: Optional[str]) -> Tuple[Tuple[float, float, float], Optional[Grid]]:
+        """The offset (mm) and the grid of a frequency in the set of model (None: the active one)."""
+        if model is not None:
+            self._catalogue.model = model
+        offset = tuple(v * 1000.0 for v in self.offset(freq))
+        return offset, self.grid(freq) if self._table().elevationStep > 0 else None
+
+    def diff(self, other: "Antenna", freq: Any = 1, model: Optional[str] = None,
+             other_model: Optional[str] = None) -> Difference:
+        """This calibration minus other's for one frequency (as for offset, not a
+        combination): the figures of 'gnssant diff' (see Difference).
+
+        model selects the set of this antenna's calibration and other_model that of
+        other's (each None: the active set); a.diff(a, model="IFE",
+        other_model="REL") compares one antenna under two sets. The active set is
+        selected again afterwards.
+        """
+        if not isinstance(other, Antenna):
+            raise ArgumentError("diff compares with another Antenna, not %r" % (other,), ANT_E_ARGUMENT)
+        selector = frequency_selector(freq)
+        if selector.startswith("IF:"):
+            raise ArgumentError("diff compares one frequency, not the combination %s" % quoted(selector),
+                                ANT_E_ARGUMENT)
+        f: Any = int(selector[1]) if selector in ("L1", "L2") else selector
+        active = self._catalogue.model
+        try:
+            mine = self._compared(f, model)
+            theirs = other._compared(f, other_model)
+        finally:
+            if (model is not None or other_model is not None) and active is not None:
+                self._catalogue.model = active
+        return _difference(f, mine, theirs)
 
     @property
     def has_l2(self) -> bool:

@@ -2,16 +2,18 @@
 
 from __future__ import annotations
 
+import contextlib
 import ctypes
 import os
 import warnings
 from dataclasses import dataclass
-from typing import Any, List, Optional, Union
+from typing import Any, Iterator, List, Optional, Union
 
 from . import _library as native
 from ._native import buffer, check, check_name, encode, field, integer, quoted
 from .antenna import _ATTR_ORIGIN, ATTRIBUTES, INT16_MAX, INT16_MIN, Antenna, _described
-from .errors import ArgumentError, InUseError, NotFoundError, StateError, error_for, status_words
+from .errors import (ArgumentError, InUseError, NotFoundError, RadomeFallbackWarning, StateError, error_for,
+                     status_words)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_IN_USE, ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY,
                      ANT_E_STATE, ANT_OK)
 
@@ -208,6 +210,13 @@ class Catalogue:
                 rinex: Optional[str] = None) -> Antenna:
         """The antenna of a section name, a type code, a CharCode or a RINEX name (one of them).
 
+        rinex is found by the library's one rule, as the gnssant command finds it:
+        the 20 columns of a RINEX antenna type ("TRM57971.00     NONE"), the
+        model and radome blank-separated, or the model alone, each optionally
+        followed by a serial number ("TRM57971.00 NONE 1441027211"); with the
+        serial number first, then without, then the same model with radome NONE,
+        which gives a RadomeFallbackWarning.
+
         Raises NotFoundError when no antenna has it.
         """
         lib = self._lib()
@@ -226,9 +235,7 @@ class Catalogue:
             check(lib.ant_GetNameByType(number, found), "no antenna has the code %s" % quoted(code))
             name = field(found.raw)
         elif rinex is not None:
-            status = lib.ant_GetAntennaByRinexName(encode(rinex, "the RINEX name"), found)
-            check(status, "no antenna has the RINEX name %s" % quoted(rinex))
-            name = field(found.raw)
+            name = self._rinex_antenna(rinex)
         assert name is not None
         raw = encode(name, "the antenna name")
         name_attribute = ATTRIBUTES["Name"]
@@ -250,6 +257,26 @@ class Catalogue:
             for slot in range(10):
                 entry.methods[slot] = -1
         return Antenna(self, entry)
+
+    def _rinex_antenna(self, text: str) -> str:
+        """The section name of the antenna of a RINEX text; warns of a fallback to radome NONE."""
+        match = native.AntRinexMatch()
+        status = self._lib().ant_FindAntennaByRinexText(encode(text, "the RINEX name"), ctypes.byref(match))
+        if status == ANT_E_ARGUMENT:
+            raise ArgumentError("%s is no RINEX name: give the 20 columns of a RINEX antenna type (a model of "
+                                "at most 16 characters and a radome of at most 4), or MODEL [RADOME], either "
+                                "followed by a serial number of at most 20 characters" % quoted(text), status)
+        rinex_name, serial = field(match.rinexName), field(match.serialNumber)
+        with_serial = " (with or without serial number %s)" % quoted(serial) if serial else ""
+        if status == ANT_E_NO_ANTENNA:
+            raise NotFoundError("no antenna has the RINEX name %s%s" % (quoted(rinex_name), with_serial), status)
+        check(status, "cannot look up the RINEX name %s" % quoted(text))
+        antenna = field(match.antenna)
+        if match.match == native.ANT_MATCH_RADOME_NONE:
+            warnings.warn(RadomeFallbackWarning(
+                "no antenna has the RINEX name %s%s; using %s (antenna %s), the same model with radome NONE"
+                % (quoted(rinex_name), with_serial, quoted(field(match.lookup)), antenna)), stacklevel=3)
+        return antenna
 
     def __getitem__(self, name: str) -> Antenna:
         return self.antenna(name)
@@ -345,6 +372,32 @@ class Catalogue:
         return lib.ant_DatabaseReadOnly() != 0
 
     # ---- editing ----
+
+    @contextlib.contextmanager
+    def editing(self) -> Iterator["Catalogue"]:
+        """Makes the edits of a with block one operation (ant_BeginEdit, ant_EndEdit)::
+
+            with catalogue.editing():
+                catalogue.create_group("Rovers")
+                catalogue.antenna("LEIGS15").add_to("Rovers")
+
+        The database is locked for the whole block and saved once at its end, all
+        or nothing: an exception in the block, or an edit that fails to write,
+        keeps none of its edits (the exception goes on; a failed edit raises
+        WriteError at the end). Until the end other programs see the database as
+        it was, and this process sees the edits. Blocks do not nest (InUseError).
+        """
+        lib = self._lib()
+        status = lib.ant_BeginEdit()
+        if status == ANT_E_IN_USE:
+            raise error_for(status, "an editing operation is open already")
+        check(status, "cannot start an editing operation (another program may hold the database's lock)")
+        try:
+            yield self
+        except BaseException:
+            lib.ant_EndEdit(0)
+            raise
+        check(lib.ant_EndEdit(1), "the edits could not be saved; none of them is kept")
 
     def create_group(self, name: str) -> Group:
         """Adds a group (nothing changes when it exists already) and returns it."""

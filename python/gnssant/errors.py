@@ -11,6 +11,7 @@ from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIG
 
 __all__ = ["Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError",
            "CalibrationError", "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+           "GnssantWarning", "RadomeFallbackWarning", "OutsideGridWarning",
            "STATUS_WORDS", "status_words", "error_for"]
 
 _INT_MIN, _INT_MAX = -2 ** 31, 2 ** 31 - 1
@@ -136,6 +137,21 @@ class LibraryNotFoundError(Error, OSError):
 
     def __str__(self) -> str:
         return self.what
+
+
+class GnssantWarning(UserWarning):
+    """What the package answers, but with a word of caution: the notices the
+    gnssant command prints on standard error."""
+
+
+class RadomeFallbackWarning(GnssantWarning):
+    """The antenna of a RINEX name was found only as the same model with radome NONE:
+    the calibration is that of the antenna without the radome given."""
+
+
+class OutsideGridWarning(GnssantWarning):
+    """A direction lies outside the calibrated grid: the variation given is the
+    one at the grid's edge."""
 
 
 _CLASSES: Dict[int, Type[Error]] = {

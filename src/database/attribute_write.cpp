@@ -75,9 +75,22 @@ int WriteCode(const char *antenna, const char *text) {
     return 0;
 }
 
+// The calibration file last found readable within the open editing operation:
+// an import names one file for hundreds of antennas, and it is opened once.
+struct ReadableFile {
+    uint64_t operation;  // db_OperationSerial() when it was found readable
+    char path[LIB_PATH_SIZE];
+};
+ReadableFile s_readable;
+
 int WritePhaseFile(const char *antenna, const char *text) {
     int status = WriteKey(antenna, g_lib.activeSetName, text);
     if (status != 0) return status;
+    const uint64_t operation = db_OperationSerial();
+    char path[LIB_PATH_SIZE] = "";
+    if (operation != 0 && db_ResolveCalibrationPath(text, path, sizeof path) == 0 &&
+        s_readable.operation == operation && std::strcmp(s_readable.path, path) == 0)
+        return ANT_OK;
     FILE *file = OpenCalibrationFile(text, "r");
     if (file == nullptr) return ANT_E_CALIBRATION;
     // A folder (an empty name names the database folder) opens as a stream
@@ -85,7 +98,12 @@ int WritePhaseFile(const char *antenna, const char *text) {
     std::fgetc(file);
     bool unreadable = std::ferror(file) != 0;
     fclose(file);
-    return unreadable ? ANT_E_CALIBRATION : ANT_OK;
+    if (unreadable) return ANT_E_CALIBRATION;
+    if (operation != 0 && path[0] != '\0') {
+        s_readable.operation = operation;
+        ut_CopyText(s_readable.path, sizeof s_readable.path, path);
+    }
+    return ANT_OK;
 }
 
 int WriteRinexMethod(const char *antenna, int16_t number) {

@@ -41,12 +41,25 @@ AntNextEntry TerminatedEntry(const AntNextEntry *entry) {
     return copy;
 }
 
+// Whether an Ant%d value may name the antenna: its text, after blanks and a
+// quote, begins with the name. A cheap test that passes over most values of a
+// long list before the whole entry is read.
+bool MayName(const char *value, const std::string &name) {
+    if (name.empty() || ut_IsSpace(static_cast<unsigned char>(name[0])) || name[0] == '"' ||
+        name[0] == '\'')
+        return true;  // only the whole entry tells
+    while (ut_IsSpace(static_cast<unsigned char>(*value))) ++value;
+    if (*value == '"' || *value == '\'') ++value;
+    return ut_CompareNoCaseN(value, name.c_str(), name.size()) == 0;
+}
+
 // Matches an Ant%d value by the antenna it names.
 ListMatch EntryNames(const char *antenna) {
     char wanted[LIB_NAME_SIZE];
     ut_CopyText(wanted, sizeof wanted, antenna);
     std::string name = wanted;
     return [name](int, const char *value) {
+        if (!MayName(value, name)) return false;
         char listed[LIB_NAME_SIZE];
         db_GroupEntryName(value, listed, sizeof listed);
         return ut_CompareNoCase(listed, name.c_str()) == 0;

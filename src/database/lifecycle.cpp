@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "database/edit_session.h"
 #include "database/scan.h"
 #include "diagnostics/trace.h"
 #include "gnssant.h"
@@ -77,7 +78,11 @@ int db_Initialize(const char *folder) {
     return ANT_OK;
 }
 
-void db_Uninitialize() { state_Reset(); }
+void db_Uninitialize() {
+    // An open editing operation goes unsaved with the state it was made on.
+    db_DropOperation();
+    state_Reset();
+}
 
 int db_Rescan() {
     char current[LIB_PATH_SIZE];

@@ -46,18 +46,26 @@ void db_ReadWholeValue(const char *section, const char *key, const char *default
 
 int db_FindInList(const NumberedList &list, const ListMatch &matches, bool *matched) {
     *matched = false;
-    char key[48];
-    std::string value;
+    // The key format is the prefix and "%d": the whole list in one pass.
+    std::string prefix = list.keyFormat;
+    prefix.resize(prefix.size() - 2);
     int number = list.first;
-    for (; number < INT_MAX; ++number) {
-        KeyName(list, number, key, sizeof key);
-        db_ReadWholeValue(list.section, key, "none", list.file, value);
-        if (IsEnd(value)) break;
-        if (matches(number, CutToWidth(value, list.readWidth).c_str())) {
-            *matched = true;
-            break;
-        }
-    }
+    std::string value;
+    prof_WalkNumberedList(
+        list.section, prefix.c_str(), list.first, list.file,
+        [&](int at, const char *text, size_t length) {
+            number = at;
+            const size_t width = list.readWidth >= 0 ? static_cast<size_t>(list.readWidth) : length;
+            // A whole value ends where its text does: no copy.
+            if (length <= width && text[length] == '\0') {
+                *matched = matches(at, text);
+            } else {
+                value.assign(text, length < width ? length : width);
+                *matched = matches(at, value.c_str());
+            }
+            if (!*matched) ++number;
+            return *matched;
+        });
     return number;
 }
 

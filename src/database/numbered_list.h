@@ -9,7 +9,7 @@
 struct NumberedList {
     const char *file;  // the database file
     const char *section;
-    const char *keyFormat;  // "Group%d", "Ant%d", "MeasMethod%d"
+    const char *keyFormat;  // "Group%d", "Ant%d", "MeasMethod%d": a prefix and "%d"
     int first;              // number of the first key (1, or 0 for methods)
     int readWidth;          // characters of a value that a match looks at
 };

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -37,6 +40,19 @@ int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue, 
 int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize);
 int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize);
 
+// The values of the numbered keys PREFIX<first>, PREFIX<first + 1>, ... of a
+// section (keys as "%d" numbers them, found without regard to case), each as
+// prof_GetString delivers it (unquoted, whole), up to the first number whose key
+// is missing or reads "none": one pass over the section. 0, or -1 when the file
+// cannot be loaded (values empty).
+int prof_ReadNumberedList(const char *section, const char *prefix, int first, const char *file,
+                          std::vector<std::string> &values);
+// The same values handed to `visit` in order (number, the value's characters,
+// their count; not terminated), until it returns true.
+using ProfileListVisit = std::function<bool(int number, const char *value, size_t length)>;
+int prof_WalkNumberedList(const char *section, const char *prefix, int first, const char *file,
+                          const ProfileListVisit &visit);
+
 // key null: delete the section; value null: delete the key. 1 done (and saved,
 // outside an edit), 0 failed.
 int prof_WriteString(const char *section, const char *key, const char *value, const char *file);
@@ -59,15 +75,31 @@ int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity);
 
 // ---- Editing operations ----
 
+// When an editing operation takes the locks of its files.
+enum ProfileLockTime {
+    PROF_LOCK_AT_START,  // at its start, so that it works on the newest content
+    PROF_LOCK_AT_SAVE,   // when it saves a changed file: an operation that changes
+                         // nothing takes no lock and creates no lock file
+};
+
+// What prof_CommitEdit gives when a file the operation changed, and did not
+// lock at its start, was saved by another program since the operation read it.
+const int PROF_CONFLICT = -2;
+
 // Starts an editing operation: every write until prof_CommitEdit changes the
-// cache only. Takes the lock of each named file (waiting a few seconds at
-// most) and then compares it with the disk, so that the operation works on the
-// newest content. 0; -1 when a lock could not be had (the operation can still
-// read, its commit fails when it has changed a file).
-int prof_BeginEdit(const char *const *files, int count);
-// Saves each file the operation changed, once, and releases the locks. 0, or
-// -1 (traced) when a write or a save failed: then nothing of the operation
-// is kept (the files it changed are read again from disk, unchanged).
+// cache only. With PROF_LOCK_AT_START takes the lock of each named file
+// (waiting a few seconds at most) and then compares it with the disk, so that
+// the operation works on the newest content: 0, or -1 when a lock could not be
+// had (the operation can still read, its commit fails when it has changed a
+// file). With PROF_LOCK_AT_SAVE nothing is locked now: 0.
+int prof_BeginEdit(const char *const *files, int count, ProfileLockTime when = PROF_LOCK_AT_START);
+// Saves each file the operation changed, once, and releases the locks: first
+// every changed file is locked (those not locked at the start), then each is
+// saved. 0; PROF_CONFLICT when a file locked only now is no longer what the
+// operation read (nothing is saved); -1 (traced) when a lock, a write or a
+// save failed. Unless 0, the files still unsaved are released (read again from
+// disk, unchanged), so that nothing of the operation is kept when the
+// operation changed one file.
 int prof_CommitEdit();
 // Ends the operation without saving: the files it changed are released, the
 // file on disk stays as it was.

@@ -56,27 +56,29 @@ void DropChanged(ProfileFile *file, void *) {
     if (file->dirty) prof_ReleaseFile(file);
 }
 
-struct SaveRun {
-    bool failed;
-};
+// Each file the operation changed, under its lock before anything is saved.
+// A file the operation did not lock at its start is locked now, and must be
+// on disk as the operation read it: another program's save since then cannot
+// be merged any more (PROF_CONFLICT).
+void LockChanged(ProfileFile *file, void *context) {
+    auto *result = static_cast<int *>(context);
+    if (!file->dirty || *result != 0 || LockOf(file->path) != nullptr) return;
+    if (s_edit.lockRefused || TakeLock(file->path) != 0) {
+        UT_TRACE();
+        *result = -1;
+        return;
+    }
+    plat_FileIdentity now;
+    plat_GetFileIdentity(file->path, &now);
+    if (now != file->identity) *result = PROF_CONFLICT;
+}
 
 void SaveChanged(ProfileFile *file, void *context) {
-    if (!file->dirty) return;
-    auto *run = static_cast<SaveRun *>(context);
-    // A file the operation did not lock at its start is locked now; another
-    // program's change since it was read cannot be merged any more.
-    bool ok = !run->failed;
-    if (ok && LockOf(file->path) == nullptr && s_edit.lockRefused) ok = false;
-    if (ok && LockOf(file->path) == nullptr) {
-        plat_FileIdentity now;
-        plat_GetFileIdentity(file->path, &now);
-        ok = TakeLock(file->path) == 0 && now == file->identity;
-    }
-    if (ok && prof_Save(file) != 0) ok = false;
-    if (!ok) {
+    auto *result = static_cast<int *>(context);
+    if (!file->dirty || *result != 0) return;
+    if (prof_Save(file) != 0) {
         UT_TRACE();
-        run->failed = true;
-        prof_ReleaseFile(file);
+        *result = -1;
         return;
     }
     file->dirty = false;
@@ -84,11 +86,12 @@ void SaveChanged(ProfileFile *file, void *context) {
 
 }  // namespace
 
-int prof_BeginEdit(const char *const *files, int count) {
+int prof_BeginEdit(const char *const *files, int count, ProfileLockTime when) {
     if (s_edit.active) return 0;
     s_edit.active = true;
     s_edit.failed = false;
     s_edit.lockRefused = false;
+    if (when == PROF_LOCK_AT_SAVE) return 0;
     int status = 0;
     for (int i = 0; i < count; ++i) {
         char path[PROF_PATH_SIZE];
@@ -108,11 +111,13 @@ int prof_BeginEdit(const char *const *files, int count) {
 
 int prof_CommitEdit() {
     if (!s_edit.active) return 0;
-    SaveRun run{s_edit.failed};
-    prof_ForEachFile(SaveChanged, &run);
+    int result = s_edit.failed ? -1 : 0;
+    prof_ForEachFile(LockChanged, &result);
+    prof_ForEachFile(SaveChanged, &result);
+    if (result != 0) prof_ForEachFile(DropChanged, nullptr);
     ReleaseLocks();
     s_edit.active = false;
-    return run.failed ? -1 : 0;
+    return result;
 }
 
 void prof_AbortEdit() {

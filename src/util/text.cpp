@@ -52,18 +52,24 @@ char *ut_StripQuotes(char *text) {
 int ut_CompareNoCase(const char *a, const char *b) {
     if (a == nullptr || b == nullptr) return (a == b) ? 0 : (a == nullptr ? -1 : 1);
     for (;; ++a, ++b) {
+        if (*a == *b) {  // the same byte needs no case folding
+            if (*a == '\0') return 0;
+            continue;
+        }
         int ca = ut_ToLower(*a), cb = ut_ToLower(*b);
         if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
     }
 }
 
 int ut_CompareNoCaseN(const char *a, const char *b, size_t n) {
     if (a == nullptr || b == nullptr) return (a == b) ? 0 : (a == nullptr ? -1 : 1);
     for (size_t i = 0; i < n; ++i) {
+        if (a[i] == b[i]) {
+            if (a[i] == '\0') return 0;
+            continue;
+        }
         int ca = ut_ToLower(a[i]), cb = ut_ToLower(b[i]);
         if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
     }
     return 0;
 }

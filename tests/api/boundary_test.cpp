@@ -32,6 +32,7 @@ AntMethod g_method;
 AntPhaseTable g_table;
 AntAttributeInfo g_info;
 AntFrequencyTable g_frequency;
+AntRinexMatch g_match;
 double g_number, g_neu[3];
 int32_t g_count;
 const double g_directions[1] = {10.0};
@@ -49,6 +50,8 @@ std::vector<Export> Exports() {
     const char *corrections = "src/api/corrections.cpp";
     const char *extensions = "src/api/extensions.cpp";
     const char *frequencies = "src/api/frequencies.cpp";
+    const char *operations = "src/api/edit_operation.cpp";
+    const char *rinexLookup = "src/api/rinex_lookup.cpp";
     const int S = ANT_E_STATE;
     return {
         {"ant_IsInitialized", lifecycle, {}, [] { return ant_IsInitialized(); }, 0, false},
@@ -601,6 +604,15 @@ std::vector<Export> Exports() {
              return ant_GetLineOfSightCorrectionsByCode(&g_number, g_directions, g_directions, 1,
                                                         "AB", "G01");
          },
+         S,
+         false},
+        {"ant_BeginEdit", operations, {}, [] { return ant_BeginEdit(); }, S, false},
+        {"ant_EndEdit", operations, {}, [] { return ant_EndEdit(1); }, S, false},
+        {"ant_FindAntennaByRinexText",
+         rinexLookup,
+         {[] { return ant_FindAntennaByRinexText(nullptr, &g_match); },
+          [] { return ant_FindAntennaByRinexText("LEIAT504GG NONE", nullptr); }},
+         [] { return ant_FindAntennaByRinexText("LEIAT504GG NONE", &g_match); },
          S,
          false},
     };

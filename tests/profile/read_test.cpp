@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "profile/profile_support.h"
 
@@ -249,5 +251,43 @@ TEST_F(ProfileRead, DeviceNamesReadAsEmptyAndTakeNoWrite) {
     EXPECT_EQ(FolderEntries(folder.path()).size(), 0u);
 }
 #endif
+
+// A numbered list read in one pass gives what reading its keys one by one
+// gives: keys in any case, the first of two equal keys, unquoted values, the
+// end at a gap or at "none", and no key with a leading zero.
+TEST_F(ProfileReadFiles, ANumberedListReadsAsItsKeysOneByOne) {
+    const std::vector<std::pair<std::string, std::string>> sections = {
+        {"Plain",
+         "Ant1=A\nant2=\"B, quoted\"\nANT3=C\nAnt3=second C\nAnt04=leading zero\nAnt5=E\n"},
+        {"Gap", "Ant2=B\nAnt1=A\nAnt4=D\n"},
+        {"Ended", "Ant1=A\nAnt2=none\nAnt3=C\n"},
+        {"Empty", "Name=nothing numbered\n"},
+        {"Zero", "MeasMethod0=m0\nMeasMethod1=m1\nMeasMethod00=no\n"},
+    };
+    std::string text;
+    for (const auto &section : sections) text += "[" + section.first + "]\n" + section.second;
+    text += "[Big]\n";
+    for (int i = 1; i <= 3000; ++i)
+        text += "Ant" + std::to_string(i) + "=v" + std::to_string(i) + "\n";
+    const std::string path = Path("lists.ini");
+    WriteFile(path, text);
+    for (const char *section : {"Plain", "Gap", "Ended", "Empty", "Zero", "Big", "Missing"}) {
+        const bool methods = std::string(section) == "Zero";
+        const int first = methods ? 0 : 1;
+        const char *prefix = methods ? "MeasMethod" : "Ant";
+        std::vector<std::string> oneByOne;
+        for (int n = first;; ++n) {
+            const std::string value = Get(path, section, (prefix + std::to_string(n)).c_str());
+            if (value == "none") break;
+            oneByOne.push_back(value);
+        }
+        std::vector<std::string> values = {"stale"};
+        ASSERT_EQ(prof_ReadNumberedList(section, prefix, first, path.c_str(), values), 0);
+        EXPECT_EQ(values, oneByOne) << section;
+    }
+    std::vector<std::string> plain;
+    prof_ReadNumberedList("plain", "ant", 1, path.c_str(), plain);
+    EXPECT_EQ(plain, (std::vector<std::string>{"A", "B, quoted", "C"}));
+}
 
 }  // namespace

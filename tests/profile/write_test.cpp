@@ -350,4 +350,33 @@ TEST_F(ProfileWrite, RefusalsAndFailuresLeaveATrace) {
     }
 }
 
+// An operation that takes its locks when it saves: changing nothing takes no
+// lock (no lock file appears); a change is saved under the lock; and a file
+// another program saved since the operation read it is not saved over.
+TEST_F(ProfileWrite, AnOperationLockedAtItsSaveLeavesOthersSavesAlone) {
+    const char *file = file_.c_str();
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "13");
+    ASSERT_EQ(prof_BeginEdit(&file, 1, PROF_LOCK_AT_SAVE), 0);
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "13");
+    ASSERT_EQ(prof_CommitEdit(), 0);
+    EXPECT_EQ(FolderEntries(folder_), std::vector<std::string>{"edit.ini"}) << "no lock file";
+
+    ASSERT_EQ(prof_BeginEdit(&file, 1, PROF_LOCK_AT_SAVE), 0);
+    ASSERT_EQ(Write("ROVER TWO", "Type", "14"), 1);
+    ASSERT_EQ(prof_CommitEdit(), 0);
+    EXPECT_EQ(FolderEntries(folder_), kSavedFolder);
+    prof_ReleaseCache();
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14");
+
+    ASSERT_EQ(prof_BeginEdit(&file, 1, PROF_LOCK_AT_SAVE), 0);
+    ASSERT_EQ(Write("ROVER TWO", "Type", "15"), 1);
+    std::string theirs = ReadFile(file_);
+    theirs.replace(theirs.find("Name=Rover Two"), 14, "Name=Their rover");
+    WriteFile(file_, theirs);  // another program's save, after the operation read the file
+    EXPECT_EQ(prof_CommitEdit(), PROF_CONFLICT);
+    EXPECT_EQ(ReadFile(file_), theirs) << "not saved over";
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Type"), "14") << "the change is dropped";
+    EXPECT_EQ(Get(file_, "ROVER TWO", "Name"), "Their rover");
+}
+
 }  // namespace

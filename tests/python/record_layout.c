@@ -52,5 +52,11 @@ int main(void) {
     FIELD(AntFrequencyTable, elevationMax);
     FIELD(AntFrequencyTable, elevationStep);
     FIELD(AntFrequencyTable, azimuthStep);
+    RECORD(AntRinexMatch);
+    FIELD(AntRinexMatch, antenna);
+    FIELD(AntRinexMatch, rinexName);
+    FIELD(AntRinexMatch, serialNumber);
+    FIELD(AntRinexMatch, lookup);
+    FIELD(AntRinexMatch, match);
     return 0;
 }

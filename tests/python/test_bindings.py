@@ -44,9 +44,7 @@ class Bindings(unittest.TestCase):
 
     def test_prototypes_match_the_header(self):
         from gnssant import _library
-        records = {"AntNextEntry": _library.AntNextEntry, "AntMethod": _library.AntMethod,
-                   "AntPhaseTable": _library.AntPhaseTable, "AntAttributeInfo": _library.AntAttributeInfo,
-                   "AntFrequencyTable": _library.AntFrequencyTable}
+        records = {name: getattr(_library, name) for name in _library.__all__ if name.startswith("Ant")}
         header = self.header_prototypes()
         self.assertEqual(len([name for name in header if name in _library.PROTOTYPES]), len(header))
         self.assertEqual(sorted(header), sorted(_library.PROTOTYPES))

@@ -148,20 +148,33 @@ def antex_header(path):
     return lines[:next(i for i, line in enumerate(lines) if line[60:].strip() == "END OF HEADER") + 1]
 
 
-def antex_entry(path, antenna_type, serial="", shift_mm=0.0):
+def antex_entry(path, antenna_type, serial="", shift_mm=0.0, as_type=None):
     """One antenna of an ANTEX file, START to END OF ANTENNA, with another serial
-    number and its up offsets raised by shift_mm."""
+    number, its up offsets raised by shift_mm and, with as_type, another
+    antenna type (20 columns)."""
     block = antex_block(path, antenna_type)
     out = ["%-60sSTART OF ANTENNA" % ""]
     for line in block:
         if line[60:].strip() == "TYPE / SERIAL NO":
-            line = line[:20] + "%-20s" % serial + line[40:]
+            line = "%-20s" % (as_type or line[:20]) + "%-20s" % serial + line[40:]
         elif line[60:].strip() == "NORTH / EAST / UP" and shift_mm:
             n, e, u = [float(x) for x in line[:30].split()]
             line = "%10.2f%10.2f%10.2f" % (n, e, u + shift_mm) + line[30:]
         out.append(line)
     out.append("%-60sEND OF ANTENNA" % "")
     return out
+
+
+def antex_offsets(lines, frequency="G01"):
+    """(north, east, up) in millimetres of a block of an ANTEX entry's lines."""
+    inside = False
+    for line in lines:
+        label = line[60:].strip()
+        if label == "START OF FREQUENCY":
+            inside = line[3:6] == frequency
+        elif inside and label == "NORTH / EAST / UP":
+            return tuple(float(x) for x in line[:30].split())
+    raise KeyError(frequency)
 
 
 def write_lines(path, lines):

@@ -19,17 +19,40 @@ class Check(GnssantCase):
         with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
             f.write(text[:start] + section.replace(old, new) + text[end:])
 
-    def antex_variant(self, name, header_pcv="A", entry=None, drop_l2=False):
+    def antex_variant(self, name, header_pcv="A", entry=None, drop_l2=False, change_row=None):
+        """change_row: (azimuth, index, text) puts text in the value field of that
+        index of the G01 block's row of that azimuth (None: the row ends before it)."""
         excerpt = os.path.join(self.db, "igs05_excerpt.atx")
         header = antex_header(excerpt)
         header[1] = header_pcv + header[1][1:]
         lines = antex_entry(excerpt, entry or "LEIGS15         NONE")
+        if change_row:
+            azimuth, index, text = change_row
+            k = next(i for i, l in enumerate(lines) if l[:8].strip() == azimuth)
+            at = 8 + 8 * index
+            lines[k] = lines[k][:at] + ("%8s" % text + lines[k][at + 8:] if text else "")
         if drop_l2:
             start = next(i for i, l in enumerate(lines) if l[60:].strip() == "START OF FREQUENCY" and l[3:6] == "G02")
             end = next(i for i, l in enumerate(lines) if l[60:].strip() == "END OF FREQUENCY" and l[3:6] == "G02")
             del lines[start:end + 1]
         write_lines(os.path.join(self.db, name), header + lines)
         self.edit_section("LEIGS15", "PhaseCorrIFE=igs05_excerpt.atx", "PhaseCorrIFE=" + name)
+
+    def table_variant(self, name, old, new, cut_block=False):
+        """TRM57971.00's phase table file with old replaced by new (cut_block: the
+        values of the block before it, azimuth 30, lose their last line), as the
+        REL calibration of LEIGS15."""
+        with open(os.path.join(self.db, "rel_TRM57971_00.tbl")) as f:
+            text = f.read()
+        if cut_block:
+            before, after = text.split(old, 1)
+            before = before.rstrip("\n").rsplit("\n", 1)[0] + "\n"
+            text = before + new + after
+        else:
+            text = text.replace(old, new, 1)
+        with open(os.path.join(self.db, name), "w") as f:
+            f.write(text)
+        self.edit_section("LEIGS15", "MeasMethod0=", "PhaseCorrTable=%s\nMeasMethod0=" % name)
 
     def blocks_variant(self, name, order):
         """The LEIGS15 entry with its frequency blocks in `order`: items such as
@@ -86,7 +109,18 @@ class Check(GnssantCase):
              "RINEX method", r"RINEXMethod 7 is no defined measurement method"),
             ("broken phase table", lambda: (write_lines(os.path.join(self.db, "broken.tbl"), ["no calibration"]),
                                             self.edit_section("LEIGS15", "=igs05_excerpt.atx", "=broken.tbl")),
-             [], "load", r"no phase table file the library can read: .* " + status_pattern("ANT_E_CALIBRATION")),
+             [], "load", r"no phase table file the library can read: line 1: a setting is KEY = VALUE; .* "
+             + status_pattern("ANT_E_CALIBRATION")),
+            # A value that cannot be read, located by line and column.
+            ("unreadable ANTEX value", lambda: self.antex_variant("number.atx", change_row=("10.0", 4, "x.xx")), [],
+             "blocks", r'^line (\d+), column 41: "x.xx" is no number of the form F8.2$'),
+            ("short ANTEX row", lambda: self.antex_variant("short.atx", change_row=("15.0", 18, None)), [],
+             "blocks", r"^line \d+: the row has 18 values; the zenith grid has 19$"),
+            ("unreadable table value", lambda: (self.table_variant("number.tbl", "AZ=30\n", "AZ=30\n  1.2.x\n")),
+             ["--model", "REL"], "load",
+             r'no phase table file the library can read: line 18, column 3: "1.2.x" is no value'),
+            ("short table", lambda: (self.table_variant("short.tbl", "AZ=60\n", "AZ=60\n;\n", cut_block=True)),
+             ["--model", "REL"], "load", r"line 23, column 1: the block of azimuth 30 holds 26 values; a block holds 34 values"),
         ]
         original = self.ini()
         for name, prepare, options, step, detail in cases:
@@ -97,6 +131,7 @@ class Check(GnssantCase):
                 # The library agrees that the load fails, and offset says the same step.
                 offset = self.gnssant("offset", "LEIGS15", *options)
                 self.assertEqual(offset.rc, 1)
+                self.assertEqual(offset.err.count("(status "), 1, offset.err)
                 if offset.err.find(status_note("ANT_E_CALIBRATION")) >= 0:
                     self.assertRegex(offset.err, r'cannot be loaded from "[^"]*": %s: ' % step)
                 run = self.gnssant("check", "LEIGS15", *options, "--format", "json")

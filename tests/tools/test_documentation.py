@@ -12,7 +12,7 @@ from gnssant_case import ARGS, GnssantCase, main
 class Help(GnssantCase):
     COMMANDS = ["groups", "list", "show", "height", "offset", "pcv", "plot", "check", "info", "create-group",
                 "delete-group", "create-antenna", "delete-antenna", "set", "add", "remove",
-                "create-method", "set-method", "delete-method", "import", "rinex"]
+                "create-method", "set-method", "delete-method", "import", "rinex", "init", "diff"]
 
     def test_program_help_names_every_command(self):
         run = self.run_plain("--help")

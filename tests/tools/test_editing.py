@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The editing commands: groups, antennas, entries, attributes and methods."""
 
-
+import os
 
 from gnssant_case import GnssantCase, main
 
@@ -76,6 +76,16 @@ class Editing(GnssantCase):
         self.ok("set", "LEIGS15", "PhaseCorrTable", "rel_LEIAX1202GG.tbl", "--model", "REL")
         self.assertIn("PhaseCorrTable=rel_LEIAX1202GG.tbl", self.ini())
         self.ok("offset", "LEIGS15", "--model", "REL")
+
+    def test_the_lock_file_appears_only_for_a_change_to_save(self):
+        lock = os.path.join(self.db, "antenna.ini.lock")
+        for args in (["delete-group", "Reference"], ["delete-antenna", "LEIAT504GG"],
+                     ["create-group", "Leica"], ["set", "NOSUCH", "Name", "x"]):
+            with self.subTest(args=args):
+                self.gnssant(*args)
+                self.assertFalse(os.path.exists(lock), "a refused edit or one without a change")
+        self.ok("create-group", "Mine")
+        self.assertTrue(os.path.exists(lock))
 
 
 if __name__ == "__main__":

@@ -2,9 +2,14 @@
 """import: antennas from the receiver antennas of an ANTEX file."""
 
 import os
+import random
+import re
 import shutil
+import signal
+import subprocess
+import time
 
-from gnssant_case import (ARGS, GnssantCase, antex_block, antex_entry, antex_header,
+from gnssant_case import (ARGS, GnssantCase, antex_block, antex_entry, antex_header, antex_offsets,
                           main, status_note, status_pattern, write_lines)
 
 
@@ -173,6 +178,153 @@ class Import(GnssantCase):
                          + status_pattern("ANT_E_WRITE") + r"\n$")
         os.chmod(os.path.join(self.db, "antenna.ini"), 0o644)
         self.assertEqual(self.gnssant("import", relative, "--set", "REL", "--antenna", "LEIGS15").rc, 0)
+
+
+# The receiver antennas of the example database's ANTEX excerpt.
+EXAMPLE_TYPES = ["LEIAT504GG      NONE", "LEIAR25.R3      LEIT", "LEIAX1202GG     NONE", "LEIGS15         NONE",
+                 "TRM57971.00     NONE", "TRM55971.00     NONE", "TRM41249.00     NONE", "TRMR8_GNSS      NONE",
+                 "TPSCR.G3        TPSH", "TPSHIPER_PLUS   NONE", "NOV702GG        NONE", "ASH701945E_M    SCIS",
+                 "AOAD/M_T        NONE"]
+
+
+class NewerModelFile:
+    """An ANTEX file of a newer model than the example database's, and the
+    lookup of its entries (for the classes of cases below)."""
+
+    def excerpt(self):
+        return os.path.join(ARGS.examples, "igs05_excerpt.atx")
+
+    def newer_model(self):
+        """An ANTEX file as a newer model gives it: every antenna of the example
+        database with other values, the radome NONE of three models that the
+        database knows only with a radome (the section name of one of them is
+        the bare model), individual calibrations, and antennas it does not know.
+        The entries as (type, serial number, the entry's lines)."""
+        wanted = [(t, "", t, 2.0) for t in EXAMPLE_TYPES]
+        wanted += [("LEIAR25.R3      NONE", "", "LEIAR25.R3      LEIT", 1.0),
+                   ("ASH701945E_M    NONE", "", "ASH701945E_M    SCIS", 1.5),
+                   ("TPSCR.G3        NONE", "", "TPSCR.G3        TPSH", 0.5),
+                   ("TRM57971.00     NONE", "1441027211", "TRM57971.00     NONE", 3.0),
+                   ("LEIAR25.R3      LEIT", "09340019", "LEIAR25.R3      LEIT", 4.0)]
+        wanted += [("%-16sNONE" % ("NEWANT%02d" % k), "", "LEIAT504GG      NONE", 0.25 * k) for k in range(20)]
+        entries = [(t, serial, antex_entry(self.excerpt(), source, serial, shift, as_type=t))
+                   for t, serial, source, shift in wanted]
+        path = os.path.join(self.tmp, "newer.atx")
+        write_lines(path, antex_header(self.excerpt()) + [l for _, _, lines in entries for l in lines])
+        return path, entries
+
+    def offset_of(self, rinex, db=None):
+        """The L1 offset of the antenna of a RINEX text (millimetres), and what
+        the command said on standard error."""
+        run = self.run_plain("offset", "--rinex", rinex, "--freq", "1", "--format", "json", "--db", db or self.db)
+        self.assertEqual(run.rc, 0, "%r: %s" % (rinex, run.err))
+        row = run.json()[0]
+        return tuple(round(row[k] * 1000, 2) for k in ("north", "east", "up")), run.err
+
+
+class WholeFile(NewerModelFile, GnssantCase):
+    """A whole ANTEX file of a newer model imported into a copy of the example
+    database, then every receiver entry of the file looked up by its RINEX name."""
+
+    def test_without_replace_every_entry_is_found_and_the_kept_ones_are_named(self):
+        path, entries = self.newer_model()
+        run = self.ok("import", path, "--format", "json")
+        done = run.json()
+        self.assertEqual(len(done), len(entries))
+        by_entry = {(d["rinex_name"], d["serial_number"] or ""): d for d in done}
+        for t in EXAMPLE_TYPES:
+            self.assertEqual((by_entry[(t, "")]["action"], by_entry[(t, "")]["calibration"]), ("exists", "own"), t)
+        self.assertEqual({d["action"] for d in done if d["rinex_name"] not in EXAMPLE_TYPES or d["serial_number"]},
+                         {"created"})
+        # The twins with radome NONE got sections of their own.
+        self.assertEqual(by_entry[("LEIAR25.R3      NONE", "")]["antenna"], "LEIAR25.R3 NONE")
+        self.assertEqual(by_entry[("TPSCR.G3        NONE", "")]["antenna"], "TPSCR.G3 NONE")
+        for t, serial, lines in entries:
+            with self.subTest(entry=t + serial):
+                found, err = self.offset_of(t + serial)
+                self.assertEqual(err, "", "found by its own RINEX name, no fallback")
+                source = antex_block(self.excerpt(), t) if t in EXAMPLE_TYPES and not serial else lines
+                self.assertEqual(found, antex_offsets(source))
+        table = self.ok("import", path).out
+        self.assertRegex(table, r"(?m)^0 created, 0 updated, %d existed already, 0 failed$" % len(entries))
+        kept = re.search(r"(?m)^kept their own calibration, not this file's .*: (.*)$", table).group(1)
+        self.assertEqual(sorted(kept.split(", ")),
+                         sorted(self.ok("show", "--rinex", t, "--format", "json").json()["attributes"]["antenna"]
+                                for t in EXAMPLE_TYPES))
+
+    def test_with_replace_every_entry_gives_the_files_values(self):
+        path, entries = self.newer_model()
+        done = self.ok("import", path, "--replace", "--format", "json").json()
+        self.assertEqual({d["calibration"] for d in done}, {"imported"})
+        self.assertEqual(sorted(d["action"] for d in done if d["action"] == "updated"),
+                         ["updated"] * len(EXAMPLE_TYPES))
+        for t, serial, lines in entries:
+            with self.subTest(entry=t + serial):
+                found, err = self.offset_of(t + serial)
+                self.assertEqual(err, "")
+                self.assertEqual(found, antex_offsets(lines))
+        # The example database's own calibrations in the other set stay.
+        self.assertIn("PhaseCorrTable=rel_TRM57971_00.tbl", self.ini())
+
+    def test_the_file_must_be_a_regular_file(self):
+        fifo = os.path.join(self.tmp, "pipe.atx")
+        os.mkfifo(fifo)
+        before = self.ini()
+        for path in (fifo, "/dev/zero", self.tmp):
+            with self.subTest(path=path):
+                run = self.gnssant("import", path)
+                self.assertEqual((run.rc, run.out), (1, ""))
+                self.assertRegex(run.err, r'^gnssant: "%s" is not a regular file' % re.escape(path))
+        self.assertEqual(self.ini(), before)
+
+    def test_a_missing_group_is_created_with_a_notice(self):
+        run = self.ok("import", self.excerpt(), "--antenna", "LEIAT504GG", "--group", "Newer", "--replace")
+        self.assertIn("gnssant: created group Newer for the imported antennas", run.err)
+        groups = [g["group"] for g in self.ok("groups", "--format", "json").json()]
+        self.assertIn("Newer", groups)
+        run = self.gnssant("import", self.excerpt(), "--group", "LEIAT504GG")
+        self.assertEqual(run.rc, 1)
+        self.assertIn('"LEIAT504GG" is already a section of the catalogue', run.err)
+
+
+class ImportKilled(NewerModelFile, GnssantCase):
+    """An import killed at random points leaves the catalogue as it was or
+    wholly imported, and the next import completes it."""
+
+    def test_a_killed_import_leaves_nothing_or_everything(self):
+        path, entries = self.newer_model()
+        # More antennas, for a run long enough to be killed in the middle of.
+        excerpt = self.excerpt()
+        more = [l for k in range(300) for l in antex_entry(excerpt, "TRM57971.00     NONE", "K%05d" % k, 0.01 * k)]
+        with open(path, "a") as f:
+            f.write("\n".join(more) + "\n")
+        original = self.ini()
+        reference = os.path.join(self.tmp, "reference")
+        shutil.copytree(ARGS.examples, reference)
+        started = time.monotonic()
+        self.assertEqual(self.run_plain("import", path, "--db", reference).rc, 0)
+        duration = time.monotonic() - started
+        with open(os.path.join(reference, "antenna.ini"), encoding="latin-1") as f:
+            imported = f.read()
+        self.assertNotEqual(imported, original)
+        rng = random.Random(20)
+        for attempt in range(10):
+            with self.subTest(attempt=attempt):
+                with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
+                    f.write(original)
+                process = subprocess.Popen([ARGS.gnssant, "import", path, "--db", self.db], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(rng.uniform(0.0, duration * 1.2))
+                process.send_signal(signal.SIGKILL)
+                process.wait()
+                after = self.ini()
+                self.assertIn(after, (original, imported))
+                again = self.gnssant("import", path)
+                self.assertEqual(again.rc, 0, again.err)
+                self.assertEqual(self.ini(), imported)
+        for t, serial, lines in entries:
+            self.assertEqual(self.offset_of(t + serial)[0],
+                             antex_offsets(antex_block(excerpt, t) if t in EXAMPLE_TYPES and not serial else lines))
 
 
 if __name__ == "__main__":

@@ -28,8 +28,9 @@ class RinexNames(GnssantCase):
                                   r'"LEIAT504GG      NONE" \(antenna LEIAT504GG\)')
 
     def test_names_that_cannot_be_read(self):
-        for form, message in (("ABCDEFGHIJKLMNOPQ NONE", "at most 16"), ("LEIAT504GG RADOME", "at most 4"),
-                              ("A B C", "not 3 words"), ("  ", "empty")):
+        for form, message in (("ABCDEFGHIJKLMNOPQ NONE", "is no RINEX name"),
+                              ("LEIAT504GG RADOME", "a radome of at most 4"),
+                              ("A B C D", "is no RINEX name"), ("  ", "empty")):
             with self.subTest(form=form):
                 run = self.gnssant("show", "--rinex", form)
                 self.assertEqual(run.rc, 2)
@@ -37,6 +38,9 @@ class RinexNames(GnssantCase):
         run = self.gnssant("show", "--rinex", "NOPE XXXX")
         self.assertEqual(run.rc, 1)
         self.assertIn('no antenna has the RINEX name "NOPE            XXXX"', run.err)
+        # A serial number after the name is tried first, then left off.
+        run = self.ok("show", "--rinex", "LEIAT504GG NONE 12345", "--format", "json")
+        self.assertEqual(run.json()["attributes"]["antenna"], "LEIAT504GG")
 
 
 class Rinex(GnssantCase):
