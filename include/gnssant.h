@@ -312,10 +312,11 @@ GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group);
 GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group);
 
 /* Creates the antenna's section in the CURRENT database with Name and the next
-   free type code, which it returns (> 0); ANT_E_IN_USE when the section
-   exists, ANT_E_WRITE / ANT_E_STATE (nothing stays behind). The antenna is in
-   no group: list it with ant_UpdateGroupEntry, or the next ant_Initialize will
-   not index it. */
+   free type code, which it returns (> 0): one above the highest Type of every
+   antenna section of both databases, in a group or not, and of every antenna
+   created since. ANT_E_IN_USE when the section exists, ANT_E_WRITE /
+   ANT_E_STATE (nothing stays behind). The antenna is in no group: list it with
+   ant_UpdateGroupEntry, or the next ant_Initialize will not index it. */
 GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
 
 /* Deletes the antenna: its entries in every group, its index entries, its

@@ -37,6 +37,14 @@ int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue, 
 int prof_FindFirstKey(ProfileKeyEnum *context, char *value, int valueSize);
 int prof_FindNextKey(ProfileKeyEnum *context, char *value, int valueSize);
 
+// Calls `visit` for each named section of the file that holds the key, in
+// file order, with the section's name and its first value of the key as
+// prof_GetString delivers it into a buffer of `size`. The visit must not use
+// the store. 0, or -1 when the load failed (traced).
+int prof_ForEachValue(const char *file, const char *key, int size,
+                      void (*visit)(const char *section, const char *value, void *context),
+                      void *context);
+
 // key null: delete the section; value null: delete the key. 1 done (and saved,
 // outside an edit), 0 failed.
 int prof_WriteString(const char *section, const char *key, const char *value, const char *file);

@@ -84,6 +84,7 @@ struct ProfileArenaBlock;
 struct ProfileFile {
     char path[PROF_PATH_SIZE];
     plat_FileIdentity identity;  // of the content parsed or last saved; zero: no file
+    plat_HeldFile held;          // that file, kept open so that its identity stays its own
     bool unreadable;             // the file was there but could not be read: never saved
     bool byteOrderMark;          // the file began with a UTF-8 byte-order mark
     bool dirty;                  // changed in the cache by the running edit, not saved
@@ -193,5 +194,8 @@ int prof_Deliver(char *out, int size, const char *text, size_t length);
 // The file's text in the store's layout. Throws std::bad_alloc.
 void prof_BuildText(const ProfileFile *file, std::string &text);
 // Writes the file to disk in one replacement and records its new identity.
-// 0, or -1 (traced).
+// Called under the file's lock. 0, or -1 (traced).
 int prof_Save(ProfileFile *file);
+// The trace line of a lock or a save that the platform refused (a plat_Status),
+// with the path and the reason in words.
+void prof_TraceRefusal(const char *source, int line, int status, const char *path);

@@ -23,9 +23,13 @@ uint64_t s_callSerial = 0;
 uint64_t s_lastCall = 0;
 uint64_t s_changesTaken = 0;  // the call whose reported changes have been taken
 
+// A reported file is compared at its next use, and watched again first: the
+// platform watches a file only until it reports it.
 void MarkChanged(const char *path, void *) {
     ProfileFile *file = prof_HeldFile(path);
-    if (file != nullptr) file->mayHaveChanged = true;
+    if (file == nullptr) return;
+    file->mayHaveChanged = true;
+    file->watched = false;
 }
 
 // The changes reported since the last look, taken once per call: each held
@@ -64,6 +68,13 @@ bool MakeRoom() {
     return true;
 }
 
+// Frees a file record that the store does not hold (yet).
+void FreeUnheld(ProfileFile *file) {
+    plat_ReleaseHeldFile(&file->held);
+    prof_ClearFile(file);
+    plat_Free(file);
+}
+
 ProfileFile *Load(const char *path) {
     if (!MakeRoom()) {
         UT_TRACE();
@@ -77,28 +88,27 @@ ProfileFile *Load(const char *path) {
     file->loadSerial = ++s_loads;
     // Watched first: a change from here on is reported, whatever is read below.
     file->watched = plat_WatchFile(path) == 0;
-    // The identity is taken before the text: a file replaced in between is
-    // found changed at the next comparison, never the other way round.
-    bool exists = plat_GetFileIdentity(path, &file->identity) == 0;
     try {
         std::string text;
         // Room for the whole file at once: no larger copies left behind on the heap.
-        if (exists) text.reserve(static_cast<size_t>(file->identity.size) + 1);
-        if (plat_ReadTextFile(path, text) != 0) {
+        plat_FileIdentity before;
+        if (plat_GetFileIdentity(path, &before) == 0)
+            text.reserve(static_cast<size_t>(before.size) + 1);
+        // The identity is that of what is read, taken before the text: a file
+        // changed in between is found changed at the next comparison.
+        if (plat_ReadHeldTextFile(path, text, &file->identity, &file->held) != 0) {
             // No file, or one that cannot be read: an empty profile. A file
             // that is there keeps its content: the cache is never saved over it.
-            file->unreadable = exists;
+            file->unreadable = file->identity != plat_FileIdentity{};
         } else if (prof_ParseOwnText(file, std::move(text)) != 0) {
             UT_TRACE();
             // Half a file is never served: a later write would save it without the rest.
-            prof_ClearFile(file);
-            plat_Free(file);
+            FreeUnheld(file);
             return nullptr;
         }
     } catch (const std::bad_alloc &) {
         UT_TRACE();
-        prof_ClearFile(file);
-        plat_Free(file);
+        FreeUnheld(file);
         return nullptr;
     }
     s_files[s_fileCount++] = file;
@@ -113,7 +123,10 @@ ProfileFile *Checked(ProfileFile *file, bool force) {
     if (!force && s_callSerial != 0 && file->checkedCall == s_callSerial) return file;
     file->checkedCall = s_callSerial;
     TakeChanges();
-    if (!force && file->watched && !file->mayHaveChanged && !file->unreadable) return file;
+    // Within a call the watch answers for a watched file; outside calls (the
+    // library's own work before and after them) the file is compared.
+    if (!force && s_callSerial != 0 && file->watched && !file->mayHaveChanged && !file->unreadable)
+        return file;
     file->mayHaveChanged = false;
     if (!file->watched) file->watched = plat_WatchFile(file->path) == 0;
     plat_FileIdentity now;
@@ -149,7 +162,7 @@ ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
 ProfileFile *prof_NewFile(const char *resolvedPath) {
     auto *file = static_cast<ProfileFile *>(plat_Alloc(sizeof(ProfileFile)));
     if (file == nullptr) return nullptr;
-    std::memset(file, 0, sizeof *file);
+    new (file) ProfileFile{};
     ut_CopyText(file->path, sizeof file->path, resolvedPath);
     return file;
 }
@@ -172,8 +185,7 @@ const ProfileFile *prof_MostRecentFile() {
 void prof_ReleaseFile(ProfileFile *file) {
     Forget(file);
     plat_UnwatchFile(file->path);
-    prof_ClearFile(file);
-    plat_Free(file);
+    FreeUnheld(file);
 }
 
 void prof_ForEachFile(void (*visit)(ProfileFile *file, void *context), void *context) {

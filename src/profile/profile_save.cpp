@@ -6,6 +6,7 @@
 #include "diagnostics/trace.h"
 #include "platform/platform.h"
 #include "profile/profile_cache.h"
+#include "util/text.h"
 
 void prof_BuildText(const ProfileFile *file, std::string &text) {
     text.clear();
@@ -42,6 +43,26 @@ void prof_BuildText(const ProfileFile *file, std::string &text) {
     }
 }
 
+void prof_TraceRefusal(const char *source, int line, int status, const char *path) {
+    const char *why = "cannot be written";
+    switch (status) {
+    case PLAT_TIMED_OUT:
+        why = "is locked by another writer beyond the wait";
+        break;
+    case PLAT_NOT_A_FILE:
+        why = "is no regular file (a FIFO, a device or a folder)";
+        break;
+    case PLAT_SEVERAL_NAMES:
+        why = "has several names (hard links): a save would split them and is refused";
+        break;
+    default:
+        break;
+    }
+    char text[400];
+    ut_Format(text, sizeof text, "%s %s", path, why);
+    ut_TraceErrorText(source, line, text);
+}
+
 int prof_Save(ProfileFile *file) {
     // A file that does not count as writable, or whose content could not be
     // read, is refused before anything is written.
@@ -57,16 +78,24 @@ int prof_Save(ProfileFile *file) {
         std::string text;
         text.reserve(static_cast<size_t>(file->identity.size) + 4096);
         prof_BuildText(file, text);
-        if (plat_ReplaceFile(file->path, text) != 0) {
-            UT_TRACE();
+        // The caller holds the file's lock: no other save of it is under way,
+        // so a temporary file of one is what a killed writer left.
+        plat_RemoveStaleTemporaries(file->path);
+        // The file now holds what the cache holds: its new identity is the
+        // cache's, so the save is not taken for another program's change.
+        plat_FileIdentity saved;
+        plat_HeldFile held;
+        const int status = plat_ReplaceFile(file->path, text, &saved, &held);
+        if (status != PLAT_OK) {
+            prof_TraceRefusal(__FILE__, __LINE__, status, file->path);
             return -1;
         }
+        plat_ReleaseHeldFile(&file->held);
+        file->held = held;
+        file->identity = saved;
     } catch (const std::bad_alloc &) {
         UT_TRACE();
         return -1;
     }
-    // The file now holds what the cache holds: its new identity is the
-    // cache's, so the save is not taken for another program's change.
-    plat_GetFileIdentity(file->path, &file->identity);
     return 0;
 }

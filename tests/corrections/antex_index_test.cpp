@@ -144,8 +144,9 @@ TEST_F(AntexIndex, FileRewrittenWithTheSameSizeIsReadAnew) {
 }
 
 TEST_F(AntexIndex, EntriesMovedBehindAnUnchangedIdentity) {
-    // Two entries change places; size and modification time stay as they were,
-    // so only the entry found where the index put it shows the change.
+    // Two entries change places; size and modification time stay as they were
+    // (the change time does not), and the entry found where the index put it
+    // shows the change either way.
     const std::string a = Entry("TESTANT A       NONE", {Block("G01", 1), Block("G02", 2)});
     const std::string b = Entry("TESTANT B       RADO", {Block("G01", 5), Block("G02", 6)});
     Write(Header() + b + a);
@@ -156,7 +157,7 @@ TEST_F(AntexIndex, EntriesMovedBehindAnUnchangedIdentity) {
     ASSERT_TRUE(SetModificationTime(path_, before.modifiedNs));
     plat_FileIdentity after{};
     ASSERT_EQ(plat_GetFileIdentity(path_.c_str(), &after), 0);
-    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(after.size == before.size && after.modifiedNs == before.modifiedNs);
     ASSERT_EQ(Load(path_, "SCAN_A"), ANTEX_SCAN_LOADED);
     EXPECT_FLOAT_EQ(table.l1NominalOffset[0], 1.0f);
     ASSERT_EQ(Load(path_, "SCAN_B"), ANTEX_SCAN_LOADED);

@@ -8,3 +8,5 @@ void plat_UnwatchFile(const char *) {}
 
 int plat_TakeChanges(void (*)(const char *, void *), void *) { return 0; }
 void plat_StopWatching() {}
+
+unsigned plat_ChangeReportDelayMs() { return 0; }
