@@ -62,7 +62,11 @@
  * folded over the zenith into -90 to 90 (100 reads as 80, -100 as -80, 370 as
  * 10) and then clamped to the calibrated grid: below the grid's lowest
  * elevation the lowest row is used, above its highest the highest row; there
- * is no extrapolation and no failure for a direction outside the grid.
+ * is no extrapolation and no failure for a direction outside the grid. A
+ * direction that is not a finite number (NaN, infinite) cannot be placed on
+ * the grid: the variation functions give ANT_E_ARGUMENT for it once the
+ * calibration is loaded (the result stays 0.0), except for L2 of a
+ * calibration without L2, which is 0.0 whatever the direction.
  *
  * Threads. The library keeps all its state in process-wide memory without
  * locks (the indexes, the cache, the current database, the enumeration
@@ -104,7 +108,7 @@ extern "C" {
 #define ANT_E_NO_GROUP     -4   /* the group has no section */
 #define ANT_E_NO_ANTENNA   -5   /* antenna section, type, code or RINEX name unknown */
 #define ANT_E_METHOD       -6   /* measurement method undefined or malformed */
-#define ANT_E_HEIGHT       -7   /* measured height cannot be reduced */
+#define ANT_E_HEIGHT       -7   /* height cannot be reduced (or its reduction inverted) */
 #define ANT_E_CALIBRATION  -8   /* calibration file cannot be opened, read or cached */
 #define ANT_E_WRITE        -9   /* the database file could not be written */
 #define ANT_E_READ_ONLY   -10   /* refused: read-only group or attribute */
@@ -393,8 +397,10 @@ GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t numbe
    height of the point the method refers to: measured + vertical for a
    vertical method (any sign), else sqrt((measured + slant)^2 - radius^2) +
    vertical. 0; ANT_E_NO_ANTENNA or ANT_E_METHOD (*corrected unchanged);
-   ANT_E_HEIGHT for a negative slant height or a slant shorter than the radius
-   (*corrected = measured). */
+   ANT_E_HEIGHT (*corrected = measured) for a negative slant height, a
+   measured height plus slant offset below zero, a slant shorter than the
+   radius, or a result that is not a finite number (a NaN or infinite height
+   or method length, an overflow). */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
                                            const char *antenna, int16_t method);
 
@@ -409,12 +415,19 @@ GNSSANT_API int ANT_CALL ant_CorrectAntHeightByCode(double measured, double *cor
                                            const char *code, int16_t method);
 
 /* The reduction of ant_CorrectAntHeightByName with the caller's method, without
-   the database (works uninitialised). A negative height is reduced as it is;
-   ANT_E_HEIGHT (*corrected = measured) when the slant is shorter than the radius. */
+   the database (works uninitialised). A negative height is reduced as it is
+   while measured + slant is not below zero; ANT_E_HEIGHT (*corrected =
+   measured) when measured + slant is below zero (ant_Uncorrect would not give
+   the height back), the slant is shorter than the radius, or the result is
+   not a finite number. */
 GNSSANT_API int ANT_CALL ant_Correct(double measured, double *corrected, const AntMethod *method);
 
-/* The inverse of ant_Correct: the height to measure for a reduced height. Never
-   fails but for null pointers. */
+/* The inverse of ant_Correct: the height to measure for a reduced height:
+   reduced - vertical for a vertical method, else
+   sqrt((reduced - vertical)^2 + radius^2) - slant. 0; ANT_E_HEIGHT (*measured
+   = corrected) when the result is not a finite number, or for a slant method
+   when the reduced height lies below the vertical offset (no measured slant
+   reduces to it). */
 GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
 
 /* Phase tables and calibration models. */

@@ -60,21 +60,23 @@ void BatchOutput::row(const std::vector<Cell> &cells) {
 }
 
 int run_batch(BatchOutput &out, BatchRequest request, void *state) {
-    char buffer[4096];
-    int line = 0, failures = 0;
-    std::string error;
-    while (std::fgets(buffer, sizeof buffer, stdin)) {
-        ++line;
-        const size_t length = std::strlen(buffer);
-        if (length == sizeof buffer - 1 && buffer[length - 1] != '\n') {
-            // A line too long for any request: passed over to its end.
-            int ch;
-            while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') {}
+    BatchLines lines(stdin);
+    std::string text, error;
+    bool tooLong = false;
+    int failures = 0;
+    while (lines.next(text, tooLong)) {
+        const int line = lines.number();
+        if (tooLong) {
             batch_notice(line, "the line is too long");
             ++failures;
             continue;
         }
-        const std::vector<std::string> words = split_words(buffer);
+        if (text.find('\0') != std::string::npos) {
+            batch_notice(line, "the line holds a NUL byte");
+            ++failures;
+            continue;
+        }
+        const std::vector<std::string> words = split_words(text);
         if (words.empty() || words[0][0] == '#') continue;
         error.clear();
         if (!request(state, words, line, out, error)) {

@@ -1,11 +1,16 @@
 #include "file_system.h"
 
 #include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+
 #if defined(_WIN32)
+#include <io.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -71,4 +76,62 @@ bool write_whole_file(const std::string &path, const std::string &text) {
         return false;
     }
     return true;
+}
+
+int open_regular_file(const std::string &path, std::string &error) {
+#if defined(_WIN32)
+    const int descriptor = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        error = "cannot be opened";
+        return -1;
+    }
+    // Consoles, pipes and devices (CON, NUL, COM1 ...) are no files.
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) != FILE_TYPE_DISK) {
+        _close(descriptor);
+        error = "is no regular file (a device or a pipe)";
+        return -1;
+    }
+    return descriptor;
+#else
+    // Opened without waiting: the open of a FIFO without a writer would hold
+    // the command for ever.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        error = "cannot be opened";
+        return -1;
+    }
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        error = "is no regular file (a FIFO, a device, a socket or a folder)";
+        return -1;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        close(descriptor);
+        error = "cannot be opened";
+        return -1;
+    }
+    return descriptor;
+#endif
+}
+
+long read_descriptor(int descriptor, char *data, size_t size) {
+#if defined(_WIN32)
+    return _read(descriptor, data, static_cast<unsigned>(size > 0x10000000 ? 0x10000000 : size));
+#else
+    for (;;) {
+        const ssize_t count = read(descriptor, data, size);
+        if (count < 0 && errno == EINTR) continue;
+        return static_cast<long>(count);
+    }
+#endif
+}
+
+void close_descriptor(int descriptor) {
+#if defined(_WIN32)
+    _close(descriptor);
+#else
+    close(descriptor);
+#endif
 }

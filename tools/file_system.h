@@ -1,6 +1,7 @@
 // Files and paths as the command uses them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The folder of the running program's executable file, without a separator at
@@ -23,3 +24,13 @@ bool read_whole_file(const std::string &path, std::string &text);
 // folder, so that a failed write leaves nothing under that name. False when it
 // fails.
 bool write_whole_file(const std::string &path, const std::string &text);
+
+// Opens a regular file (links followed) for reading without ever waiting on
+// it: a FIFO, a device, a socket or a folder is refused before anything is
+// read from it. The descriptor, which blocks again, or -1 with the reason in
+// `error` ("cannot be opened", "is no regular file ...").
+int open_regular_file(const std::string &path, std::string &error);
+// Reads up to `size` bytes from the descriptor: the count, 0 at the end, -1 on
+// an error.
+long read_descriptor(int descriptor, char *data, size_t size);
+void close_descriptor(int descriptor);

@@ -6,6 +6,7 @@ import numbers
 from dataclasses import dataclass
 from typing import Any, Callable, Sequence, Tuple
 
+from ._native import to_double
 from .errors import ArgumentError
 from .status import ANT_E_ARGUMENT
 
@@ -36,14 +37,17 @@ def apply(function: Callable[..., float], *arguments: Any) -> Any:
     to any depth, give the same nesting; a number stands for every element.
     """
     if any(_is_array(a) for a in arguments):
-        arrays = numpy.broadcast_arrays(*[numpy.asarray(a, dtype=float) for a in arguments])
+        try:
+            arrays = numpy.broadcast_arrays(*[numpy.asarray(a, dtype=float) for a in arguments])
+        except OverflowError:
+            raise ArgumentError("a value is too large for a number the library takes", ANT_E_ARGUMENT) from None
         result = numpy.empty(arrays[0].shape, dtype=float)
         flat = result.reshape(-1)
         for index, values in enumerate(zip(*[a.reshape(-1) for a in arrays])):
             flat[index] = function(*[float(v) for v in values])
         return result
     if all(_is_number(a) for a in arguments):
-        return function(*[float(a) for a in arguments])
+        return function(*[to_double(a, "a value") for a in arguments])
     sequences = [a for a in arguments if not _is_number(a)]
     for a in sequences:
         if isinstance(a, (str, bytes)) or not isinstance(a, Sequence):

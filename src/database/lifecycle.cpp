@@ -77,7 +77,12 @@ int db_Initialize(const char *folder) {
     return ANT_OK;
 }
 
-void db_Uninitialize() { state_Reset(); }
+void db_Uninitialize() {
+    state_Reset();
+    // Nothing keeps a folder watched (on Windows, open) while the library is
+    // not initialised: the held files are compared at their next use.
+    prof_ReleaseWatches();
+}
 
 int db_Rescan() {
     char current[LIB_PATH_SIZE];

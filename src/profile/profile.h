@@ -87,6 +87,9 @@ bool prof_InEdit();
 
 // Frees every held file (the library releases it when it is unloaded).
 void prof_ReleaseCache();
+// Stops watching the held files and gives the platform's watch back: each
+// is compared with the disk at its next use, and watched again then.
+void prof_ReleaseWatches();
 // How many times the process has loaded a file.
 uint32_t prof_LoadCount();
 // True when the store holds the file (compared with nothing).

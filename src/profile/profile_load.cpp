@@ -227,6 +227,14 @@ void prof_ReleaseCache() {
     while (s_fileCount > 0) prof_ReleaseFile(s_files[s_fileCount - 1]);
 }
 
+void prof_ReleaseWatches() {
+    for (int i = 0; i < s_fileCount; ++i) {
+        s_files[i]->watched = false;
+        s_files[i]->mayHaveChanged = true;
+    }
+    plat_StopWatching();
+}
+
 uint32_t prof_LoadCount() { return s_loads; }
 
 bool prof_IsHeld(const char *name) {
