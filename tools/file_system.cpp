@@ -135,3 +135,26 @@ void close_descriptor(int descriptor) {
     close(descriptor);
 #endif
 }
+
+unsigned file_name_count(const std::string &path) {
+#if defined(_WIN32)
+    HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    BY_HANDLE_FILE_INFORMATION info;
+    const unsigned count = GetFileInformationByHandle(file, &info) ? info.nNumberOfLinks : 0;
+    CloseHandle(file);
+    return count;
+#else
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? static_cast<unsigned>(status.st_nlink) : 0;
+#endif
+}
+
+std::string several_names_note(const std::string &path) {
+    const unsigned names = file_name_count(path);
+    if (names < 2) return "";
+    return "the database \"" + path + "\" has " + std::to_string(names) +
+           " names (hard links): the library refuses to save it, as a save would split them";
+}

@@ -34,3 +34,10 @@ int open_regular_file(const std::string &path, std::string &error);
 // an error.
 long read_descriptor(int descriptor, char *data, size_t size);
 void close_descriptor(int descriptor);
+
+// The number of names (hard links) of the file at `path` (links followed); 0
+// when there is nothing there.
+unsigned file_name_count(const std::string &path);
+// What a database of several names means, for a notice: "" for a file of one
+// name (or none).
+std::string several_names_note(const std::string &path);

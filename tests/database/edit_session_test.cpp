@@ -15,6 +15,7 @@
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "support/change_reports.h"
+#include "support/child_process.h"
 #include "support/held_lock.h"
 
 namespace {
@@ -225,17 +226,6 @@ TEST_F(EditSession, AnEnumerationDoesNotRunAcrossAReload) {
 // comparison at each call are covered by the tests above (another program's
 // save, a lock another holder keeps) and by the host test.
 const char *const kNeedsFork = "other writers are child processes made with fork: POSIX only";
-#else
-// Runs `body` in a child process and gives its exit status.
-int InChild(const std::function<int()> &body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    // What the child saved is seen by the calls here once the watch reported it.
-    WaitForChangeReports();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 #endif
 
 // Another process saves a rename and a new group: the next call here reads
