@@ -38,7 +38,17 @@
  * read the antenna (for example ant_GetAntennaAttribute(name, ANT_ATTR_NAME,
  * buf)) or the group right before writing it. Each write rewrites the whole
  * file at once, through a temporary file, so a failed write leaves the file as
- * it was.
+ * it was (and a writer killed part way leaves no temporary file behind). A
+ * file with several names (hard links) is never written: ANT_E_WRITE, with a
+ * line in the error trace that says why. Writes of several programs exclude
+ * each other through a lock on the database file itself, whatever names
+ * (links) lead to it; a writer that cannot have it within 5 seconds, or finds
+ * no regular file to lock (a FIFO, a device), fails with ANT_E_WRITE and
+ * changes nothing. A call sees the databases as they are on disk, whatever
+ * changed what their paths name (another program's save or in-place edit, a
+ * folder on the way moved or swapped, a link pointed elsewhere), once the
+ * change watch has reported it: within moments, and on POSIX at most one tick
+ * of the system's coarse clock (a few milliseconds) after the change.
  *
  * Indexes. Type codes, codes, DCIDs, RINEX names and the database of each
  * antenna and group are indexed by ant_Initialize, from the antennas that a
@@ -71,7 +81,13 @@
  * Threads. The library keeps all its state in process-wide memory without
  * locks (the indexes, the cache, the current database, the enumeration
  * cursors of the attributes). Use it from one thread at a time; a host that
- * calls it from several threads serialises the calls itself.
+ * calls it from several threads serialises the calls itself. On POSIX the
+ * library runs one thread of its own, which only takes the change watch's
+ * reports about the database files (it calls no function of the host and
+ * touches no other state); it starts with the first database loaded and is
+ * stopped and joined when the library is unloaded. A child of fork compares
+ * the databases with the disk at its first call and starts a watch and a
+ * thread of its own.
  */
 #ifndef GNSSANT_H
 #define GNSSANT_H
@@ -383,7 +399,9 @@ GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number);
 GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value);
 
 /* 1 when the CURRENT database file cannot be written (or the library is not
-   initialised), 0 when it can. */
+   initialised), 0 when it can. A file with several names (hard links) counts
+   as one that cannot: a save would replace it under one name only, and the
+   names would part. */
 GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
 
 /* Measurement methods and height reduction. */

@@ -62,8 +62,15 @@ uint64_t prof_CallSerial();
 
 // Makes sure the store holds the file as it is on disk (compared once per
 // call; `force`: compared again) and gives the identity of what it holds
-// (all zero for a missing or unnamed file). 0, or -1 when the load failed.
-int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity);
+// (all zero for a missing or unnamed file), and whether the platform watches
+// it (when `watched` is given). 0, or -1 when the load failed.
+int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity,
+                 bool *watched = nullptr);
+// A number that changes whenever a held file may have changed (as the watch
+// reports, taken once per call), was loaded, saved or released, or stopped
+// being watched: while it stays the same, watched files that were found in
+// step are still in step, with no comparison.
+uint64_t prof_ChangeEpoch();
 
 // ---- Editing operations ----
 

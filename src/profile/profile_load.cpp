@@ -8,6 +8,7 @@
 #include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
+#include "util/path.h"
 #include "util/text.h"
 
 namespace {
@@ -16,6 +17,10 @@ ProfileFile *s_files[PROF_MAX_FILES];
 int s_fileCount = 0;
 uint32_t s_loads = 0;
 uint64_t s_useClock = 0;
+ProfileFile *s_lastUsed = nullptr;  // the held file acquired last
+// Changes whenever a held file may have changed, was loaded, saved or
+// released, or stopped being watched (see prof_ChangeEpoch).
+uint64_t s_epoch = 1;
 
 // Calls: the serial of the running outermost call, 0 outside calls.
 int s_callDepth = 0;
@@ -30,6 +35,7 @@ void MarkChanged(const char *path, void *) {
     if (file == nullptr) return;
     file->mayHaveChanged = true;
     file->watched = false;
+    ++s_epoch;
 }
 
 // The changes reported since the last look, taken once per call: each held
@@ -38,6 +44,7 @@ void TakeChanges() {
     if (s_callSerial != 0 && s_changesTaken == s_callSerial) return;
     s_changesTaken = s_callSerial;
     if (plat_TakeChanges(MarkChanged, nullptr) == 0) return;
+    ++s_epoch;
     for (int i = 0; i < s_fileCount; ++i) {
         s_files[i]->mayHaveChanged = true;
         s_files[i]->watched = false;
@@ -45,6 +52,8 @@ void TakeChanges() {
 }
 
 void Forget(ProfileFile *file) {
+    if (s_lastUsed == file) s_lastUsed = nullptr;
+    ++s_epoch;
     for (int i = 0; i < s_fileCount; ++i) {
         if (s_files[i] == file) {
             s_files[i] = s_files[--s_fileCount];
@@ -112,6 +121,7 @@ ProfileFile *Load(const char *path) {
         return nullptr;
     }
     s_files[s_fileCount++] = file;
+    ++s_epoch;
     return file;
 }
 
@@ -142,9 +152,17 @@ ProfileFile *Checked(ProfileFile *file, bool force) {
 
 ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
     *held = nullptr;
-    char path[PROF_PATH_SIZE];
-    if (prof_ResolveName(name, path) != 0) return PROF_NO_FILE;
-    ProfileFile *file = prof_HeldFile(path);
+    // An explicit name is its own path: no copy of it is made (a name too
+    // long for a path equals no held file's path, and is refused below).
+    const char *path = name;
+    char resolved[PROF_PATH_SIZE];
+    const bool explicitName = ut_IsExplicitPath(name) != 0;
+    ProfileFile *file = explicitName ? prof_HeldFile(name) : nullptr;
+    if (file == nullptr) {
+        if (prof_ResolveName(name, resolved) != 0) return PROF_NO_FILE;
+        path = resolved;
+        file = prof_HeldFile(path);
+    }
     if (file != nullptr) {
         file = Checked(file, force);
     } else {
@@ -153,6 +171,7 @@ ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
     }
     if (file == nullptr) return PROF_FAILED;
     file->lastUse = ++s_useClock;
+    s_lastUsed = file;
     *held = file;
     return PROF_LOADED;
 }
@@ -168,6 +187,9 @@ ProfileFile *prof_NewFile(const char *resolvedPath) {
 }
 
 ProfileFile *prof_HeldFile(const char *resolvedPath) {
+    // The file used last is asked for most often.
+    if (s_lastUsed != nullptr && std::strcmp(s_lastUsed->path, resolvedPath) == 0)
+        return s_lastUsed;
     for (int i = 0; i < s_fileCount; ++i) {
         if (std::strcmp(s_files[i]->path, resolvedPath) == 0) return s_files[i];
     }
@@ -214,20 +236,32 @@ void prof_EndCall() {
 
 uint64_t prof_CallSerial() { return s_callSerial; }
 
-int prof_Refresh(const char *name, bool force, plat_FileIdentity *identity) {
+int prof_Refresh(const char *name, bool force, plat_FileIdentity *identity, bool *watched) {
     *identity = plat_FileIdentity{};
+    if (watched != nullptr) *watched = false;
     ProfileFile *file = nullptr;
     ProfileAccess access = Acquire(name, &file, force);
     if (access == PROF_FAILED) return -1;
-    if (file != nullptr) *identity = file->identity;
+    if (file != nullptr) {
+        *identity = file->identity;
+        if (watched != nullptr) *watched = file->watched && !file->unreadable;
+    }
     return 0;
 }
+
+uint64_t prof_ChangeEpoch() {
+    TakeChanges();
+    return s_epoch;
+}
+
+void prof_NoteSavedContent() { ++s_epoch; }
 
 void prof_ReleaseCache() {
     while (s_fileCount > 0) prof_ReleaseFile(s_files[s_fileCount - 1]);
 }
 
 void prof_ReleaseWatches() {
+    ++s_epoch;
     for (int i = 0; i < s_fileCount; ++i) {
         s_files[i]->watched = false;
         s_files[i]->mayHaveChanged = true;

@@ -93,6 +93,7 @@ int prof_Save(ProfileFile *file) {
         plat_ReleaseHeldFile(&file->held);
         file->held = held;
         file->identity = saved;
+        prof_NoteSavedContent();
     } catch (const std::bad_alloc &) {
         UT_TRACE();
         return -1;

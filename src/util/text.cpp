@@ -10,11 +10,6 @@ int ut_IsSpace(int c) {
     return (u == ' ' || (u >= 9 && u <= 13)) ? 1 : 0;
 }
 
-int ut_ToLower(int c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
-}
-
 int ut_IsBlank(const char *text) {
     if (text == nullptr) return 1;
     while (ut_IsSpace(*text)) ++text;
@@ -52,9 +47,13 @@ char *ut_StripQuotes(char *text) {
 int ut_CompareNoCase(const char *a, const char *b) {
     if (a == nullptr || b == nullptr) return (a == b) ? 0 : (a == nullptr ? -1 : 1);
     for (;; ++a, ++b) {
+        // Equal bytes are equal in any case: lowered only where they differ.
+        if (*a == *b) {
+            if (*a == '\0') return 0;
+            continue;
+        }
         int ca = ut_ToLower(*a), cb = ut_ToLower(*b);
         if (ca != cb) return ca - cb;
-        if (ca == 0) return 0;
     }
 }
 

@@ -33,8 +33,12 @@ std::string Attribute(const char *antenna, uint32_t attribute) {
     char text[41] = {};
     return ant_GetAntennaAttribute(antenna, attribute, text) == 0 ? text : "-";
 }
-std::string Manufacturer(const char *antenna) { return Attribute(antenna, ANT_ATTR_MANUFACTURER); }
-std::string DisplayName(const char *antenna) { return Attribute(antenna, ANT_ATTR_DISPLAY_NAME); }
+[[maybe_unused]] std::string Manufacturer(const char *antenna) {
+    return Attribute(antenna, ANT_ATTR_MANUFACTURER);
+}
+[[maybe_unused]] std::string DisplayName(const char *antenna) {
+    return Attribute(antenna, ANT_ATTR_DISPLAY_NAME);
+}
 
 // The lines of the error trace that `body` writes.
 std::string TraceOf(const std::function<void()> &body) {
