@@ -79,9 +79,9 @@ int db_Initialize(const char *folder) {
 
 void db_Uninitialize() {
     state_Reset();
-    // Nothing keeps a folder watched (on Windows, open) while the library is
-    // not initialised: the held files are compared at their next use.
-    prof_ReleaseWatches();
+    // Nothing keeps a folder open while the library is not initialised: the
+    // held files are compared at their next use.
+    if (plat_WatchKeepsFoldersOpen()) prof_ReleaseWatches();
 }
 
 int db_Rescan() {

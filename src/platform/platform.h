@@ -204,6 +204,10 @@ void plat_UnwatchFile(const char *path);
 // platform's watch back (the library is unloaded); the next plat_WatchFile
 // sets it up again.
 void plat_StopWatching();
+// True where a watch keeps the watched folders open (Windows), so that they
+// cannot be deleted while it lasts: the library then gives the watch back
+// whenever it is not initialised. POSIX watches hold nothing.
+bool plat_WatchKeepsFoldersOpen();
 // The longest a change of a watched file goes unreported, in milliseconds:
 // a tick of the system's coarse clock. A plat_TakeChanges that begins that
 // long after a change reports it, whatever keeps the watch's thread from

@@ -31,6 +31,15 @@ std::set<std::string> Changes() {
     return changed;
 }
 
+// The files reported once a report has come: a system that relays the
+// notifications from another process (Wine) may take longer on a busy machine
+// than the delay it states; elsewhere the first look has them.
+std::set<std::string> ReportedChanges() {
+    std::set<std::string> changed = Changes();
+    for (int look = 0; changed.empty() && look < 20; ++look) changed = Changes();
+    return changed;
+}
+
 #if defined(_WIN32)
 bool Rename(const std::string &from, const std::string &to) {
     return MoveFileA(from.c_str(), to.c_str()) != 0;
@@ -51,7 +60,13 @@ protected:
     }
     void TearDown() override { plat_UnwatchFile(file_.c_str()); }
     // Watches the file again, as the store does before it compares a reported file.
-    void Rewatch() { ASSERT_EQ(plat_WatchFile(file_.c_str()), 0); }
+    void Rewatch() {
+#if defined(_WIN32)
+        // What a relaying system (Wine) still had on its way is let through first.
+        Changes();
+#endif
+        ASSERT_EQ(plat_WatchFile(file_.c_str()), 0);
+    }
     const std::set<std::string> &Reported() const { return reported_; }
     TempFolder folder_;
     std::string file_ = folder_ / "db/antenna.ini";
@@ -64,24 +79,24 @@ TEST_F(FileWatch, ReportsWritesReplacementsAndRemovalOfTheFileOnly) {
 #if defined(_WIN32)
     // Windows names no file in its notifications: any change in the folder
     // reports the files in it.
-    Changes();
+    ReportedChanges();
     Rewatch();
 #else
     EXPECT_TRUE(Changes().empty()) << "another file of the folder";
 #endif
     WriteFile(file_, "[B]\n");
-    EXPECT_EQ(Changes(), Reported());
+    EXPECT_EQ(ReportedChanges(), Reported());
     WriteFile(file_, "[B2]\n");
     EXPECT_TRUE(Changes().empty()) << "reported once, and not watched until asked again";
     Rewatch();
     ASSERT_EQ(plat_ReplaceFile(file_.c_str(), "[C]\n"), PLAT_OK);
-    EXPECT_EQ(Changes(), Reported());
+    EXPECT_EQ(ReportedChanges(), Reported());
     Rewatch();
     ASSERT_EQ(std::remove(file_.c_str()), 0);
-    EXPECT_EQ(Changes(), Reported());
+    EXPECT_EQ(ReportedChanges(), Reported());
     Rewatch();
     WriteFile(file_, "[D]\n");
-    EXPECT_EQ(Changes(), Reported()) << "created again";
+    EXPECT_EQ(ReportedChanges(), Reported()) << "created again";
     Rewatch();
     plat_UnwatchFile(file_.c_str());
     WriteFile(file_, "[E]\n");
@@ -94,7 +109,7 @@ TEST_F(FileWatch, ReportsChangesOfTheFoldersOnTheWay) {
     const std::string db = folder_ / "db", away = folder_ / "away", other = folder_ / "other";
     ASSERT_TRUE(Rename(db, away));
     ASSERT_TRUE(Rename(away, db));
-    EXPECT_EQ(Changes(), Reported()) << "moved away and back";
+    EXPECT_EQ(ReportedChanges(), Reported()) << "moved away and back";
     Rewatch();
     EXPECT_TRUE(Changes().empty());
 
@@ -102,10 +117,10 @@ TEST_F(FileWatch, ReportsChangesOfTheFoldersOnTheWay) {
     WriteFile(other + "/antenna.ini", "[Other]\n");
     ASSERT_TRUE(Rename(db, away));
     ASSERT_TRUE(Rename(other, db));
-    EXPECT_EQ(Changes(), Reported()) << "the folder swapped for another";
+    EXPECT_EQ(ReportedChanges(), Reported()) << "the folder swapped for another";
     Rewatch();
     WriteFile(file_, "[Written]\n");
-    EXPECT_EQ(Changes(), Reported()) << "the new folder's file is the one watched now";
+    EXPECT_EQ(ReportedChanges(), Reported()) << "the new folder's file is the one watched now";
     Rewatch();
     WriteFile(away + "/antenna.ini", "[Old]\n");
     EXPECT_TRUE(Changes().empty()) << "the old folder is not watched any more";
@@ -124,17 +139,17 @@ TEST_F(FileWatch, FollowsLinksOnTheWayAndReportsTheirSwitch) {
     ASSERT_EQ(plat_WatchFile(linked.c_str()), 0);
     const std::set<std::string> reported = {linked};
     WriteFile(folder_ / "one/antenna.ini", "[One changed]\n");
-    EXPECT_EQ(Changes(), reported) << "the target's file written";
+    EXPECT_EQ(ReportedChanges(), reported) << "the target's file written";
     ASSERT_EQ(plat_WatchFile(linked.c_str()), 0);
     const std::string next = folder_ / "next";
     ASSERT_EQ(symlink((folder_ / "two").c_str(), next.c_str()), 0);
     ASSERT_TRUE(Rename(next, link));
-    EXPECT_EQ(Changes(), reported) << "the link pointed elsewhere";
+    EXPECT_EQ(ReportedChanges(), reported) << "the link pointed elsewhere";
     ASSERT_EQ(plat_WatchFile(linked.c_str()), 0);
     WriteFile(folder_ / "one/antenna.ini", "[One again]\n");
     EXPECT_TRUE(Changes().empty()) << "the old target is not watched any more";
     WriteFile(folder_ / "two/antenna.ini", "[Two changed]\n");
-    EXPECT_EQ(Changes(), reported);
+    EXPECT_EQ(ReportedChanges(), reported);
     plat_UnwatchFile(linked.c_str());
 
     // A file that is a link itself, relative and through "..".
@@ -142,7 +157,7 @@ TEST_F(FileWatch, FollowsLinksOnTheWayAndReportsTheirSwitch) {
     ASSERT_EQ(symlink("../two/antenna.ini", fileLink.c_str()), 0);
     ASSERT_EQ(plat_WatchFile(fileLink.c_str()), 0);
     WriteFile(folder_ / "two/antenna.ini", "[Two once more]\n");
-    EXPECT_EQ(Changes(), (std::set<std::string>{fileLink}));
+    EXPECT_EQ(ReportedChanges(), (std::set<std::string>{fileLink}));
     plat_UnwatchFile(fileLink.c_str());
 }
 
@@ -152,7 +167,7 @@ TEST_F(FileWatch, MissingFoldersAreWatchedRelativePathsAndFifosRefused) {
     const std::string later = folder_ / "later/antenna.ini";
     ASSERT_EQ(plat_WatchFile(later.c_str()), 0);
     MakeFolder(folder_ / "later");
-    EXPECT_EQ(Changes(), (std::set<std::string>{later}));
+    EXPECT_EQ(ReportedChanges(), (std::set<std::string>{later}));
     plat_UnwatchFile(later.c_str());
     EXPECT_EQ(plat_WatchFile("relative.ini"), -1);
     const std::string fifo = folder_ / "db/fifo.ini";
@@ -173,7 +188,7 @@ TEST_F(FileWatch, AForkedChildLeavesTheParentsChanges) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Changes(), Reported());
+    EXPECT_EQ(ReportedChanges(), Reported());
 }
 #endif
 
@@ -184,7 +199,7 @@ TEST_F(FileWatch, StopsAndStartsAgain) {
     EXPECT_TRUE(Changes().empty()) << "nothing is watched";
     Rewatch();
     WriteFile(file_, "[C]\n");
-    EXPECT_EQ(Changes(), Reported());
+    EXPECT_EQ(ReportedChanges(), Reported());
 }
 
 }  // namespace

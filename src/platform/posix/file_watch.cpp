@@ -61,6 +61,8 @@ struct WatchedFile {
 struct WatchedFolder {
     int watch;
     int users;  // links of the files that lead through it
+    bool dead;  // the system dropped the watch (the folder is gone)
+    uint64_t device, inode;
 };
 
 const uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
@@ -110,9 +112,21 @@ WatchedFolder *FolderOfWatch(int watch) {
     return nullptr;
 }
 
-// A watch on the folder (the folder itself, never a link's target). The
-// watch, or -1 when the folder cannot be watched.
-int WatchFolder(const char *folder) {
+// A watch on the folder whose status is given (the folder itself, never a
+// link's target): the one the queue holds on it already, or a new one. Adding
+// a watch walks the folder's entries in the kernel, which takes long in a
+// folder that has seen many files come and go (/tmp): a folder is watched
+// once while a file leads through it. The watch, or -1 when the folder cannot
+// be watched.
+int WatchFolder(const char *folder, const struct stat &status) {
+    const uint64_t device = static_cast<uint64_t>(status.st_dev);
+    const uint64_t inode = static_cast<uint64_t>(status.st_ino);
+    for (size_t i = 0; i < s_folderCount; ++i) {
+        WatchedFolder &known = s_folders[i];
+        if (known.dead || known.device != device || known.inode != inode) continue;
+        ++known.users;
+        return known.watch;
+    }
     int watch = inotify_add_watch(s_descriptor, folder, kFolderEvents);
     if (watch < 0) return -1;
     WatchedFolder *known = FolderOfWatch(watch);
@@ -122,26 +136,32 @@ int WatchFolder(const char *folder) {
             return -1;
         }
         known = &s_folders[s_folderCount++];
-        *known = WatchedFolder{watch, 0};
+        *known = WatchedFolder{watch, 0, false, 0, 0};
     }
+    known->device = device;
+    known->inode = inode;
     ++known->users;
     return watch;
 }
 
-void DropLinks(WatchedFile &file) {
-    for (size_t i = 0; i < file.linkCount; ++i) {
-        WatchedFolder *folder = FolderOfWatch(file.links[i].watch);
+void Release(const WatchLink *links, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        WatchedFolder *folder = FolderOfWatch(links[i].watch);
         if (folder == nullptr || --folder->users > 0) continue;
-        inotify_rm_watch(s_descriptor, folder->watch);
+        if (!folder->dead) inotify_rm_watch(s_descriptor, folder->watch);
         *folder = s_folders[--s_folderCount];
     }
+}
+
+void DropLinks(WatchedFile &file) {
+    Release(file.links, file.linkCount);
     file.linkCount = 0;
 }
 
-bool AddLink(WatchedFile &file, const char *folder, const char *name, size_t nameLength,
-             bool holdsFile) {
+bool AddLink(WatchedFile &file, const char *folder, const struct stat &status, const char *name,
+             size_t nameLength, bool holdsFile) {
     if (file.linkCount >= kMostLinks || nameLength > NAME_MAX) return false;
-    int watch = WatchFolder(folder);
+    int watch = WatchFolder(folder, status);
     if (watch < 0) return false;
     WatchLink &link = file.links[file.linkCount++];
     link.watch = watch;
@@ -157,12 +177,13 @@ bool AddLink(WatchedFile &file, const char *folder, const char *name, size_t nam
 // the folders on the way to their targets watched as well. A folder that is
 // missing ends the way: its creation in the folder above is reported. False
 // when the file cannot be watched reliably.
-bool Arm(WatchedFile &file) {
-    DropLinks(file);
+bool Walk(WatchedFile &file) {
     char walk[kPathSize];  // the path being walked; a link's target takes its place
     std::strcpy(walk, file.path);
     int symlinks = 0;
     char folder[kPathSize] = "/";
+    struct stat folderStatus;  // of `folder`
+    if (lstat(folder, &folderStatus) != 0) return false;
     size_t at = 1;  // where the next component begins in `walk`
     for (;;) {
         while (walk[at] == '/') ++at;
@@ -182,10 +203,11 @@ bool Arm(WatchedFile &file) {
                 *slash = '\0';
             else
                 std::strcpy(folder, "/");
+            if (lstat(folder, &folderStatus) != 0) return false;
             at += length;
             continue;
         }
-        if (!AddLink(file, folder, component, length, last)) return false;
+        if (!AddLink(file, folder, folderStatus, component, length, last)) return false;
         char next[kPathSize];
         size_t folderLength = std::strlen(folder);
         if (folderLength + 1 + length >= sizeof next) return false;
@@ -213,14 +235,28 @@ bool Arm(WatchedFile &file) {
             if (written < 0 || static_cast<size_t>(written) >= sizeof joined) return false;
             std::strcpy(walk, joined);
             std::strcpy(folder, "/");
+            if (lstat(folder, &folderStatus) != 0) return false;
             at = 1;
             continue;
         }
         if (last) return S_ISREG(status.st_mode) && LocalFileSystem(folder);
         if (!S_ISDIR(status.st_mode)) return true;  // no file can be there
         std::strcpy(folder, next);
+        folderStatus = status;
         at += length;
     }
+}
+
+// Watches the way to the file anew. The watches of the way before are given
+// back only afterwards, so that a folder on both ways keeps its watch.
+bool Arm(WatchedFile &file) {
+    WatchLink before[kMostLinks];
+    const size_t beforeCount = file.linkCount;
+    std::memcpy(before, file.links, beforeCount * sizeof before[0]);
+    file.linkCount = 0;
+    const bool armed = Walk(file);
+    Release(before, beforeCount);
+    return armed;
 }
 
 // ---- The queue (the mutex held) ----
@@ -239,6 +275,9 @@ bool Mark(const struct inotify_event &event) {
         s_lost = true;
         MarkAllChanged();
         return true;
+    }
+    if (event.mask & IN_IGNORED) {
+        if (WatchedFolder *folder = FolderOfWatch(event.wd)) folder->dead = true;
     }
     bool marked = false;
     for (WatchedFile &file : s_files) {
@@ -396,10 +435,23 @@ WatchedFile *FileOf(const char *path) {
     return nullptr;
 }
 
+// A file in a folder of a network file system is refused before anything is
+// watched: a caller that compares it at every use asks for it every time.
+bool OnNetworkFileSystem(const char *path) {
+    char folder[kPathSize];
+    const char *slash = std::strrchr(path, '/');
+    size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+    struct statfs status;
+    return statfs(folder, &status) == 0 && !LocalFileSystem(folder);
+}
+
 }  // namespace
 
 int plat_WatchFile(const char *path) {
-    if (path == nullptr || path[0] != '/' || std::strlen(path) >= kPathSize || !Open()) return -1;
+    if (path == nullptr || path[0] != '/' || std::strlen(path) >= kPathSize) return -1;
+    if (OnNetworkFileSystem(path) || !Open()) return -1;
     pthread_mutex_lock(&s_mutex);
     WatchedFile *file = FileOf(path);
     if (file == nullptr) {
@@ -441,6 +493,8 @@ void plat_UnwatchFile(const char *path) {
 }
 
 void plat_StopWatching() { Forget(); }
+
+bool plat_WatchKeepsFoldersOpen() { return false; }
 
 unsigned plat_ChangeReportDelayMs() {
     struct timespec resolution;

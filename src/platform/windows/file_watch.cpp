@@ -250,6 +250,8 @@ void plat_StopWatching() {
     s_lost = false;
 }
 
+bool plat_WatchKeepsFoldersOpen() { return true; }
+
 // Windows signals a notification with the change itself. Wine relays them
 // from its server process, which takes a moment, more on a busy machine.
 unsigned plat_ChangeReportDelayMs() {
