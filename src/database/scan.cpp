@@ -276,8 +276,10 @@ int db_ScanDatabases() {
         ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[database]);
         // Every read of this database is served from one load: when that load
         // runs out of memory the reads would give their defaults, and an index
-        // built from them would be empty without a word.
-        if (prof_Hold(g_lib.currentDatabase) != 0) return ANT_E_STATE;
+        // built from them would be empty without a word. The indexes are built
+        // from the file as it is now, compared whatever the watch has said.
+        plat_FileIdentity identity;
+        if (prof_Refresh(g_lib.currentDatabase, true, &identity) != 0) return ANT_E_STATE;
         if (!ScanGroups(database)) return ANT_E_STATE;
         RaiseHighestSectionType();
         ReadActiveSet();

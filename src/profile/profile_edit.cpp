@@ -33,8 +33,8 @@ HeldLock *LockOf(const char *path) {
     return nullptr;
 }
 
-// Takes the lock of a resolved path: the lock of the file itself, which does
-// not depend on a lock file's name staying put (see plat_Lock). 0 or -1 (traced
+// Takes the lock that guards replacing the file at a resolved path, which
+// does not depend on any name staying put (see plat_Lock). 0 or -1 (traced
 // with the reason).
 int TakeLock(const char *path) {
     if (LockOf(path) != nullptr) return 0;
@@ -71,9 +71,11 @@ void SaveChanged(ProfileFile *file, void *context) {
     bool ok = !run->failed;
     if (ok && LockOf(file->path) == nullptr && s_edit.lockRefused) ok = false;
     if (ok && LockOf(file->path) == nullptr) {
+        // Compared under the lock: a save of another writer before it is seen.
+        ok = TakeLock(file->path) == 0;
         plat_FileIdentity now;
         plat_GetFileIdentity(file->path, &now);
-        ok = TakeLock(file->path) == 0 && now == file->identity;
+        ok = ok && now == file->identity;
     }
     if (ok && prof_Save(file) != 0) ok = false;
     if (!ok) {

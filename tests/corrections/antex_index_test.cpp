@@ -25,6 +25,7 @@
 #include "corrections/phase_table_record.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
+#include "support/change_reports.h"
 #include "support/temp_folder.h"
 
 using antex_text::Block;
@@ -238,6 +239,7 @@ TEST_F(AntexIndex, DroppedWhenTheDatabaseIsReadAgain) {
     EXPECT_EQ(corr_AntexIndexCount(), 1);
 
     WriteFile(folder / "antenna.ini", ini + "\n; saved by another program\n");
+    WaitForChangeReports();
     ASSERT_EQ(ant_GetNameByType(105, name), 0);  // finds the change, builds again
     EXPECT_EQ(corr_AntexIndexCount(), 0);
     ASSERT_EQ(ant_ReadPhaseTable("TRMR8", &loaded), 0);

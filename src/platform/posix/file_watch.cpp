@@ -60,15 +60,21 @@ struct WatchedFile {
 
 struct WatchedFolder {
     int watch;
-    int users;  // links of the files that lead through it
-    bool dead;  // the system dropped the watch (the folder is gone)
+    int users;      // links of the files that lead through it
+    bool dead;      // the system dropped the watch (the folder is gone)
+    bool contents;  // watched for its files' content too (kFolderEvents)
     uint64_t device, inode;
 };
 
 const uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 const uint32_t kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
-const uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB | kNameEvents |
-                               IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+// A folder on the way is watched for its names only; the folder that holds
+// a file for the changes of its files' content too. Only these make the
+// kernel mark every entry of the folder when the watch is added, which takes
+// long in a folder that has seen many files come and go (/tmp).
+const uint32_t kWayEvents =
+    kNameEvents | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW;
+const uint32_t kFolderEvents = kWayEvents | IN_CLOSE_WRITE | IN_MODIFY | IN_ATTRIB;
 
 pthread_mutex_t s_mutex = PTHREAD_MUTEX_INITIALIZER;  // the tables, between the thread and callers
 int s_descriptor = -1;                                // the inotify queue
@@ -113,33 +119,34 @@ WatchedFolder *FolderOfWatch(int watch) {
 }
 
 // A watch on the folder whose status is given (the folder itself, never a
-// link's target): the one the queue holds on it already, or a new one. Adding
-// a watch walks the folder's entries in the kernel, which takes long in a
-// folder that has seen many files come and go (/tmp): a folder is watched
-// once while a file leads through it. The watch, or -1 when the folder cannot
-// be watched.
-int WatchFolder(const char *folder, const struct stat &status) {
+// link's target), for its files' content too when `holdsFile`: the one the
+// queue holds on it already, or a new one. A folder is watched once while a
+// file leads through it. The watch, or -1 when the folder cannot be watched.
+int WatchFolder(const char *folder, const struct stat &status, bool holdsFile) {
     const uint64_t device = static_cast<uint64_t>(status.st_dev);
     const uint64_t inode = static_cast<uint64_t>(status.st_ino);
-    for (size_t i = 0; i < s_folderCount; ++i) {
-        WatchedFolder &known = s_folders[i];
-        if (known.dead || known.device != device || known.inode != inode) continue;
-        ++known.users;
-        return known.watch;
+    WatchedFolder *known = nullptr;
+    for (size_t i = 0; i < s_folderCount && known == nullptr; ++i)
+        if (!s_folders[i].dead && s_folders[i].device == device && s_folders[i].inode == inode)
+            known = &s_folders[i];
+    if (known != nullptr && (known->contents || !holdsFile)) {
+        ++known->users;
+        return known->watch;
     }
-    int watch = inotify_add_watch(s_descriptor, folder, kFolderEvents);
+    int watch = inotify_add_watch(s_descriptor, folder, holdsFile ? kFolderEvents : kWayEvents);
     if (watch < 0) return -1;
-    WatchedFolder *known = FolderOfWatch(watch);
+    if (known == nullptr || known->watch != watch) known = FolderOfWatch(watch);
     if (known == nullptr) {
         if (s_folderCount >= kMostFolders) {
             inotify_rm_watch(s_descriptor, watch);
             return -1;
         }
         known = &s_folders[s_folderCount++];
-        *known = WatchedFolder{watch, 0, false, 0, 0};
+        *known = WatchedFolder{watch, 0, false, false, 0, 0};
     }
     known->device = device;
     known->inode = inode;
+    known->contents = known->contents || holdsFile;
     ++known->users;
     return watch;
 }
@@ -161,7 +168,7 @@ void DropLinks(WatchedFile &file) {
 bool AddLink(WatchedFile &file, const char *folder, const struct stat &status, const char *name,
              size_t nameLength, bool holdsFile) {
     if (file.linkCount >= kMostLinks || nameLength > NAME_MAX) return false;
-    int watch = WatchFolder(folder, status);
+    int watch = WatchFolder(folder, status, holdsFile);
     if (watch < 0) return false;
     WatchLink &link = file.links[file.linkCount++];
     link.watch = watch;
