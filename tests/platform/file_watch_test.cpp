@@ -9,6 +9,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -106,6 +107,15 @@ TEST_F(FileWatch, ReportsWritesReplacementsAndRemovalOfTheFileOnly) {
 // What the path names changes without the file being touched: its folder is
 // moved away and back, swapped for another by two renames, or its parent is.
 TEST_F(FileWatch, ReportsChangesOfTheFoldersOnTheWay) {
+#if defined(_WIN32)
+    // Wine's server passes on a folder's rename to the notification of the
+    // folder above only when it is busy with nothing else: with other programs
+    // of the prefix running, the report waits for the next notification asked.
+    HMODULE system = GetModuleHandleA("ntdll.dll");
+    if (system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr &&
+        std::getenv("GNSSANT_WINE_FOLDER_RENAMES") == nullptr)
+        GTEST_SKIP() << "folder renames under Wine: run with GNSSANT_WINE_FOLDER_RENAMES=1 alone";
+#endif
     const std::string db = folder_ / "db", away = folder_ / "away", other = folder_ / "other";
     ASSERT_TRUE(Rename(db, away));
     ASSERT_TRUE(Rename(away, db));

@@ -80,7 +80,7 @@ int main(int argc, char **argv) {
     }
     printf("cached correction call (ant_GetPhaseCorrectionByName): %.1f ns\n", library * 1e9);
     printf("bare bilinear interpolation, inline:                   %.1f ns\n", bare * 1e9);
-    printf("ratio: %.2f (the two differ by %.3g m in all, as they should not)\n", library / bare,
+    printf("ratio: %.2f (the two sums of all results differ by %.3g m)\n", library / bare,
            fabs(sum) < 1e-6 ? 0.0 : sum);
     ant_Uninitialize();
     return 0;

@@ -180,23 +180,23 @@ bool Poll() {
             handles[count] = s_folders[next].change;
             places[count++] = static_cast<int>(next);
         }
-        // Each signalled folder once: asked for its next change first, so
-        // that a change from here on signals it again.
-        for (DWORD round = 0; count > 0 && round <= count; ++round) {
+        // Each signalled folder once, and then no more in this round: a
+        // wait gives the first signalled handle, and a folder that changes
+        // all the time (the temporary folder) must not hide the others. Each
+        // is asked for its next change first, so that a change from here on
+        // signals it again.
+        while (count > 0) {
             DWORD result = WaitForMultipleObjects(count, handles, FALSE, 0);
             if (result == WAIT_TIMEOUT) break;
             if (result >= WAIT_OBJECT_0 + count) return false;
             const DWORD index = result - WAIT_OBJECT_0;
-            if (!FindNextChangeNotification(handles[index])) {
-                // The folder is gone: its files are watched anew from the root.
-                s_folders[places[index]].dead = true;
-                MarkFolderChanged(places[index]);
-                handles[index] = handles[count - 1];
-                places[index] = places[count - 1];
-                --count;
-                continue;
-            }
+            // The folder is gone when it cannot be asked again: its files are
+            // watched anew from the root.
+            if (!FindNextChangeNotification(handles[index])) s_folders[places[index]].dead = true;
             MarkFolderChanged(places[index]);
+            handles[index] = handles[count - 1];
+            places[index] = places[count - 1];
+            --count;
         }
     }
     return true;
