@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +64,22 @@ void ReadTwice(benchmark::State &state, bool alternate) {
 // Two reads from the main database per iteration.
 void BM_ReadsFromOneDatabase(benchmark::State &state) { ReadTwice(state, false); }
 BENCHMARK(BM_ReadsFromOneDatabase);
+
+// One attribute read with both databases held, in step with the disk: the
+// measure against BM_CallWithoutDatabase, a call that touches no database.
+void BM_AttributeReadWithDatabasesHeld(benchmark::State &state) {
+    if (!Open(true)) {
+        state.SkipWithError("ant_Initialize failed");
+        return;
+    }
+    const std::string antenna = CatalogueAntenna("GEN", 5000);
+    char text[41];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ant_GetAntennaAttribute(antenna.c_str(), ANT_ATTR_DISPLAY_NAME, text));
+    ant_Uninitialize();
+}
+BENCHMARK(BM_AttributeReadWithDatabasesHeld);
 
 // A read from the main and one from the custom database per iteration.
 void BM_ReadsAlternatingDatabases(benchmark::State &state) { ReadTwice(state, true); }
@@ -155,23 +173,38 @@ void BM_CreateAndDeleteAntenna(benchmark::State &state) {
 }
 BENCHMARK(BM_CreateAndDeleteAntenna)->Unit(benchmark::kMillisecond);
 
-long ResidentBytes() {
-    long pages = 0, resident = 0;
-    FILE *statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) return -1;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = -1;
-    std::fclose(statm);
-    return resident * sysconf(_SC_PAGESIZE);
+// The resident size (VmRSS), or its peak since the last reset (VmHWM), in bytes.
+long StatusBytes(const char *field) {
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return -1;
+    char line[256];
+    long kilobytes = -1;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, field, length) == 0) kilobytes = std::atol(line + length);
+    std::fclose(status);
+    return kilobytes < 0 ? -1 : kilobytes * 1024;
 }
 
-// The resident size that initialisation adds with both databases held,
-// measured in a fresh child process, against the main file's size.
+// Makes the peak resident size (VmHWM) the present one.
+bool ResetPeak() {
+    FILE *refs = std::fopen("/proc/self/clear_refs", "w");
+    if (refs == nullptr) return false;
+    const bool ok = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && ok;
+}
+
+double FileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    return static_cast<double>(in.tellg());
+}
+
+// The peak resident size that initialisation adds with both databases held,
+// measured in a fresh child process, against the two files' size.
 void BM_InitialisationMemory(benchmark::State &state) {
-    const std::string &main = MainFolder();
-    CustomFolder();
-    std::ifstream in(main + "/antenna.ini", std::ios::binary | std::ios::ate);
-    double fileBytes = static_cast<double>(in.tellg());
-    double growth = 0;
+    const double fileBytes =
+        FileBytes(MainFolder() + "/antenna.ini") + FileBytes(CustomFolder() + "/antenna.ini");
+    double growth = 0, atRest = 0;
     for (auto _ : state) {
         int channel[2];
         if (pipe(channel) != 0) break;
@@ -182,27 +215,34 @@ void BM_InitialisationMemory(benchmark::State &state) {
             // What the parent freed is handed back first, so that the growth
             // is the initialisation's own.
             malloc_trim(0);
-            long before = ResidentBytes();
-            bool ok = Open(true);
-            long after = ResidentBytes();
-            long grown = ok ? after - before : -1;
-            ssize_t written = write(channel[1], &grown, sizeof grown);
+            long grown[2] = {-1, -1};
+            if (ResetPeak()) {
+                const long before = StatusBytes("VmRSS:");
+                const bool ok = Open(true);
+                if (ok) {
+                    grown[0] = StatusBytes("VmHWM:") - before;
+                    grown[1] = StatusBytes("VmRSS:") - before;
+                }
+            }
+            ssize_t written = write(channel[1], grown, sizeof grown);
             _exit(written == sizeof grown ? 0 : 1);
         }
-        long grown = -1;
-        if (read(channel[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+        long grown[2] = {-1, -1};
+        if (read(channel[0], grown, sizeof grown) != sizeof grown) grown[0] = -1;
         waitpid(child, nullptr, 0);
         close(channel[0]);
         close(channel[1]);
-        if (grown < 0) {
+        if (grown[0] < 0) {
             state.SkipWithError("the child could not measure");
             break;
         }
-        growth = static_cast<double>(grown);
+        growth = static_cast<double>(grown[0]);
+        atRest = static_cast<double>(grown[1]);
     }
-    state.counters["file_MB"] = fileBytes / 1e6;
-    state.counters["growth_MB"] = growth / 1e6;
-    state.counters["growth_per_file_byte"] = growth / fileBytes;
+    state.counters["files_MB"] = fileBytes / 1e6;
+    state.counters["peak_growth_MB"] = growth / 1e6;
+    state.counters["peak_per_file_byte"] = growth / fileBytes;
+    state.counters["rest_per_file_byte"] = atRest / fileBytes;
 }
 BENCHMARK(BM_InitialisationMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -38,9 +38,20 @@
  * read the antenna (for example ant_GetAntennaAttribute(name, ANT_ATTR_NAME,
  * buf)) or the group right before writing it. Each write rewrites the whole
  * file at once, through a temporary file, so a failed write leaves the file as
- * it was; the writes of an editing operation (ant_BeginEdit, under Extensions)
- * are saved together at its end. An edit takes the database's lock (the file
- * antenna.ini.lock beside it) only when it has a change to save.
+ * it was (and a writer killed part way leaves no temporary file behind); the
+ * writes of an editing operation (ant_BeginEdit, under Extensions) are saved
+ * together at its end. A file with several names (hard links) is never
+ * written: ANT_E_WRITE, with a line in the error trace that says why. Writes
+ * of several programs exclude each other through a lock on the database file
+ * itself (on Windows on the file antenna.ini.lock beside it), whatever names
+ * (links) lead to it, taken only when an edit has a change to save; a writer
+ * that cannot have it within 5 seconds, or finds no regular file to lock (a
+ * FIFO, a device), fails with ANT_E_WRITE and changes nothing. A call sees the
+ * databases as they are on disk, whatever changed what their paths name
+ * (another program's save or in-place edit, a folder on the way moved or
+ * swapped, a link pointed elsewhere), once the change watch has reported it:
+ * within moments, and on POSIX at most one tick of the system's coarse clock
+ * (a few milliseconds) after the change.
  *
  * Indexes. Type codes, codes, DCIDs, RINEX names and the database of each
  * antenna and group are indexed by ant_Initialize, from the antennas that a
@@ -64,12 +75,22 @@
  * folded over the zenith into -90 to 90 (100 reads as 80, -100 as -80, 370 as
  * 10) and then clamped to the calibrated grid: below the grid's lowest
  * elevation the lowest row is used, above its highest the highest row; there
- * is no extrapolation and no failure for a direction outside the grid.
+ * is no extrapolation and no failure for a direction outside the grid. A
+ * direction that is not a finite number (NaN, infinite) cannot be placed on
+ * the grid: the variation functions give ANT_E_ARGUMENT for it once the
+ * calibration is loaded (the result stays 0.0), except for L2 of a
+ * calibration without L2, which is 0.0 whatever the direction.
  *
  * Threads. The library keeps all its state in process-wide memory without
  * locks (the indexes, the cache, the current database, the enumeration
  * cursors of the attributes). Use it from one thread at a time; a host that
- * calls it from several threads serialises the calls itself.
+ * calls it from several threads serialises the calls itself. On POSIX the
+ * library runs one thread of its own, which only takes the change watch's
+ * reports about the database files (it calls no function of the host and
+ * touches no other state); it starts with the first database loaded and is
+ * stopped and joined when the library is unloaded. A child of fork compares
+ * the databases with the disk at its first call and starts a watch and a
+ * thread of its own.
  */
 #ifndef GNSSANT_H
 #define GNSSANT_H
@@ -106,7 +127,7 @@ extern "C" {
 #define ANT_E_NO_GROUP     -4   /* the group has no section */
 #define ANT_E_NO_ANTENNA   -5   /* antenna section, type, code or RINEX name unknown */
 #define ANT_E_METHOD       -6   /* measurement method undefined or malformed */
-#define ANT_E_HEIGHT       -7   /* measured height cannot be reduced */
+#define ANT_E_HEIGHT       -7   /* height cannot be reduced (or its reduction inverted) */
 #define ANT_E_CALIBRATION  -8   /* calibration file cannot be opened, read or cached */
 #define ANT_E_WRITE        -9   /* the database file could not be written */
 #define ANT_E_READ_ONLY   -10   /* refused: read-only group or attribute */
@@ -314,10 +335,11 @@ GNSSANT_API int ANT_CALL ant_CreateAntennaGroup(const char *group);
 GNSSANT_API int ANT_CALL ant_DeleteAntennaGroup(const char *group);
 
 /* Creates the antenna's section in the CURRENT database with Name and the next
-   free type code, which it returns (> 0); ANT_E_IN_USE when the section
-   exists, ANT_E_WRITE / ANT_E_STATE (nothing stays behind). The antenna is in
-   no group: list it with ant_UpdateGroupEntry, or the next ant_Initialize will
-   not index it. */
+   free type code, which it returns (> 0): one above the highest Type of every
+   antenna section of both databases, in a group or not, and of every antenna
+   created since. ANT_E_IN_USE when the section exists, ANT_E_WRITE /
+   ANT_E_STATE (nothing stays behind). The antenna is in no group: list it with
+   ant_UpdateGroupEntry, or the next ant_Initialize will not index it. */
 GNSSANT_API int ANT_CALL ant_CreateAntenna(const char *antenna);   /* the new type code, or a status */
 
 /* Deletes the antenna: its entries in every group, its index entries, its
@@ -380,7 +402,9 @@ GNSSANT_API int ANT_CALL ant_CheckMethod(const char *antenna, int16_t number);
 GNSSANT_API int ANT_CALL ant_GetFileAttribute(uint32_t attribute, void *value);
 
 /* 1 when the CURRENT database file cannot be written (or the library is not
-   initialised), 0 when it can. */
+   initialised), 0 when it can. A file with several names (hard links) counts
+   as one that cannot: a save would replace it under one name only, and the
+   names would part. */
 GNSSANT_API int ANT_CALL ant_DatabaseReadOnly(void);   /* 1: cannot be written (or not initialised) */
 
 /* Measurement methods and height reduction. */
@@ -394,8 +418,10 @@ GNSSANT_API int ANT_CALL ant_GetAntennaMethod(const char *antenna, int16_t numbe
    height of the point the method refers to: measured + vertical for a
    vertical method (any sign), else sqrt((measured + slant)^2 - radius^2) +
    vertical. 0; ANT_E_NO_ANTENNA or ANT_E_METHOD (*corrected unchanged);
-   ANT_E_HEIGHT for a negative slant height or a slant shorter than the radius
-   (*corrected = measured). */
+   ANT_E_HEIGHT (*corrected = measured) for a negative slant height, a
+   measured height plus slant offset below zero, a slant shorter than the
+   radius, or a result that is not a finite number (a NaN or infinite height
+   or method length, an overflow). */
 GNSSANT_API int ANT_CALL ant_CorrectAntHeightByName(double measured, double *corrected,
                                            const char *antenna, int16_t method);
 
@@ -410,12 +436,19 @@ GNSSANT_API int ANT_CALL ant_CorrectAntHeightByCode(double measured, double *cor
                                            const char *code, int16_t method);
 
 /* The reduction of ant_CorrectAntHeightByName with the caller's method, without
-   the database (works uninitialised). A negative height is reduced as it is;
-   ANT_E_HEIGHT (*corrected = measured) when the slant is shorter than the radius. */
+   the database (works uninitialised). A negative height is reduced as it is
+   while measured + slant is not below zero; ANT_E_HEIGHT (*corrected =
+   measured) when measured + slant is below zero (ant_Uncorrect would not give
+   the height back), the slant is shorter than the radius, or the result is
+   not a finite number. */
 GNSSANT_API int ANT_CALL ant_Correct(double measured, double *corrected, const AntMethod *method);
 
-/* The inverse of ant_Correct: the height to measure for a reduced height. Never
-   fails but for null pointers. */
+/* The inverse of ant_Correct: the height to measure for a reduced height:
+   reduced - vertical for a vertical method, else
+   sqrt((reduced - vertical)^2 + radius^2) - slant. 0; ANT_E_HEIGHT (*measured
+   = corrected) when the result is not a finite number, or for a slant method
+   when the reduced height lies below the vertical offset (no measured slant
+   reduces to it). */
 GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured, const AntMethod *method);
 
 /* Phase tables and calibration models. */
@@ -696,12 +729,14 @@ GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByCode(double *corrections
                                                              const double *azimuths,
                                                              int32_t count, const char *code,
                                                              const char *frequency);
+
 /* Extensions: editing in one operation. */
 
 /* Makes every editing call from here to ant_EndEdit one operation, saved once
    and all or nothing, as each editing call is on its own.
    - The locks: ant_BeginEdit takes the lock of each database (the file
-     antenna.ini.lock beside it, waiting 5 seconds at most) and reads the
+     itself, on Windows the file antenna.ini.lock beside it; waiting 5
+     seconds at most) and reads the
      databases as they are on disk now; the locks are held until ant_EndEdit.
      Other programs' edits of the same databases wait for them (and fail with
      ANT_E_WRITE after 5 seconds); their reads go on and see the files as they

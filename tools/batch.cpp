@@ -120,10 +120,21 @@ void BatchOutput::row(const std::string &text, const Number *numbers, size_t cou
     std::memcpy(line, prefix_.data(), length);
     for (size_t k = 0; k < count && k + 1 < columns_.size(); ++k) {
         const size_t column = k + 1;
-        const bool missing = std::isnan(numbers[k].value);
+        // JSON has no word for a value that is not a finite number.
+        const bool missing = std::isnan(numbers[k].value) ||
+                             (format_ == Format::Json && !std::isfinite(numbers[k].value));
         char formatted[64];
-        const int width =
+        const char *digits = formatted;
+        std::string wide;  // a number of more digits than `formatted` holds
+        int width =
             missing ? 0 : format_number_to(formatted, numbers[k].value, numbers[k].decimals);
+        if (width < 0) {
+            wide = format_number(numbers[k].value, numbers[k].decimals);
+            width = static_cast<int>(wide.size());
+            digits = wide.data();
+            out_.resize(out_.size() + wide.size() + widths_[column]);
+            line = &out_[start];
+        }
         if (format_ == Format::Json) {
             line[length++] = ',';
             line[length++] = ' ';
@@ -151,7 +162,7 @@ void BatchOutput::row(const std::string &text, const Number *numbers, size_t cou
             }
             length += pad;
         }
-        std::memcpy(line + length, formatted, static_cast<size_t>(width));
+        std::memcpy(line + length, digits, static_cast<size_t>(width));
         length += static_cast<size_t>(width);
     }
     out_.resize(start + length);
@@ -166,21 +177,23 @@ void BatchOutput::flush() {
 }
 
 int run_batch(BatchOutput &out, BatchRequest request, void *state) {
-    char buffer[4096];
-    int line = 0, failures = 0;
-    std::string error;
-    while (std::fgets(buffer, sizeof buffer, stdin)) {
-        ++line;
-        const size_t length = std::strlen(buffer);
-        if (length == sizeof buffer - 1 && buffer[length - 1] != '\n') {
-            // A line too long for any request: passed over to its end.
-            int ch;
-            while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') {}
+    BatchLines lines(stdin);
+    std::string text, error;
+    bool tooLong = false;
+    int failures = 0;
+    while (lines.next(text, tooLong)) {
+        const int line = lines.number();
+        if (tooLong) {
             batch_notice(line, "the line is too long");
             ++failures;
             continue;
         }
-        const std::vector<std::string> words = split_words(buffer);
+        if (text.find('\0') != std::string::npos) {
+            batch_notice(line, "the line holds a NUL byte");
+            ++failures;
+            continue;
+        }
+        const std::vector<std::string> words = split_words(text);
         if (words.empty() || words[0][0] == '#') continue;
         error.clear();
         if (!request(state, words, line, out, error)) {

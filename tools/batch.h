@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch_lines.h"
 #include "commands.h"
 #include "output.h"
 

@@ -10,6 +10,7 @@
 #include "attribute_reads.h"
 #include "commands.h"
 #include "field_text.h"
+#include "file_system.h"
 #include "frequencies.h"
 #include "measurement_methods.h"
 #include "phase_sets.h"
@@ -209,6 +210,10 @@ int cmd_info(Context &context) {
     main.add("language", file_text(ANT_FILE_ATTR_LANGUAGE));
     main.add("comment", file_text(ANT_FILE_ATTR_COMMENT));
     main.add("read-only", Cell::flag(readOnly));
+    const Cell mainPath = file_text(ANT_FILE_ATTR_PATH);
+    main.add("names", mainPath.kind == Cell::Text
+                          ? Cell::integer(static_cast<long>(file_name_count(mainPath.text)))
+                          : Cell::missing());
     main.add("bundled example", Cell::flag(context.bundledDatabase));
 
     int16_t inUse = 0;
@@ -223,6 +228,15 @@ int cmd_info(Context &context) {
     custom.add("language", file_text(ANT_FILE_ATTR_CUSTOM_LANGUAGE));
     custom.add("comment", file_text(ANT_FILE_ATTR_CUSTOM_COMMENT));
     custom.add("read-only", inUse != 0 ? custom_database_read_only() : Cell::missing());
+    custom.add("names", inUse != 0 && customPath.kind == Cell::Text
+                            ? Cell::integer(static_cast<long>(file_name_count(customPath.text)))
+                            : Cell::missing());
+    // A file of several names is read-only for the library: the notice says why.
+    for (const Cell *path : {&mainPath, inUse != 0 ? &customPath : nullptr}) {
+        const std::string note =
+            path != nullptr && path->kind == Cell::Text ? several_names_note(path->text) : "";
+        if (!note.empty()) notice(note);
+    }
 
     Listing sets({"model", "name", "description", "active"});
     for (const auto &set : phase_sets())

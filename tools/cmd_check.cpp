@@ -211,5 +211,12 @@ int cmd_check(Context &context) {
     if (int status = no_more_arguments(context)) return status;
     Steps steps(antenna);
     walk_calibration(antenna, steps);
+    // The walk read the antenna: its database is the current one.
+    char path[512] = {};
+    if (ant_GetFileAttribute(ANT_FILE_ATTR_PATH, path) == ANT_OK) {
+        path[sizeof path - 1] = '\0';
+        const std::string note = several_names_note(path);
+        if (!note.empty()) notice(note);
+    }
     return steps.print(context);
 }

@@ -1,4 +1,5 @@
 // Corrections: height, offset, pcv.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +42,22 @@ int frequency_grids(const Context &context, const std::string &antenna,
         grids.push_back(grid);
     }
     return 0;
+}
+
+// Why the library refused a height with ANT_E_HEIGHT, in words.
+std::string height_refusal(double height, const AntMethod &method, bool inverse) {
+    const double r = method.radius, v = method.verticalOffset, s = method.slantOffset;
+    const bool slant = !(r == 0.0 && s == 0.0);
+    if (!std::isfinite(height)) return "it is not a finite number";
+    if (inverse) {
+        if (slant && height - v < 0.0) return "it lies below the vertical offset of the method";
+    } else if (slant) {
+        if (height < 0.0) return "it is negative";
+        if (height + s < 0.0) return "it is below zero with the slant offset added";
+        if ((height + s) * (height + s) - r * r < 0.0)
+            return "the slant is shorter than the radius";
+    }
+    return "the result is not a finite number";
 }
 
 // JSON: one object a frequency with its axes (azimuths null without azimuth
@@ -180,11 +197,11 @@ int cmd_height(Context &context) {
         status = ant_CorrectAntHeightByName(height, &result, antenna.c_str(), number);
     }
     if (status == ANT_E_HEIGHT)
-        return fail(status, "the measured height " + format_number(height, 4) +
-                                " m cannot be reduced with method " + std::to_string(number) +
-                                " of " + quoted(antenna) +
-                                (height < 0 ? ": it is negative"
-                                            : ": the slant is shorter than the radius"));
+        return fail(status, std::string(inverse ? "the reduced height " : "the measured height ") +
+                                format_number(height, 4) + " m cannot be " +
+                                (inverse ? "turned back" : "reduced") + " with method " +
+                                std::to_string(number) + " of " + quoted(antenna) + ": " +
+                                height_refusal(height, method, inverse));
     if (status != ANT_OK) return fail_with_reason(status, "cannot reduce the height");
 
     Record record;

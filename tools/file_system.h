@@ -95,3 +95,19 @@ bool write_whole_file(const std::string &path, const std::string &text);
 
 // Copies a regular file through a SafeWriter. False when it fails.
 bool copy_file(const std::string &from, const std::string &to);
+// Opens a regular file (links followed) for reading without ever waiting on
+// it: a FIFO, a device, a socket or a folder is refused before anything is
+// read from it. The descriptor, which blocks again, or -1 with the reason in
+// `error` ("cannot be opened", "is no regular file ...").
+int open_regular_file(const std::string &path, std::string &error);
+// Reads up to `size` bytes from the descriptor: the count, 0 at the end, -1 on
+// an error.
+long read_descriptor(int descriptor, char *data, size_t size);
+void close_descriptor(int descriptor);
+
+// The number of names (hard links) of the file at `path` (links followed); 0
+// when there is nothing there.
+unsigned file_name_count(const std::string &path);
+// What a database of several names means, for a notice: "" for a file of one
+// name (or none).
+std::string several_names_note(const std::string &path);

@@ -42,7 +42,9 @@ bool parse_double(const std::string &text, double &value) {
     char *end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    // The whole word, measured by its length: a NUL byte inside is no end.
+    if (errno != 0 || end == text.c_str() || end != text.c_str() + text.size() || !std::isfinite(v))
+        return false;
     value = v;
     return true;
 }
@@ -52,7 +54,7 @@ bool parse_long(const std::string &text, long &value) {
     char *end = nullptr;
     errno = 0;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0') return false;
+    if (errno != 0 || end == text.c_str() || end != text.c_str() + text.size()) return false;
     value = v;
     return true;
 }

@@ -122,24 +122,34 @@ int format_fixed(double value, int decimals, char *text) {
 }  // namespace
 
 int format_number_to(char *text, double value, int decimals) {
-    if (!std::isfinite(value)) {
-        text[0] = '0';
-        return 1;
-    }
-    if (int written = format_fixed(value, decimals, text)) return written;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    const char *s = buffer;
-    // No negative zero in the output: "-0.000" reads as a value below zero.
-    if (s[0] == '-' && std::strpbrk(s, "123456789") == nullptr) ++s;
-    const size_t length = std::strlen(s);
-    std::memcpy(text, s, length);
-    return static_cast<int>(length);
+    if (std::isfinite(value))
+        if (int written = format_fixed(value, decimals, text)) return written;
+    const std::string s = format_number(value, decimals);
+    if (s.size() > 64) return -1;
+    std::memcpy(text, s.data(), s.size());
+    return static_cast<int>(s.size());
 }
 
 std::string format_number(double value, int decimals) {
-    char text[64];
-    return std::string(text, static_cast<size_t>(format_number_to(text, value, decimals)));
+    // A value that is not a number says so: never a plausible 0.
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char fixed[32];
+    if (int written = format_fixed(value, decimals, fixed))
+        return std::string(fixed, static_cast<size_t>(written));
+    // Every digit, however large the number.
+    const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+    if (length <= 0) return "nan";
+    std::string s(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(&s[0], s.size(), "%.*f", decimals, value);
+    s.resize(static_cast<size_t>(length));
+    // No negative zero in the output: "-0.000" reads as a value below zero.
+    if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+bool is_non_finite_text(const std::string &text) {
+    return text == "nan" || text == "inf" || text == "-inf";
 }
 
 // JSON text is plain ASCII here: bytes of the database's single-byte code page
@@ -192,7 +202,8 @@ std::string json_key(const std::string &name) {
 std::string json_value(const Cell &cell) {
     switch (cell.kind) {
     case Cell::Number:
-        return cell.text;
+        // JSON has no number for these.
+        return is_non_finite_text(cell.text) ? "null" : cell.text;
     case Cell::Flag:
         return cell.text == "yes" ? "true" : "false";
     case Cell::Missing:
@@ -208,10 +219,46 @@ std::string json_value(const Cell &cell) {
     }
 }
 
+std::string terminal_text(const std::string &text) {
+    std::string out;
+    out.reserve(text.size());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(text[i]);
+        // A character of two bytes (C2 80 to DF BF) is copied whole, except
+        // the controls C2 80 to C2 9F, which terminals act on as they do on
+        // the single bytes 80 to 9F.
+        if (ch >= 0xC2 && ch <= 0xDF && i + 1 < size &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+            if (ch == 0xC2 && next < 0xA0) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", next);
+                out += escape;
+            } else {
+                out += static_cast<char>(ch);
+                out += static_cast<char>(next);
+            }
+            ++i;
+            continue;
+        }
+        // Control bytes (ESC and the others below 20, DEL, and 80 to 9F) are
+        // shown as escapes; a backslash stays itself.
+        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", ch);
+            out += escape;
+            continue;
+        }
+        out += static_cast<char>(ch);
+    }
+    return out;
+}
+
 std::string table_text(const Cell &cell) {
     return cell.kind == Cell::Missing || (cell.kind == Cell::List && cell.items.empty())
                ? "-"
-               : cell.text;
+               : terminal_text(cell.text);
 }
 
 namespace {
@@ -365,7 +412,7 @@ void Document::print(std::FILE *out, Format format) const {
             }
             continue;
         }
-        if (titled) std::fprintf(out, "%s:\n", part.title.c_str());
+        if (titled) std::fprintf(out, "%s:\n", terminal_text(part.title).c_str());
         if (part.isListing) {
             if (part.listing.rows.empty() && titled)
                 std::fprintf(out, "(none)\n");

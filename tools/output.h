@@ -70,13 +70,22 @@ private:
 std::string json_value(const Cell &cell);
 // A value as a CSV field, quoted where it must be.
 std::string csv_text(const Cell &cell);
-// A value as a table shows it.
+// A value as a table shows it: its control bytes (ESC and the others below
+// 20, DEL, 80 to 9F and their two-byte forms) as escapes, "\x1b", so that
+// text from a database never acts on the terminal.
 std::string table_text(const Cell &cell);
+// A text as the table shows it (see table_text), for messages too.
+std::string terminal_text(const std::string &text);
+// Whether a formatted number is one of format_number's texts for a value that
+// is not a finite number ("nan", "inf", "-inf").
+bool is_non_finite_text(const std::string &text);
 
 // Helpers shared with the SVG writer.
 std::string json_quoted(const std::string &text);
 std::string json_key(const std::string &name);
+// Fixed-point with `decimals` digits, every digit of a large number; "nan",
+// "inf" or "-inf" for a value that is not a finite number (never 0).
 std::string format_number(double value, int decimals);
-// format_number into `text` (room for 64 characters), unterminated; the number
-// of characters.
+// format_number into `text` (room for 64 characters), unterminated: the number
+// of characters, or -1 for a number of more (format_number gives it whole).
 int format_number_to(char *text, double value, int decimals);

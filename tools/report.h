@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "words.h"  // quoted, for the messages
+
 // "(status N)", as every message that gives a status ends.
 std::string status_note(int status);
 
@@ -21,6 +23,3 @@ int usage_error(const std::string &message);
 
 // A notice on standard error that does not change the exit status.
 void notice(const std::string &text);
-
-// The text in double quotes, for messages.
-std::string quoted(const std::string &text);

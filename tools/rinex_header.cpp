@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "batch_lines.h"
+#include "file_system.h"
 #include "number_words.h"
-#include "report.h"
 #include "words.h"
 
 #if defined(GNSSANT_HAVE_ZLIB)
@@ -14,67 +15,66 @@
 
 namespace {
 
-// No header line is read beyond this many: a file without END OF HEADER is no
-// observation file this program reads.
+// No header line is read beyond this many, nor beyond this many bytes: a file
+// without END OF HEADER is no observation file this program reads (and a
+// compressed file that never ends one is read no further).
 constexpr int kMostHeaderLines = 2000;
+constexpr size_t kMostHeaderBytes = 4 << 20;
+// Header lines are 80 columns; what a longer line holds beyond this is passed over.
+constexpr size_t kLongestLine = 511;
 
-// Lines of a plain or (with zlib) gzip-compressed file.
-class LineReader {
+// Lines of a plain or (with zlib) gzip-compressed regular file.
+class HeaderLines {
 public:
-    explicit LineReader(const std::string &path) {
-#if defined(GNSSANT_HAVE_ZLIB)
-        gz_ = gzopen(path.c_str(), "rb");  // reads an uncompressed file as it is
-#else
-        file_ = std::fopen(path.c_str(), "rb");
-#endif
-    }
-    ~LineReader() {
+    HeaderLines() = default;
+    ~HeaderLines() {
 #if defined(GNSSANT_HAVE_ZLIB)
         if (gz_) gzclose(gz_);
 #else
-        if (file_) std::fclose(file_);
+        if (descriptor_ >= 0) close_descriptor(descriptor_);
 #endif
     }
-    LineReader(const LineReader &) = delete;
-    LineReader &operator=(const LineReader &) = delete;
+    HeaderLines(const HeaderLines &) = delete;
+    HeaderLines &operator=(const HeaderLines &) = delete;
 
-    bool open() const {
+    // Opens the file; false with the reason in `error`.
+    bool open(const std::string &path, std::string &error) {
+        const int descriptor = open_regular_file(path, error);
+        if (descriptor < 0) return false;
 #if defined(GNSSANT_HAVE_ZLIB)
-        return gz_ != nullptr;
+        gz_ = gzdopen(descriptor, "rb");  // reads an uncompressed file as it is
+        if (!gz_) {
+            close_descriptor(descriptor);
+            error = "cannot be opened";
+            return false;
+        }
 #else
-        return file_ != nullptr;
+        descriptor_ = descriptor;
 #endif
-    }
-
-    bool next(std::string &line) {
-        char buffer[512];
-#if defined(GNSSANT_HAVE_ZLIB)
-        if (!gzgets(gz_, buffer, sizeof buffer)) return false;
-#else
-        if (!std::fgets(buffer, sizeof buffer, file_)) return false;
-#endif
-        line = buffer;
-        if (!line.empty() && line.back() != '\n') skip_rest();
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         return true;
     }
 
+    std::string peek(size_t count) { return lines_.peek(count); }
+    bool next(std::string &line) {
+        bool cut = false;
+        return lines_.next(line, cut);
+    }
+
 private:
-    void skip_rest() {
-        char buffer[512];
+    static long Read(void *self, char *data, size_t size) {
 #if defined(GNSSANT_HAVE_ZLIB)
-        while (gzgets(gz_, buffer, sizeof buffer) && buffer[std::strlen(buffer) - 1] != '\n') {}
+        return gzread(static_cast<HeaderLines *>(self)->gz_, data, static_cast<unsigned>(size));
 #else
-        while (std::fgets(buffer, sizeof buffer, file_) &&
-               buffer[std::strlen(buffer) - 1] != '\n') {}
+        return read_descriptor(static_cast<HeaderLines *>(self)->descriptor_, data, size);
 #endif
     }
 
 #if defined(GNSSANT_HAVE_ZLIB)
     gzFile gz_ = nullptr;
 #else
-    std::FILE *file_ = nullptr;
+    int descriptor_ = -1;
 #endif
+    ByteLines lines_{Read, this, kLongestLine, kMostHeaderBytes};
 };
 
 std::string columns(const std::string &line, size_t first, size_t count) {
@@ -82,14 +82,6 @@ std::string columns(const std::string &line, size_t first, size_t count) {
 }
 
 std::string label_of(const std::string &line) { return trimmed(columns(line, 60, 20)); }
-
-bool looks_compressed(const std::string &path) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    const int a = std::fgetc(file), b = std::fgetc(file);
-    std::fclose(file);
-    return a == 0x1f && b == 0x8b;
-}
 
 }  // namespace
 
@@ -103,13 +95,10 @@ bool rinex_reads_gzip() {
 
 bool read_rinex_header(const std::string &path, RinexHeader &header, std::string &error) {
     header = RinexHeader();
-    if (!rinex_reads_gzip() && looks_compressed(path)) {
+    HeaderLines reader;
+    if (!reader.open(path, error)) return false;
+    if (!rinex_reads_gzip() && reader.peek(2) == "\x1f\x8b") {
         error = "is gzip-compressed, and this gnssant was built without zlib: uncompress it first";
-        return false;
-    }
-    LineReader reader(path);
-    if (!reader.open()) {
-        error = "cannot be opened";
         return false;
     }
     std::string line;

@@ -38,3 +38,5 @@ bool plain_text(const std::string &text) {
         if (ch < 0x20 || ch == 0x7f) return false;
     return true;
 }
+
+std::string quoted(const std::string &text) { return "\"" + text + "\""; }

@@ -17,3 +17,6 @@ std::string trimmed(const std::string &text);
 
 // Whether the text holds no control character (a database line cannot hold one).
 bool plain_text(const std::string &text);
+
+// The text in double quotes, for messages.
+std::string quoted(const std::string &text);

@@ -64,7 +64,16 @@ def integer(value: Any, what: str, low: int, high: int) -> int:
 def real(value: Any, what: str) -> float:
     if isinstance(value, (bool, str, bytes)) or not isinstance(value, numbers.Real):
         raise ArgumentError("%s must be a number, not %r" % (what, value), ANT_E_ARGUMENT)
-    return float(value)
+    return to_double(value, what)
+
+
+def to_double(value: Any, what: str) -> float:
+    """A number as the library's double; ArgumentError for a whole number too large
+    for one (float() would raise OverflowError)."""
+    try:
+        return float(value)
+    except OverflowError:
+        raise ArgumentError("%s is too large for a number the library takes" % what, ANT_E_ARGUMENT) from None
 
 
 def frequency(freq: Any) -> int:

@@ -459,12 +459,26 @@ class Antenna:
         record = native.AntMethod()
         return 0 if self._lib().ant_GetAntennaMethod(self._raw, 0, ctypes.byref(record)) == ANT_OK else -1
 
-    def _height_error(self, status: int, height: float, number: int) -> Error:
-        if status == ANT_E_HEIGHT:
-            reason = "it is negative" if height < 0 else "the slant is shorter than the radius"
-            return error_for(status, "the measured height %.4f m cannot be reduced with method %d of %s: %s"
-                             % (height, number, quoted(self.name), reason))
-        return error_for(status, "cannot reduce the height")
+    def _height_error(self, status: int, height: float, number: int, inverse: bool = False) -> Error:
+        if status != ANT_E_HEIGHT:
+            return error_for(status, "cannot reduce the height")
+        record = self.method(number)
+        r, v, s = record.radius, record.vertical_offset, record.slant_offset
+        slant = not (r == 0.0 and s == 0.0)
+        reason = "the result is not a finite number"
+        if not math.isfinite(height):
+            reason = "it is not a finite number"
+        elif inverse and slant and height - v < 0.0:
+            reason = "it lies below the vertical offset of the method"
+        elif not inverse and slant and height < 0.0:
+            reason = "it is negative"
+        elif not inverse and slant and height + s < 0.0:
+            reason = "it is below zero with the slant offset added"
+        elif not inverse and slant and (height + s) * (height + s) - r * r < 0.0:
+            reason = "the slant is shorter than the radius"
+        return error_for(status, "the %s height %.4f m cannot be %s with method %d of %s: %s"
+                         % ("reduced" if inverse else "measured", height,
+                            "turned back" if inverse else "reduced", number, quoted(self.name), reason))
 
     def reduce_height(self, measured: Any, method: Optional[int] = None) -> Any:
         """The height of the antenna reference point from a measured height, metres.
@@ -496,7 +510,7 @@ class Antenna:
             result = ctypes.c_double(0.0)
             status = lib.ant_Uncorrect(height, ctypes.byref(result), ctypes.byref(record))
             if status != ANT_OK:
-                raise self._height_error(status, height, number)
+                raise self._height_error(status, height, number, inverse=True)
             return result.value
 
         return apply(one, reduced)

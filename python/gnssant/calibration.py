@@ -7,6 +7,7 @@ import numbers
 from dataclasses import dataclass
 from typing import Any, Callable, List, Optional, Sequence, Tuple
 
+from ._native import to_double
 from .errors import ArgumentError
 from .status import ANT_E_ARGUMENT
 
@@ -37,14 +38,17 @@ def apply(function: Callable[..., float], *arguments: Any) -> Any:
     to any depth, give the same nesting; a number stands for every element.
     """
     if any(_is_array(a) for a in arguments):
-        arrays = numpy.broadcast_arrays(*[numpy.asarray(a, dtype=float) for a in arguments])
+        try:
+            arrays = numpy.broadcast_arrays(*[numpy.asarray(a, dtype=float) for a in arguments])
+        except OverflowError:
+            raise ArgumentError("a value is too large for a number the library takes", ANT_E_ARGUMENT) from None
         result = numpy.empty(arrays[0].shape, dtype=float)
         flat = result.reshape(-1)
         for index, values in enumerate(zip(*[a.reshape(-1) for a in arrays])):
-            flat[index] = function(*[float(v) for v in values])
+            flat[index] = function(*[to_double(v, "a value") for v in values])
         return result
     if all(_is_number(a) for a in arguments):
-        return function(*[float(a) for a in arguments])
+        return function(*[to_double(a, "a value") for a in arguments])
     sequences, length = _sequences(arguments)
     items = [
         apply(function, *[a if _is_number(a) else a[i] for a in arguments])
@@ -80,7 +84,7 @@ def _structure(elevation: Any, azimuth: Any, pairs: List[Tuple[float, float]]) -
     """The directions of nested sequences and numbers in order into pairs, and
     the nesting to rebuild (None for a number)."""
     if _is_number(elevation) and _is_number(azimuth):
-        pairs.append((float(elevation), float(azimuth)))
+        pairs.append((to_double(elevation, "an elevation"), to_double(azimuth, "an azimuth")))
         return None
     sequences, length = _sequences((elevation, azimuth))
     items = [_structure(elevation if _is_number(elevation) else elevation[i],

@@ -41,8 +41,6 @@ extern "C" GNSSANT_API int ANT_CALL ant_Correct(double measured, double *correct
 
 extern "C" GNSSANT_API int ANT_CALL ant_Uncorrect(double corrected, double *measured,
                                                   const AntMethod *method) {
-    return api_Run({ANT_E_STATE, {measured, method}}, [&] {
-        corr_UnreduceHeight(corrected, *method, measured);
-        return ANT_OK;
-    });
+    return api_Run({ANT_E_STATE, {measured, method}},
+                   [&] { return corr_UnreduceHeight(corrected, *method, measured); });
 }

@@ -8,12 +8,16 @@
 
 // Height reduction with a method record. When `rejectNegative` is set (the
 // reductions by antenna), a negative measured height of a non-vertical method
-// gives -7. A slant distance shorter than the radius gives -7. On -7 the result
-// is the measured height.
+// gives -7. A slant distance shorter than the radius gives -7, and so does a
+// measured height plus slant offset below zero (its inverse would give another
+// height back) and a result that is not a finite number. On -7 the result is
+// the measured height.
 int corr_ReduceHeight(double measured, const AntMethod &method, bool rejectNegative,
                       double *result);
-// The inverse reduction; never fails.
-void corr_UnreduceHeight(double corrected, const AntMethod &method, double *result);
+// The inverse reduction: 0, or -7 (the result then the corrected height) when
+// the result is not a finite number or, for a slant method, the corrected
+// height lies below the vertical offset, which no measured slant reduces to.
+int corr_UnreduceHeight(double corrected, const AntMethod &method, double *result);
 
 // Reduction by antenna name after the checks: reads the method (its failure is
 // returned, the result untouched) and reduces.

@@ -1,6 +1,7 @@
 // Creating and deleting antennas.
 #include "database/antenna_edit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -55,14 +56,18 @@ int db_CreateAntenna(const char *name) {
     char cut[LIB_NAME_SIZE];
     ut_CopyText(cut, sizeof cut, name);
     if (db_SectionInCurrent(cut)) return ANT_E_IN_USE;
-    if (g_lib.highestType == INT16_MAX) {  // no type code is left
+    // Above every indexed code and every Type of the files: an antenna that
+    // no group lists yet keeps its code too.
+    const int16_t previousHighest = g_lib.highestType;
+    const int16_t highest = std::max(g_lib.highestType, g_lib.highestSectionType);
+    if (highest == INT16_MAX) {  // no type code is left
         UT_TRACE();
         return ANT_E_STATE;
     }
 
     char file[LIB_PATH_SIZE];
     ut_CopyText(file, sizeof file, g_lib.currentDatabase);
-    const int16_t type = static_cast<int16_t>(g_lib.highestType + 1);
+    const int16_t type = static_cast<int16_t>(highest + 1);
     g_lib.highestType = type;
 
     int status = 0;
@@ -75,7 +80,7 @@ int db_CreateAntenna(const char *name) {
     if (status != 0) {
         db_WriteKey(cut, nullptr, nullptr, file);
         db_RemoveIndexEntry(g_lib.typeIndex, static_cast<int32_t>(type), cut);
-        g_lib.highestType = static_cast<int16_t>(type - 1);
+        g_lib.highestType = previousHighest;
         return status;
     }
     return type;

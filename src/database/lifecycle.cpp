@@ -82,6 +82,9 @@ void db_Uninitialize() {
     // An open editing operation goes unsaved with the state it was made on.
     db_DropOperation();
     state_Reset();
+    // Nothing keeps a folder open while the library is not initialised: the
+    // held files are compared at their next use.
+    if (plat_WatchKeepsFoldersOpen()) prof_ReleaseWatches();
 }
 
 int db_Rescan() {
@@ -113,16 +116,43 @@ void db_NoteSaved() {
     }
 }
 
+namespace {
+
+// The database of the antenna asked for last, with the stamp of the origin
+// table then: a run of calls on one antenna looks it up once.
+struct OriginMemo {
+    uint64_t stamp;
+    int32_t index;
+    char antenna[LIB_NAME_SIZE + 1];
+};
+OriginMemo s_origin = {0, 0, {}};
+
+int32_t OriginOf(const char *antenna) {
+    const uint64_t stamp = ktab_Stamp(g_lib.antennaOrigin);
+    if (stamp != 0 && stamp == s_origin.stamp && std::strcmp(antenna, s_origin.antenna) == 0)
+        return s_origin.index;
+    int32_t index = 0;
+    if (ktab_Lookup(g_lib.antennaOrigin, antenna, &index) == nullptr || index < 0 ||
+        index >= g_lib.databaseCount)
+        index = 0;
+    if (std::strlen(antenna) < sizeof s_origin.antenna) {
+        ut_CopyText(s_origin.antenna, sizeof s_origin.antenna, antenna);
+        s_origin.index = index;
+        s_origin.stamp = stamp;
+    }
+    return index;
+}
+
+}  // namespace
+
 int SelectAntennaDatabase(const char *antenna) {
     if (g_lib.state != LIB_READY) return -1;
     if (db_Refresh(false) != ANT_OK) return -1;
     int32_t index = 0;
-    if (antenna == nullptr) {
+    if (antenna == nullptr)
         UT_TRACE();
-    } else if (ktab_Lookup(g_lib.antennaOrigin, antenna, &index) == nullptr || index < 0 ||
-               index >= g_lib.databaseCount) {
-        index = 0;
-    }
+    else
+        index = OriginOf(antenna);
     state_MakeCurrent(index);
     return index;
 }

@@ -9,7 +9,9 @@
 // library is then not initialised).
 int db_Initialize(const char *folder);
 
-// Leaves the library not initialised (see state_Reset).
+// Leaves the library not initialised (see state_Reset), and where a watch
+// keeps folders open (Windows) stops watching the database files (see
+// prof_ReleaseWatches).
 void db_Uninitialize();
 
 // Makes the database that holds the antenna current. The database index (0 or

@@ -22,6 +22,7 @@ namespace {
 const char kSetsSection[] = "PhaseCorrTables";
 const char kDefaultSetName[] = "PhaseCorrTable";
 const int kSetValueSize = 80;  // set values and Active are read with 79 characters
+const int kNumberSize = 12;    // numeric keys are read with 11 characters
 
 // An index entry's data: the antenna name cut to 40 characters, terminated.
 struct StoredName {
@@ -226,6 +227,21 @@ void ReadSets() {
     }
 }
 
+// The highest Type of every antenna section, in a group or not: a new
+// antenna's code must not be one that an antenna not yet listed in a group
+// holds already. (The highest type code itself stays that of the index: it
+// bounds the enumeration by type.)
+void RaiseHighestSectionType() {
+    prof_ForEachValue(
+        g_lib.currentDatabase, "Type", kNumberSize,
+        [](const char *, const char *value, void *) {
+            int16_t type = 0;
+            if (db_ParseNumber(value, &type) == 0 && type > g_lib.highestSectionType)
+                g_lib.highestSectionType = type;
+        },
+        nullptr);
+}
+
 }  // namespace
 
 int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name, size_t nameSize,
@@ -255,13 +271,17 @@ int SplitPhaseCorrSet(char *value, char *model, size_t modelSize, char *name, si
 }
 
 int db_ScanDatabases() {
+    g_lib.highestSectionType = 0;
     for (int database = g_lib.databaseCount - 1; database >= 0; --database) {
         ut_CopyText(g_lib.currentDatabase, LIB_PATH_SIZE, g_lib.databasePath[database]);
         // Every read of this database is served from one load: when that load
         // runs out of memory the reads would give their defaults, and an index
-        // built from them would be empty without a word.
-        if (prof_Hold(g_lib.currentDatabase) != 0) return ANT_E_STATE;
+        // built from them would be empty without a word. The indexes are built
+        // from the file as it is now, compared whatever the watch has said.
+        plat_FileIdentity identity;
+        if (prof_Refresh(g_lib.currentDatabase, true, &identity) != 0) return ANT_E_STATE;
         if (!ScanGroups(database)) return ANT_E_STATE;
+        RaiseHighestSectionType();
         ReadActiveSet();
         ReadSets();
     }

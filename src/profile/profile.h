@@ -52,6 +52,13 @@ int prof_ReadNumberedList(const char *section, const char *prefix, int first, co
 using ProfileListVisit = std::function<bool(int number, const char *value, size_t length)>;
 int prof_WalkNumberedList(const char *section, const char *prefix, int first, const char *file,
                           const ProfileListVisit &visit);
+// Calls `visit` for each named section of the file that holds the key, in
+// file order, with the section's name and its first value of the key as
+// prof_GetString delivers it into a buffer of `size`. The visit must not use
+// the store. 0, or -1 when the load failed (traced).
+int prof_ForEachValue(const char *file, const char *key, int size,
+                      void (*visit)(const char *section, const char *value, void *context),
+                      void *context);
 
 // key null: delete the section; value null: delete the key. 1 done (and saved,
 // outside an edit), 0 failed.
@@ -70,8 +77,15 @@ uint64_t prof_CallSerial();
 
 // Makes sure the store holds the file as it is on disk (compared once per
 // call; `force`: compared again) and gives the identity of what it holds
-// (all zero for a missing or unnamed file). 0, or -1 when the load failed.
-int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity);
+// (all zero for a missing or unnamed file), and whether the platform watches
+// it (when `watched` is given). 0, or -1 when the load failed.
+int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity,
+                 bool *watched = nullptr);
+// A number that changes whenever a held file may have changed (as the watch
+// reports, taken once per call), was loaded, saved or released, or stopped
+// being watched: while it stays the same, watched files that were found in
+// step are still in step, with no comparison.
+uint64_t prof_ChangeEpoch();
 
 // ---- Editing operations ----
 
@@ -111,6 +125,9 @@ bool prof_InEdit();
 
 // Frees every held file (the library releases it when it is unloaded).
 void prof_ReleaseCache();
+// Stops watching the held files and gives the platform's watch back: each
+// is compared with the disk at its next use, and watched again then.
+void prof_ReleaseWatches();
 // How many times the process has loaded a file.
 uint32_t prof_LoadCount();
 // True when the store holds the file (compared with nothing).

@@ -190,6 +190,7 @@ void prof_ClearFile(ProfileFile *file) {
     delete file->text;
     file->text = nullptr;
     file->first = file->last = nullptr;
+    file->lastFound = nullptr;
     file->buckets = nullptr;
     file->bucketCount = 0;
     file->nameCount = 0;
@@ -201,9 +202,19 @@ uint64_t prof_Generation(const ProfileFile *file) {
 
 ProfileSection *prof_FindSection(const ProfileFile *file, const char *name) {
     if (file == nullptr || name == nullptr || file->bucketCount == 0) return nullptr;
+    // The same name as last time finds the same section: sections added since
+    // come after it, and none has gone (the release serial is the same).
+    if (file->lastFound != nullptr && file->lastFoundSerial == file->releaseSerial &&
+        std::strcmp(prof_SectionName(file->lastFound), name) == 0)
+        return const_cast<ProfileSection *>(file->lastFound);
     uint32_t hash = HashText(name);
     for (ProfileSection *s = *Bucket(file, hash); s != nullptr; s = s->hashNext) {
-        if (s->hash == hash && ut_CompareNoCase(prof_SectionName(s), name) == 0) return s;
+        if (s->hash == hash && ut_CompareNoCase(prof_SectionName(s), name) == 0) {
+            auto *memo = const_cast<ProfileFile *>(file);
+            memo->lastFound = s;
+            memo->lastFoundSerial = file->releaseSerial;
+            return s;
+        }
     }
     return nullptr;
 }

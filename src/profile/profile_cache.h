@@ -84,6 +84,7 @@ struct ProfileArenaBlock;
 struct ProfileFile {
     char path[PROF_PATH_SIZE];
     plat_FileIdentity identity;  // of the content parsed or last saved; zero: no file
+    plat_HeldFile held;          // that file, kept open so that its identity stays its own
     bool unreadable;             // the file was there but could not be read: never saved
     bool byteOrderMark;          // the file began with a UTF-8 byte-order mark
     bool dirty;                  // changed in the cache by the running edit, not saved
@@ -98,7 +99,11 @@ struct ProfileFile {
     uint32_t nameCount;      // distinct names in the index
     uint32_t loadSerial;     // which load of the process this content comes from
     uint32_t releaseSerial;  // items and sections released since the load
-    std::string *text;       // the file's text, which the lines read from it point into
+    // The section the last search by name found, while no section or item has
+    // been released since (releaseSerial as then): asked for again and again.
+    const ProfileSection *lastFound;
+    uint32_t lastFoundSerial;
+    std::string *text;  // the file's text, which the lines read from it point into
     ProfileArenaBlock *arena;
     size_t arenaUsed;  // bytes used of the newest block
     size_t arenaSize;  // bytes of the newest block
@@ -193,5 +198,10 @@ int prof_Deliver(char *out, int size, const char *text, size_t length);
 // The file's text in the store's layout. Throws std::bad_alloc.
 void prof_BuildText(const ProfileFile *file, std::string &text);
 // Writes the file to disk in one replacement and records its new identity.
-// 0, or -1 (traced).
+// Called under the file's lock. 0, or -1 (traced).
 int prof_Save(ProfileFile *file);
+// A held file's content was saved: prof_ChangeEpoch changes.
+void prof_NoteSavedContent();
+// The trace line of a lock or a save that the platform refused (a plat_Status),
+// with the path and the reason in words.
+void prof_TraceRefusal(const char *source, int line, int status, const char *path);

@@ -33,15 +33,18 @@ HeldLock *LockOf(const char *path) {
     return nullptr;
 }
 
-// Takes the lock of a resolved path: a lock file beside it, since the file
-// itself is replaced by a rename. 0 or -1.
+// Takes the lock that guards replacing the file at a resolved path, which
+// does not depend on any name staying put (see plat_Lock). 0 or -1 (traced
+// with the reason).
 int TakeLock(const char *path) {
     if (LockOf(path) != nullptr) return 0;
     if (s_edit.lockCount >= PROF_MAX_FILES) return -1;
-    char lockPath[PROF_PATH_SIZE + 8];
-    ut_Format(lockPath, sizeof lockPath, "%s.lock", path);
     HeldLock &held = s_edit.locks[s_edit.lockCount];
-    if (plat_Lock(lockPath, kLockWaitMs, &held.lock) != 0) return -1;
+    const int status = plat_Lock(path, kLockWaitMs, &held.lock);
+    if (status != PLAT_OK) {
+        prof_TraceRefusal(__FILE__, __LINE__, status, path);
+        return -1;
+    }
     ut_CopyText(held.path, sizeof held.path, path);
     ++s_edit.lockCount;
     return 0;
@@ -97,7 +100,6 @@ int prof_BeginEdit(const char *const *files, int count, ProfileLockTime when) {
         char path[PROF_PATH_SIZE];
         if (files[i] == nullptr || prof_ResolveName(files[i], path) != 0) continue;
         if (TakeLock(path) != 0) {
-            UT_TRACE();
             s_edit.lockRefused = true;
             status = -1;
             continue;

@@ -8,6 +8,7 @@
 #include "diagnostics/trace.h"
 #include "profile/profile.h"
 #include "profile/profile_cache.h"
+#include "util/path.h"
 #include "util/text.h"
 
 namespace {
@@ -16,6 +17,10 @@ ProfileFile *s_files[PROF_MAX_FILES];
 int s_fileCount = 0;
 uint32_t s_loads = 0;
 uint64_t s_useClock = 0;
+ProfileFile *s_lastUsed = nullptr;  // the held file acquired last
+// Changes whenever a held file may have changed, was loaded, saved or
+// released, or stopped being watched (see prof_ChangeEpoch).
+uint64_t s_epoch = 1;
 
 // Calls: the serial of the running outermost call, 0 outside calls.
 int s_callDepth = 0;
@@ -23,9 +28,14 @@ uint64_t s_callSerial = 0;
 uint64_t s_lastCall = 0;
 uint64_t s_changesTaken = 0;  // the call whose reported changes have been taken
 
+// A reported file is compared at its next use, and watched again first: the
+// platform watches a file only until it reports it.
 void MarkChanged(const char *path, void *) {
     ProfileFile *file = prof_HeldFile(path);
-    if (file != nullptr) file->mayHaveChanged = true;
+    if (file == nullptr) return;
+    file->mayHaveChanged = true;
+    file->watched = false;
+    ++s_epoch;
 }
 
 // The changes reported since the last look, taken once per call: each held
@@ -34,6 +44,7 @@ void TakeChanges() {
     if (s_callSerial != 0 && s_changesTaken == s_callSerial) return;
     s_changesTaken = s_callSerial;
     if (plat_TakeChanges(MarkChanged, nullptr) == 0) return;
+    ++s_epoch;
     for (int i = 0; i < s_fileCount; ++i) {
         s_files[i]->mayHaveChanged = true;
         s_files[i]->watched = false;
@@ -41,6 +52,8 @@ void TakeChanges() {
 }
 
 void Forget(ProfileFile *file) {
+    if (s_lastUsed == file) s_lastUsed = nullptr;
+    ++s_epoch;
     for (int i = 0; i < s_fileCount; ++i) {
         if (s_files[i] == file) {
             s_files[i] = s_files[--s_fileCount];
@@ -64,6 +77,13 @@ bool MakeRoom() {
     return true;
 }
 
+// Frees a file record that the store does not hold (yet).
+void FreeUnheld(ProfileFile *file) {
+    plat_ReleaseHeldFile(&file->held);
+    prof_ClearFile(file);
+    plat_Free(file);
+}
+
 ProfileFile *Load(const char *path) {
     if (!MakeRoom()) {
         UT_TRACE();
@@ -77,31 +97,31 @@ ProfileFile *Load(const char *path) {
     file->loadSerial = ++s_loads;
     // Watched first: a change from here on is reported, whatever is read below.
     file->watched = plat_WatchFile(path) == 0;
-    // The identity is taken before the text: a file replaced in between is
-    // found changed at the next comparison, never the other way round.
-    bool exists = plat_GetFileIdentity(path, &file->identity) == 0;
     try {
         std::string text;
         // Room for the whole file at once: no larger copies left behind on the heap.
-        if (exists) text.reserve(static_cast<size_t>(file->identity.size) + 1);
-        if (plat_ReadTextFile(path, text) != 0) {
+        plat_FileIdentity before;
+        if (plat_GetFileIdentity(path, &before) == 0)
+            text.reserve(static_cast<size_t>(before.size) + 1);
+        // The identity is that of what is read, taken before the text: a file
+        // changed in between is found changed at the next comparison.
+        if (plat_ReadHeldTextFile(path, text, &file->identity, &file->held) != 0) {
             // No file, or one that cannot be read: an empty profile. A file
             // that is there keeps its content: the cache is never saved over it.
-            file->unreadable = exists;
+            file->unreadable = file->identity != plat_FileIdentity{};
         } else if (prof_ParseOwnText(file, std::move(text)) != 0) {
             UT_TRACE();
             // Half a file is never served: a later write would save it without the rest.
-            prof_ClearFile(file);
-            plat_Free(file);
+            FreeUnheld(file);
             return nullptr;
         }
     } catch (const std::bad_alloc &) {
         UT_TRACE();
-        prof_ClearFile(file);
-        plat_Free(file);
+        FreeUnheld(file);
         return nullptr;
     }
     s_files[s_fileCount++] = file;
+    ++s_epoch;
     return file;
 }
 
@@ -113,7 +133,10 @@ ProfileFile *Checked(ProfileFile *file, bool force) {
     if (!force && s_callSerial != 0 && file->checkedCall == s_callSerial) return file;
     file->checkedCall = s_callSerial;
     TakeChanges();
-    if (!force && file->watched && !file->mayHaveChanged && !file->unreadable) return file;
+    // Within a call the watch answers for a watched file; outside calls (the
+    // library's own work before and after them) the file is compared.
+    if (!force && s_callSerial != 0 && file->watched && !file->mayHaveChanged && !file->unreadable)
+        return file;
     file->mayHaveChanged = false;
     if (!file->watched) file->watched = plat_WatchFile(file->path) == 0;
     plat_FileIdentity now;
@@ -129,9 +152,17 @@ ProfileFile *Checked(ProfileFile *file, bool force) {
 
 ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
     *held = nullptr;
-    char path[PROF_PATH_SIZE];
-    if (prof_ResolveName(name, path) != 0) return PROF_NO_FILE;
-    ProfileFile *file = prof_HeldFile(path);
+    // An explicit name is its own path: no copy of it is made (a name too
+    // long for a path equals no held file's path, and is refused below).
+    const char *path = name;
+    char resolved[PROF_PATH_SIZE];
+    const bool explicitName = ut_IsExplicitPath(name) != 0;
+    ProfileFile *file = explicitName ? prof_HeldFile(name) : nullptr;
+    if (file == nullptr) {
+        if (prof_ResolveName(name, resolved) != 0) return PROF_NO_FILE;
+        path = resolved;
+        file = prof_HeldFile(path);
+    }
     if (file != nullptr) {
         file = Checked(file, force);
     } else {
@@ -140,6 +171,7 @@ ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
     }
     if (file == nullptr) return PROF_FAILED;
     file->lastUse = ++s_useClock;
+    s_lastUsed = file;
     *held = file;
     return PROF_LOADED;
 }
@@ -149,12 +181,15 @@ ProfileAccess Acquire(const char *name, ProfileFile **held, bool force) {
 ProfileFile *prof_NewFile(const char *resolvedPath) {
     auto *file = static_cast<ProfileFile *>(plat_Alloc(sizeof(ProfileFile)));
     if (file == nullptr) return nullptr;
-    std::memset(file, 0, sizeof *file);
+    new (file) ProfileFile{};
     ut_CopyText(file->path, sizeof file->path, resolvedPath);
     return file;
 }
 
 ProfileFile *prof_HeldFile(const char *resolvedPath) {
+    // The file used last is asked for most often.
+    if (s_lastUsed != nullptr && std::strcmp(s_lastUsed->path, resolvedPath) == 0)
+        return s_lastUsed;
     for (int i = 0; i < s_fileCount; ++i) {
         if (std::strcmp(s_files[i]->path, resolvedPath) == 0) return s_files[i];
     }
@@ -172,8 +207,7 @@ const ProfileFile *prof_MostRecentFile() {
 void prof_ReleaseFile(ProfileFile *file) {
     Forget(file);
     plat_UnwatchFile(file->path);
-    prof_ClearFile(file);
-    plat_Free(file);
+    FreeUnheld(file);
 }
 
 void prof_ForEachFile(void (*visit)(ProfileFile *file, void *context), void *context) {
@@ -202,17 +236,37 @@ void prof_EndCall() {
 
 uint64_t prof_CallSerial() { return s_callSerial; }
 
-int prof_Refresh(const char *name, bool force, plat_FileIdentity *identity) {
+int prof_Refresh(const char *name, bool force, plat_FileIdentity *identity, bool *watched) {
     *identity = plat_FileIdentity{};
+    if (watched != nullptr) *watched = false;
     ProfileFile *file = nullptr;
     ProfileAccess access = Acquire(name, &file, force);
     if (access == PROF_FAILED) return -1;
-    if (file != nullptr) *identity = file->identity;
+    if (file != nullptr) {
+        *identity = file->identity;
+        if (watched != nullptr) *watched = file->watched && !file->unreadable;
+    }
     return 0;
 }
 
+uint64_t prof_ChangeEpoch() {
+    TakeChanges();
+    return s_epoch;
+}
+
+void prof_NoteSavedContent() { ++s_epoch; }
+
 void prof_ReleaseCache() {
     while (s_fileCount > 0) prof_ReleaseFile(s_files[s_fileCount - 1]);
+}
+
+void prof_ReleaseWatches() {
+    ++s_epoch;
+    for (int i = 0; i < s_fileCount; ++i) {
+        s_files[i]->watched = false;
+        s_files[i]->mayHaveChanged = true;
+    }
+    plat_StopWatching();
 }
 
 uint32_t prof_LoadCount() { return s_loads; }

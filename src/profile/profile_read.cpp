@@ -75,3 +75,37 @@ int32_t prof_GetInt(const char *section, const char *key, int32_t defaultValue, 
     if (item == nullptr) return defaultValue;
     return ParseNumber(prof_ItemValue(item));
 }
+
+int prof_ForEachValue(const char *file, const char *key, int size,
+                      void (*visit)(const char *section, const char *value, void *context),
+                      void *context) {
+    if (file == nullptr || key == nullptr || visit == nullptr || size < 1) {
+        UT_TRACE();
+        return -1;
+    }
+    ProfileFile *held = nullptr;
+    ProfileAccess access = prof_Acquire(file, &held);
+    if (access == PROF_FAILED) return -1;
+    if (access == PROF_NO_FILE) return 0;
+    char stackValue[64];
+    char *value = size <= static_cast<int>(sizeof stackValue)
+                      ? stackValue
+                      : static_cast<char *>(plat_Alloc(static_cast<size_t>(size)));
+    if (value == nullptr) {
+        UT_TRACE();
+        return -1;
+    }
+    for (const ProfileSection *section = held->first; section != nullptr; section = section->next) {
+        const char *name = prof_SectionName(section);
+        if (name == nullptr) continue;
+        const ProfileItem *item = prof_FindItem(section, key);
+        if (item == nullptr) continue;
+        const char *start;
+        size_t length;
+        prof_Unquoted(prof_ItemValue(item), &start, &length);
+        prof_Deliver(value, size, start, length);
+        visit(name, value, context);
+    }
+    if (value != stackValue) plat_Free(value);
+    return 0;
+}

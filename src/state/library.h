@@ -40,7 +40,10 @@ struct LibraryState {
     KeyedTable *antennaOrigin = nullptr;  // antenna name -> database index (int32)
     KeyedTable *groupOrigin = nullptr;    // group name -> database index (int32)
 
-    int16_t highestType = 0;      // never lowered
+    int16_t highestType = 0;  // never lowered
+    // The highest Type of any antenna section of the databases, in a group or
+    // not, as the last scan found it: a new type code lies above it too.
+    int16_t highestSectionType = 0;
     char activeSetName[41] = {};  // "PhaseCorrTable" when no set is active
     int32_t activeSetFound = 0;
     int32_t setCount = 0;

@@ -10,11 +10,6 @@ int ut_IsSpace(int c) {
     return (u == ' ' || (u >= 9 && u <= 13)) ? 1 : 0;
 }
 
-int ut_ToLower(int c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
-}
-
 int ut_IsBlank(const char *text) {
     if (text == nullptr) return 1;
     while (ut_IsSpace(*text)) ++text;

@@ -18,7 +18,12 @@ uint32_t ut_HexToNumber(const char *text);
 // Case-insensitive comparison of bytes in the C locale.
 int ut_CompareNoCase(const char *a, const char *b);
 int ut_CompareNoCaseN(const char *a, const char *b, size_t n);
-int ut_ToLower(int c);
+// Lower-casing of a byte in the C locale (through unsigned char); inline, as
+// the hashes of names and keys take it for every byte.
+inline int ut_ToLower(int c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 'A' && u <= 'Z') ? u + ('a' - 'A') : u;
+}
 
 // Bounded copies: always terminate, never write more than `size` bytes.
 // Return the length of the result (the text is cut to size-1 characters).

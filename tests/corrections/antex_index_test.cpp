@@ -26,6 +26,7 @@
 #include "corrections/phase_table_record.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
+#include "support/change_reports.h"
 #include "support/temp_folder.h"
 
 using antex_text::Block;
@@ -145,8 +146,9 @@ TEST_F(AntexIndex, FileRewrittenWithTheSameSizeIsReadAnew) {
 }
 
 TEST_F(AntexIndex, EntriesMovedBehindAnUnchangedIdentity) {
-    // Two entries change places; size and modification time stay as they were,
-    // so only the entry found where the index put it shows the change.
+    // Two entries change places; size and modification time stay as they were
+    // (the change time does not), and the entry found where the index put it
+    // shows the change either way.
     const std::string a = Entry("TESTANT A       NONE", {Block("G01", 1), Block("G02", 2)});
     const std::string b = Entry("TESTANT B       RADO", {Block("G01", 5), Block("G02", 6)});
     Write(Header() + b + a);
@@ -157,7 +159,7 @@ TEST_F(AntexIndex, EntriesMovedBehindAnUnchangedIdentity) {
     ASSERT_TRUE(SetModificationTime(path_, before.modifiedNs));
     plat_FileIdentity after{};
     ASSERT_EQ(plat_GetFileIdentity(path_.c_str(), &after), 0);
-    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(after.size == before.size && after.modifiedNs == before.modifiedNs);
     ASSERT_EQ(Load(path_, "SCAN_A"), ANTEX_SCAN_LOADED);
     EXPECT_FLOAT_EQ(table.l1NominalOffset[0], 1.0f);
     ASSERT_EQ(Load(path_, "SCAN_B"), ANTEX_SCAN_LOADED);
@@ -238,6 +240,7 @@ TEST_F(AntexIndex, DroppedWhenTheDatabaseIsReadAgain) {
     EXPECT_EQ(corr_AntexIndexCount(), 1);
 
     WriteFile(folder / "antenna.ini", ini + "\n; saved by another program\n");
+    WaitForChangeReports();
     ASSERT_EQ(ant_GetNameByType(105, name), 0);  // finds the change, builds again
     EXPECT_EQ(corr_AntexIndexCount(), 0);
     ASSERT_EQ(ant_ReadPhaseTable("TRMR8", &loaded), 0);

@@ -87,6 +87,7 @@ TEST_F(Heights, ReductionByName) {
         {1.0, 2, 0, 0.8 + 0.125},  // r = 0.6: sqrt(1 - 0.36)
         {-2.0, -1, 0, -2.0},       // no method
         {2.0, 7, 0, std::sqrt(2.05 * 2.05 - 0.01) + 0.02},
+        {1e200, 2, -7, 1e200},  // the square overflows
     };
     for (const Case &c : cases) {
         double result = 99.0;
@@ -118,16 +119,69 @@ TEST_F(Heights, ReductionByTypeAndCode) {
     EXPECT_EQ(result, 2.5);
 }
 
-TEST(HostMethod, CorrectDoesNotRejectNegativeHeights) {
+// ant_Correct reduces a negative height as long as its inverse gives it back:
+// with the slant offset added it must not be below zero (-1.0 with r = 0.6
+// would reduce to 0.925, which ant_Uncorrect turns into 1.0).
+TEST(HostMethod, CorrectRefusesWhatItsInverseCannotGiveBack) {
     const AntMethod wide = Method(0.6, 0.125, 0.0);
     double result = 0.0;
-    EXPECT_EQ(ant_Correct(-1.0, &result, &wide), 0);
-    EXPECT_NEAR(result, 0.8 + 0.125, 1e-12);
+    EXPECT_EQ(ant_Correct(-1.0, &result, &wide), ANT_E_HEIGHT);
+    EXPECT_EQ(result, -1.0);
     EXPECT_EQ(ant_Correct(0.5, &result, &wide), ANT_E_HEIGHT);  // slant shorter than the radius
     EXPECT_EQ(result, 0.5);
+    const AntMethod offset = Method(0.1, 0.02, 0.5);  // a negative height, a positive sum
+    ASSERT_EQ(ant_Correct(-0.2, &result, &offset), 0);
+    double back = 0.0;
+    ASSERT_EQ(ant_Uncorrect(result, &back, &offset), 0);
+    EXPECT_NEAR(back, -0.2, 1e-12);
     const AntMethod vertical = Method(0.0, 0.125, 0.0);
     EXPECT_EQ(ant_Correct(-1.0, &result, &vertical), 0);
     EXPECT_EQ(result, -0.875);
+}
+
+// A result that is not a finite number is no height, in either direction and
+// by name too: the input comes back with ANT_E_HEIGHT.
+TEST(HostMethod, NonFiniteResultsAreRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char *what;
+        AntMethod method;
+        double height;
+        int forward, inverse;  // the statuses of ant_Correct and ant_Uncorrect
+    } cases[] = {
+        {"slant overflow", Method(0.6, 0.125, 0.0), 1e200, ANT_E_HEIGHT, ANT_E_HEIGHT},
+        {"vertical overflow", Method(0.0, 1e308, 0.0), 1e308, ANT_E_HEIGHT, 0},
+        {"vertical overflow below", Method(0.0, 1e308, 0.0), -1e308, 0, ANT_E_HEIGHT},
+        {"infinite height", Method(0.6, 0.125, 0.0), inf, ANT_E_HEIGHT, ANT_E_HEIGHT},
+        {"NaN height", Method(0.0, 0.125, 0.0), nan, ANT_E_HEIGHT, ANT_E_HEIGHT},
+        {"NaN radius", Method(nan, 0.125, 0.0), 1.0, ANT_E_HEIGHT, ANT_E_HEIGHT},
+        {"infinite offset", Method(0.0, -inf, 0.0), 1.0, ANT_E_HEIGHT, ANT_E_HEIGHT},
+    };
+    auto unchanged = [](double result, double height) {
+        return result == height || (std::isnan(result) && std::isnan(height));
+    };
+    for (const Case &c : cases) {
+        double result = 42.0;
+        EXPECT_EQ(ant_Correct(c.height, &result, &c.method), c.forward) << c.what;
+        EXPECT_TRUE(c.forward == 0 || unchanged(result, c.height)) << c.what;
+        result = 42.0;
+        EXPECT_EQ(ant_Uncorrect(c.height, &result, &c.method), c.inverse) << c.what;
+        EXPECT_TRUE(c.inverse == 0 || unchanged(result, c.height)) << c.what;
+    }
+}
+
+// The inverse of a slant method refuses a reduced height below the method's
+// vertical offset: no measured slant reduces to it.
+TEST(HostMethod, UncorrectRefusesHeightsNoSlantReducesTo) {
+    const AntMethod slant = Method(0.25, 0.125, 0.0);
+    double result = 0.0;
+    EXPECT_EQ(ant_Uncorrect(0.1, &result, &slant), ANT_E_HEIGHT);
+    EXPECT_EQ(result, 0.1);
+    EXPECT_EQ(ant_Uncorrect(0.125, &result, &slant), 0);  // the slant that equals the radius
+    EXPECT_NEAR(result, 0.25, 1e-12);
+    const AntMethod vertical = Method(0.0, 0.125, 0.0);
+    EXPECT_EQ(ant_Uncorrect(-5.0, &result, &vertical), 0);
+    EXPECT_EQ(result, -5.125);
 }
 
 TEST(HostMethod, UncorrectInvertsCorrect) {

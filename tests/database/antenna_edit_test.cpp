@@ -35,6 +35,20 @@ TEST_F(AntennaEditing, ANewAntennaTakesTheNextTypeCode) {
     EXPECT_EQ(ant_CreateAntenna("SIGMA"), 59);
 }
 
+// Antennas in no group count for the next type code, in either database:
+// two antennas created one after the other by two programs (each starting
+// afresh) never get the same code, nor one that an ungrouped antenna has.
+TEST_F(AntennaEditing, AntennasInNoGroupCountForTheNextTypeCode) {
+    EXPECT_EQ(ant_CreateAntenna("FIRST"), 58);
+    Open(Text());  // another program, starting afresh
+    EXPECT_EQ(ant_CreateAntenna("SECOND"), 59);
+    Open(Text() + "\n[UNLISTED]\nName=Unlisted\nType=\"70\"\n\n[BROKEN]\nType=none\n");
+    EXPECT_EQ(ant_CreateAntenna("THIRD"), 71);
+    char name[41];
+    EXPECT_EQ(ant_GetNameByType(70, name), ANT_E_NO_ANTENNA)
+        << "an ungrouped antenna stays unindexed";
+}
+
 TEST_F(AntennaEditing, ALongNameIsCutForTheSectionButWrittenWholeAsTheName) {
     const char *name = "AN-ANTENNA-NAME-THAT-IS-LONGER-THAN-FORTY-CHARACTERS";
     EXPECT_EQ(ant_CreateAntenna(name), 58);

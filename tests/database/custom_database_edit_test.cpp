@@ -56,4 +56,25 @@ TEST_F(CustomDatabaseEditing, ACodeChangeReadsTheAntennaAndSoWritesItsOwnDatabas
     EXPECT_EQ(ReadFile(main_ / "antenna.ini"), mainText_);
 }
 
+// The next type code lies above the Type of every antenna section of both
+// databases, listed in a group or not (LONER of the main database: 50; the
+// custom database's own unlisted antenna: 80).
+TEST(CustomDatabaseTypeCodes, AntennasInNoGroupOfEitherDatabaseCount) {
+    prof_ReleaseCache();
+    TempFolder main, custom;
+    const std::string customText = ReadFile(CatalogueData("pair/custom/antenna.ini"));
+    WriteFile(main / "antenna.ini", ReadFile(CatalogueData("pair/main/antenna.ini")));
+    WriteFile(custom / "antenna.ini", customText);
+    {
+        CatalogueSession session(main.path(), custom.path());
+        ASSERT_EQ(session.status(), 0);
+        EXPECT_EQ(ant_CreateAntenna("NEWER"), 51);
+    }
+    prof_ReleaseCache();
+    WriteFile(custom / "antenna.ini", customText + "\n[UNLISTED]\nType=80\n");
+    CatalogueSession session(main.path(), custom.path());
+    ASSERT_EQ(session.status(), 0);
+    EXPECT_EQ(ant_CreateAntenna("NEWEST"), 81);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "database/edit_fixture.h"
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
+#include "support/held_lock.h"
 
 namespace {
 
@@ -73,6 +74,17 @@ protected:
     }
 
     std::string LockFile() const { return Path() + ".lock"; }
+    // Whether another process can take the database's lock right now.
+    bool LockableElsewhere() const {
+        const pid_t child = fork();
+        if (child == 0) {
+            plat_FileLock lock;
+            _exit(plat_Lock(Path().c_str(), 0, &lock) == PLAT_OK ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
 };
 
 // The calls change nothing on disk until the end, which saves the file once;
@@ -180,19 +192,24 @@ TEST_F(EditOperation, TheLockIsTakenOnlyForAChangeToSave) {
     EXPECT_NE(plat_Stat(LockFile().c_str(), nullptr), 0) << "no lock file after refusals";
     ExpectUnchanged();
     ASSERT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Saved"), ANT_OK);
-    EXPECT_EQ(plat_Stat(LockFile().c_str(), nullptr), 0);
+#if defined(_WIN32)
+    EXPECT_EQ(plat_Stat(LockFile().c_str(), nullptr), 0) << "the lock file of a save";
+#else
+    EXPECT_NE(plat_Stat(LockFile().c_str(), nullptr), 0) << "the database file itself is locked";
+#endif
 
-    plat_FileLock held;
-    ASSERT_EQ(plat_Lock(LockFile().c_str(), 0, &held), 0);
-    EXPECT_EQ(ant_BeginEdit(), ANT_E_WRITE);
-    EXPECT_EQ(ant_EndEdit(1), ANT_E_STATE) << "nothing was opened";
-    plat_Unlock(&held);
+    // Another program's lock makes the operation fail to start; the
+    // operation's lock keeps another program out until its end.
+    {
+        LockHeldElsewhere held(Path());
+        ASSERT_TRUE(held.held());
+        EXPECT_EQ(ant_BeginEdit(), ANT_E_WRITE);
+        EXPECT_EQ(ant_EndEdit(1), ANT_E_STATE) << "nothing was opened";
+    }
     ASSERT_EQ(ant_BeginEdit(), ANT_OK);
-    plat_FileLock other;
-    EXPECT_NE(plat_Lock(LockFile().c_str(), 0, &other), 0) << "held for the whole operation";
+    EXPECT_FALSE(LockableElsewhere()) << "held for the whole operation";
     ASSERT_EQ(ant_EndEdit(0), ANT_OK);
-    EXPECT_EQ(plat_Lock(LockFile().c_str(), 0, &other), 0) << "released at the end";
-    plat_Unlock(&other);
+    EXPECT_TRUE(LockableElsewhere()) << "released at the end";
 }
 
 // Within an operation a calibration file found readable is not opened again

@@ -14,6 +14,9 @@
 #include "database/edit_fixture.h"
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
+#include "support/change_reports.h"
+#include "support/child_process.h"
+#include "support/held_lock.h"
 
 namespace {
 
@@ -135,9 +138,14 @@ TEST_F(EditSession, AnOperationSavesTheFileOnce) {
     ASSERT_EQ(plat_GetFileIdentity(Path().c_str(), &after), 0);
     EXPECT_NE(before.inode, after.inode);
     // A failed write would have left a temporary file: none is there, and the
-    // only other name is the lock file.
+    // only other name is the lock file on Windows (POSIX locks the file itself).
+#if defined(_WIN32)
     EXPECT_EQ(FolderEntries(Folder().path()),
               (std::vector<std::string>{"alpha.tbl", "antenna.ini", "antenna.ini.lock"}));
+#else
+    EXPECT_EQ(FolderEntries(Folder().path()),
+              (std::vector<std::string>{"alpha.tbl", "antenna.ini"}));
+#endif
 }
 
 // The library's own saves are what its indexes describe: nothing is read
@@ -156,17 +164,20 @@ TEST_F(EditSession, OwnSavesAreNotReadAgainOthersAreAndAVanishedDatabaseIsEmpty)
     std::string changed = saved;
     changed.replace(changed.find("Manufacturer=Own"), 16, "Manufacturer=Theirs");
     WriteFile(Path(), changed);
+    WaitForChangeReports();
     ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), 0);
     EXPECT_STREQ(text, "Theirs");
     EXPECT_EQ(prof_LoadCount(), loads + 1);
 
     ASSERT_EQ(std::remove(Path().c_str()), 0);
+    WaitForChangeReports();
     EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, text), ANT_E_NO_ANTENNA);
     char name[41];
     EXPECT_EQ(ant_GetNameByType(20, name), ANT_E_NO_ANTENNA);
     uint16_t cursor = 0;
     EXPECT_NE(ant_GetNextAntennaGroup(&cursor, name), 0);
     WriteFile(Path(), saved);
+    WaitForChangeReports();
     EXPECT_EQ(ant_GetNameByType(20, name), 0);
     EXPECT_STREQ(name, "BETA");
 }
@@ -184,6 +195,7 @@ TEST_F(EditSession, AChangedDatabaseEmptiesThePhaseTableCache) {
     std::string changed = Text();
     changed.replace(changed.find("PhaseCorrTable=alpha.tbl"), 24, "PhaseCorrTable=beta.tbl");
     WriteFile(Path(), changed);
+    WaitForChangeReports();
 
     ASSERT_EQ(ant_GetPhaseNominalNEUOffsetByName(neu, "ALPHA", 1), 0);
     EXPECT_NEAR(neu[2], 0.0623, 1e-6) << "served from the cache, no database read";
@@ -202,6 +214,7 @@ TEST_F(EditSession, AnEnumerationDoesNotRunAcrossAReload) {
     std::string changed = Text();
     changed.replace(changed.find("RINEXName=BETA2"), 15, "RINEXName=OTHER");
     WriteFile(Path(), changed);
+    WaitForChangeReports();
     EXPECT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), ANT_E_ABSENT);
     ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_FIRST, value), 0);
     ASSERT_EQ(ant_GetAntennaAttribute("BETA", ANT_ATTR_RINEX_NEXT, value), 0);
@@ -213,15 +226,6 @@ TEST_F(EditSession, AnEnumerationDoesNotRunAcrossAReload) {
 // comparison at each call are covered by the tests above (another program's
 // save, a lock another holder keeps) and by the host test.
 const char *const kNeedsFork = "other writers are child processes made with fork: POSIX only";
-#else
-// Runs `body` in a child process and gives its exit status.
-int InChild(const std::function<int()> &body) {
-    pid_t child = fork();
-    if (child == 0) _exit(body());
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 #endif
 
 // Another process saves a rename and a new group: the next call here reads
@@ -293,6 +297,7 @@ TEST_F(EditSession, ManyProcessesEditingAtOnceLoseNothing) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0) << "every call returned 0";
     }
+    WaitForChangeReports();
     std::string reading = Reading();
     for (int p = 0; p < kProcesses; ++p)
         for (int e = 0; e < kEdits; ++e)
@@ -314,13 +319,13 @@ TEST_F(EditSession, ManyProcessesEditingAtOnceLoseNothing) {
 // A lock that another holder keeps: the edit waits a few seconds, then fails
 // with the write status and changes nothing; readers take no lock.
 TEST_F(EditSession, AnEditThatCannotGetTheLockFailsWithoutChange) {
-    plat_FileLock held;
-    ASSERT_EQ(plat_Lock((Path() + ".lock").c_str(), 0, &held), 0);
+    LockHeldElsewhere held(Path());
+    ASSERT_TRUE(held.held());
     const std::string before = Reading();
     EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Blocked"), ANT_E_WRITE);
     ExpectUnchanged();
     EXPECT_EQ(Reading(), before) << "reads go on under another's lock";
-    plat_Unlock(&held);
+    held.Release();
     EXPECT_EQ(ant_SetAntennaAttribute("BETA", ANT_ATTR_MANUFACTURER, "Free"), 0);
     EXPECT_NE(Text().find("Manufacturer=Free"), std::string::npos);
 }

@@ -67,7 +67,7 @@ TEST(WindowsFiles, DeviceNamesAreNoFiles) {
     for (const char *device : {"NUL", "CON", "\\\\.\\NUL"}) {
         EXPECT_EQ(plat_OpenText(device, "r"), nullptr) << device;
         EXPECT_EQ(plat_ReadTextFile(device, text), -1) << device;
-        EXPECT_EQ(plat_ReplaceFile(device, "x"), -1) << device;
+        EXPECT_LT(plat_ReplaceFile(device, "x"), 0) << device;  // no file, or none replaced
         EXPECT_EQ(plat_CanReplace(device), 0) << device;
     }
 }

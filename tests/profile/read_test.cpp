@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "profile/profile_support.h"
+#include "support/change_reports.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ TEST_F(ProfileReadFiles, AFileChangedOnDiskIsReadAgainAtTheNextCall) {
     WriteFile(first, "[A]\nKey=changed by another program\n");
     EXPECT_EQ(Get(first, "A", "Key"), "old");
     prof_EndCall();
+    WaitForChangeReports();
     prof_BeginCall();
     EXPECT_EQ(Get(first, "A", "Key"), "changed by another program");
     prof_EndCall();

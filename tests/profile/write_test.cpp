@@ -31,8 +31,13 @@ protected:
     std::string original_;
 };
 
-// The database and the lock file beside it that saves take.
+// The database, and on Windows the lock file beside it that saves take
+// (POSIX locks the file itself).
+#if defined(_WIN32)
 const std::vector<std::string> kSavedFolder = {"edit.ini", "edit.ini.lock"};
+#else
+const std::vector<std::string> kSavedFolder = {"edit.ini"};
+#endif
 
 const char kEditedLayout[] =
     "; gnssant test database\n"

@@ -39,6 +39,24 @@ class Corrections(DatabaseCase):
         with self.assertRaises(gnssant.MethodError):
             antenna.reduce_height(1.5, 9)
 
+    def test_numbers_too_large_and_heights_that_cannot_be_reduced(self):
+        antenna = self.catalogue.antenna("LEIAX1202GG")
+        huge = 10 ** 400   # a whole number no double holds
+        for call in (lambda: antenna.reduce_height(huge, 1), lambda: antenna.measured_height(huge, 1),
+                     lambda: antenna.reduce_height([1.5, huge], 1), lambda: antenna.pcv(huge, 45),
+                     lambda: antenna.pcv(30, huge), lambda: antenna.create_method(radius=huge),
+                     lambda: antenna.set_method(1, slant=huge)):
+            with self.assertRaises(gnssant.ArgumentError) as raised:
+                call()
+            self.assertEqual(raised.exception.status, gnssant.ANT_E_ARGUMENT)
+        self.assertEqual(len(antenna.all_methods), 3, "nothing was created")
+        for height, inverse, reason in ((1e200, False, "the result is not a finite number"),
+                                        (-5.0, True, "it lies below the vertical offset of the method")):
+            with self.assertRaises(gnssant.HeightError) as raised:
+                (antenna.measured_height if inverse else antenna.reduce_height)(height, 1)
+            self.assertEqual(raised.exception.status, gnssant.ANT_E_HEIGHT)
+            self.assertIn(reason, str(raised.exception))
+
     def test_offsets_and_variations_equal_the_command(self):
         for name, model in (("TRM57971.00", "IFE"), ("LEIAT504GG", "IFE"), ("LEIAX1202GG", "REL"),
                             ("TPSHIPER_PLUS", "REL")):

@@ -39,6 +39,19 @@ class Batch(GnssantCase):
         self.assertRegex(height.err, r"(?m)^gnssant: line 3: .*cannot be reduced "
                          + status_pattern("ANT_E_HEIGHT") + "$")
 
+    def test_lines_are_measured_by_what_was_read(self):
+        # A NUL byte hides neither a line's length nor where the next line begins.
+        lines = ["30 45", "\0" + "x" * 5000, "30 45 3", "60\x0090", "60 90"]
+        run = self.gnssant("pcv", "TRM57971.00", "-", "--freq", "1", "--format", "csv",
+                           stdin="".join(line + "\n" for line in lines))
+        self.assertEqual(run.rc, 1)
+        self.assertEqual([(r["elevation"], r["azimuth"]) for r in run.csv()], [("30.00", "45.00"), ("60.00", "90.00")])
+        self.assertEqual(run.err.splitlines(),
+                         ["gnssant: line 2: the line is too long",
+                          'gnssant: line 3: give "elevation azimuth [freq]": degrees, and for the frequency 1 (L1), '
+                          '2 (L2), a frequency code of the calibration such as G01 or E05, or IF:G01+G02',
+                          "gnssant: line 4: the line holds a NUL byte"])
+
     def test_numbers_print_as_printf_prints_them(self):
         heights = ["1.23455", "0.00005", "0.000049", "-0.00004", "123456.78905", "2.5", "-7.77775", "1e-12", "98765432.1"]
         run = self.gnssant("height", "-", "--method", "-1", "--format", "csv",

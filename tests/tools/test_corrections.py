@@ -5,7 +5,7 @@ import math
 import os
 import xml.etree.ElementTree as ElementTree
 
-from gnssant_case import GnssantCase, antex_block, antex_values, main
+from gnssant_case import GnssantCase, antex_block, antex_values, main, status_pattern
 
 
 class Corrections(GnssantCase):
@@ -17,6 +17,19 @@ class Corrections(GnssantCase):
         back = self.ok("height", "LEIAX1202GG", str(run["reduced_height"]), "--method", "1", "--inverse",
                        "--format", "json").json()
         self.assertAlmostEqual(back["measured_height"], 1.5, places=4)
+
+    def test_heights_print_in_full_and_never_a_failure_as_a_number(self):
+        # 1e200 by a vertical method: every digit, far beyond 63 characters.
+        vertical = self.ok("height", "LEIAX1202GG", "1e200", "--method", "0")
+        self.assertRegex(vertical.out, r"(?m)^reduced height:\s+%s$" % ("%.4f" % 1e200))
+        # By a slant method the square overflows: a failure, not "reduced height: 0".
+        for args, reason in ((["1e200"], "the result is not a finite number"),
+                             (["-0.5", "--inverse"], "lies below the vertical offset of the method")):
+            with self.subTest(args=args):
+                run = self.gnssant("height", "LEIAX1202GG", *args, "--method", "1")
+                self.assertEqual(run.rc, 1)
+                self.assertEqual(run.out, "")
+                self.assertRegex(run.err, reason + ".*" + status_pattern("ANT_E_HEIGHT"))
 
     def test_height_without_method_uses_the_rinex_method(self):
         run = self.ok("height", "--code", "LX", "1.25", "--format", "json").json()

@@ -4,7 +4,7 @@
 import hashlib
 import os
 
-from gnssant_case import ARGS, GnssantCase, main
+from gnssant_case import ARGS, STATUS, GnssantCase, main
 
 
 class ExampleDatabase(GnssantCase):
@@ -116,6 +116,28 @@ class DatabaseChoice(GnssantCase):
         self.assertEqual(run.rc, 0, run.err)
         self.assertEqual(run.err, "")
         self.assertEqual(run.json()["main_database"]["path"], os.path.join(self.db, "antenna.ini"))
+
+    def test_a_database_of_several_names_is_never_saved(self):
+        # A save would replace one name's file and leave the other on the old one.
+        path = os.path.join(self.db, "antenna.ini")
+        second = os.path.join(self.tmp, "second.ini")
+        os.link(path, second)
+        before = self.digest(self.db)
+        info = self.gnssant("info", "--format", "json")
+        self.assertEqual(info.rc, 0, info.err)
+        self.assertEqual((info.json()["main_database"]["read_only"], info.json()["main_database"]["names"]),
+                         (True, 2))
+        note = 'the database "%s" has 2 names (hard links): the library refuses to save it' % path
+        self.assertIn(note, info.err)
+        self.assertIn(note, self.gnssant("check", "LEIAT504GG").err)
+        edit = self.gnssant("create-group", "Survey")
+        self.assertEqual(edit.rc, 1)
+        self.assertIn("(status %d)" % STATUS["ANT_E_WRITE"], edit.err)
+        self.assertEqual(self.digest(self.db), before)
+        self.assertEqual(os.stat(path).st_nlink, 2)
+        os.remove(second)
+        self.ok("create-group", "Survey")
+        self.assertEqual(self.ok("info", "--format", "json").json()["main_database"]["names"], 1)
 
     def test_custom_database_overlays_the_main_one(self):
         with open(os.path.join(self.tmp, "custom", "antenna.ini"), "w") as f:

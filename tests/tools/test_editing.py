@@ -77,7 +77,7 @@ class Editing(GnssantCase):
         self.assertIn("PhaseCorrTable=rel_LEIAX1202GG.tbl", self.ini())
         self.ok("offset", "LEIGS15", "--model", "REL")
 
-    def test_the_lock_file_appears_only_for_a_change_to_save(self):
+    def test_no_edit_leaves_a_lock_file(self):
         lock = os.path.join(self.db, "antenna.ini.lock")
         for args in (["delete-group", "Reference"], ["delete-antenna", "LEIAT504GG"],
                      ["create-group", "Leica"], ["set", "NOSUCH", "Name", "x"]):
@@ -85,7 +85,7 @@ class Editing(GnssantCase):
                 self.gnssant(*args)
                 self.assertFalse(os.path.exists(lock), "a refused edit or one without a change")
         self.ok("create-group", "Mine")
-        self.assertTrue(os.path.exists(lock))
+        self.assertFalse(os.path.exists(lock), "a save locks the database file itself, with no lock file")
 
 
 if __name__ == "__main__":

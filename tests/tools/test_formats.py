@@ -40,6 +40,26 @@ class Formats(GnssantCase):
         listed = [r for r in self.ok("list", "Others", "--format", "csv").csv() if r["name"] == "BARE"][0]
         self.assertEqual((listed["code"], listed["RINEX name"], listed["methods"]), ("", "", ""))
 
+    def test_control_bytes_from_the_database_never_reach_the_terminal(self):
+        # Written into the file by another program: the command refuses such values.
+        hostile = "red \x1b[31m\x07bell\x7f \u009b c1 end"
+        path = os.path.join(self.db, "antenna.ini")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace("[LEIGS15]\n", "[LEIGS15]\nManufacturer=%s\n" % hostile, 1))
+        for args in (["show", "LEIGS15"], ["list", "Leica"], ["show", "LEIGS15", "--nonexistent-antenna"]):
+            run = self.gnssant(*args)
+            for stream in (run.out, run.err):
+                self.assertNotRegex(stream, "[\x00-\x08\x0b-\x1f\x7f\x80-\x9f]")
+        table = self.ok("show", "LEIGS15").out
+        self.assertIn("red \\x1b[31m\\x07bell\\x7f \\u009b c1 end", table)
+        shown = self.ok("show", "LEIGS15", "--format", "json").json()["attributes"]
+        # JSON keeps the bytes, each above 127 as its Latin-1 character.
+        self.assertEqual(shown["manufacturer"], hostile.encode("utf-8").decode("latin-1"))
+        missing = self.gnssant("show", "NO\x1bSUCH")
+        self.assertIn("NO\\x1bSUCH", missing.err)
+
     def test_directions_outside_the_grid_give_a_notice(self):
         cases = [("-30", r"elevation -30.00 lies outside the calibrated grid \(0 to 90 degrees\); the value "
                          r"given is the one at elevation 0.00"),

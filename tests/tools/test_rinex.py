@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """RINEX names as users type them, and the antenna of RINEX observation files."""
 
+import json
 import os
 import re
 
@@ -101,6 +102,43 @@ class Rinex(GnssantCase):
         run = self.gnssant("rinex", unknown, self.fixture("pillar_211.20o"), "--format", "json")
         self.assertEqual(run.rc, 1)
         self.assertEqual([r["antenna"] for r in run.json()], ["LEIAT504GG"])
+
+    def test_nul_bytes_in_header_lines_hide_no_line(self):
+        import gzip
+        with open(self.fixture("pillar_211.20o"), "rb") as f:
+            lines = f.read().split(b"\n")
+        at = next(i for i, line in enumerate(lines) if line.rstrip().endswith(b"ANT # / TYPE"))
+        # A NUL at the start of the line before ANT # / TYPE, and one inside the marker's name.
+        lines.insert(at, b"\0" + b" " * 59 + b"COMMENT")
+        lines = [line.replace(b"PILLAR 1", b"PIL\0AR 1") for line in lines]
+        plain = os.path.join(self.tmp, "nul.20o")
+        with open(plain, "wb") as f:
+            f.write(b"\n".join(lines))
+        packed = plain + ".gz"
+        with gzip.open(packed, "wb") as f:
+            f.write(b"\n".join(lines))
+        for path in (plain, packed):
+            with self.subTest(path=path):
+                run = self.gnssant("rinex", path, "--format", "json")
+                if run.rc == 1 and "built without zlib" in run.err:
+                    continue
+                self.assertEqual(run.rc, 0, run.err)
+                self.assertEqual(run.json()[0]["antenna"], "LEIAT504GG")
+                self.assertEqual(run.json()[0]["marker"], "PIL\0AR 1")
+
+    def test_only_regular_files_are_read(self):
+        import subprocess
+        fifo = os.path.join(self.tmp, "waiting.20o")
+        os.mkfifo(fifo)
+        for path in (fifo, "/dev/zero", self.tmp):
+            with self.subTest(path=path):
+                # A FIFO without a writer would hold a reader for ever: the run must end.
+                completed = subprocess.run([ARGS.gnssant, "rinex", path, self.fixture("pillar_211.20o"),
+                                            "--db", self.db, "--format", "json"],
+                                           capture_output=True, text=True, env=self.env, timeout=20)
+                self.assertEqual(completed.returncode, 1)
+                self.assertIn(path + ": is no regular file", completed.stderr)
+                self.assertEqual([r["antenna"] for r in json.loads(completed.stdout)], ["LEIAT504GG"])
 
     def test_gzip_compressed_header(self):
         import gzip

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
+#include "platform/posix/descriptor_identity.h"
 #include "platform/text_mode.h"
 
 namespace {
@@ -79,7 +81,14 @@ int plat_CanReplace(const char *path) {
     if (path == nullptr || path[0] == '\0') return 0;
     struct stat file;
     if (stat(path, &file) != 0 || !S_ISREG(file.st_mode)) return 0;
+    // A file with further names is never replaced: that would split them.
+    if (file.st_nlink > 1) return 0;
+    // The save replaces the file a link names, in that file's folder.
     std::string folder(path);
+    if (char *resolved = realpath(path, nullptr)) {
+        folder = resolved;
+        free(resolved);
+    }
     size_t slash = folder.find_last_of('/');
     if (slash == std::string::npos)
         folder = ".";
@@ -135,11 +144,10 @@ int plat_DeleteFile(const char *path) {
     return unlink(path) == 0 ? 0 : -1;
 }
 
-int plat_ReadTextFile(const char *path, std::string &text) {
-    text.clear();
-    if (path == nullptr || path[0] == '\0') return -1;
-    int descriptor = OpenFile(path, O_RDONLY);
-    if (descriptor < 0) return -1;
+namespace {
+
+// Reads the open file to its end in text mode. 0 or -1.
+int ReadDescriptor(int descriptor, std::string &text) {
     char block[65536];
     bool failed = false;
     for (;;) {
@@ -149,13 +157,49 @@ int plat_ReadTextFile(const char *path, std::string &text) {
         if (count <= 0) break;
         text.append(block, static_cast<size_t>(count));
     }
-    close(descriptor);
     plat_DropCarriageReturns(text);
     if (failed || plat_ReadsFail()) {
         text.clear();
         return -1;
     }
     return 0;
+}
+
+}  // namespace
+
+int plat_ReadTextFile(const char *path, std::string &text) {
+    text.clear();
+    if (path == nullptr || path[0] == '\0') return -1;
+    int descriptor = OpenFile(path, O_RDONLY);
+    if (descriptor < 0) return -1;
+    int result = ReadDescriptor(descriptor, text);
+    close(descriptor);
+    return result;
+}
+
+int plat_ReadHeldTextFile(const char *path, std::string &text, plat_FileIdentity *identity,
+                          plat_HeldFile *held) {
+    text.clear();
+    *identity = plat_FileIdentity{};
+    held->handle = -1;
+    if (path == nullptr || path[0] == '\0') return -1;
+    int descriptor = OpenFile(path, O_RDONLY);
+    if (descriptor < 0) {
+        plat_GetFileIdentity(path, identity);
+        return -1;
+    }
+    if (plat_GetDescriptorIdentity(descriptor, identity) != 0 ||
+        ReadDescriptor(descriptor, text) != 0) {
+        close(descriptor);
+        return -1;
+    }
+    held->handle = descriptor;
+    return 0;
+}
+
+void plat_ReleaseHeldFile(plat_HeldFile *held) {
+    if (held->handle >= 0) close(static_cast<int>(held->handle));
+    held->handle = -1;
 }
 
 FILE *plat_OpenText(const char *path, const char *mode) {

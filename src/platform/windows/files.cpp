@@ -10,6 +10,7 @@
 #include "platform/failure_injection.h"
 #include "platform/platform.h"
 #include "platform/text_mode.h"
+#include "platform/windows/handle_identity.h"
 #include "platform/windows/open_file.h"
 
 namespace {
@@ -96,10 +97,10 @@ int plat_DeleteFile(const char *path) {
     return DeleteFileA(path) ? 0 : -1;
 }
 
-int plat_ReadTextFile(const char *path, std::string &text) {
-    text.clear();
-    HANDLE file = plat_OpenDiskFile(path, GENERIC_READ, OPEN_EXISTING);
-    if (file == INVALID_HANDLE_VALUE) return -1;
+namespace {
+
+// Reads the open file to its end in text mode. 0 or -1.
+int ReadHandle(HANDLE file, std::string &text) {
     bool failed = false;
     char block[65536];
     for (;;) {
@@ -111,7 +112,6 @@ int plat_ReadTextFile(const char *path, std::string &text) {
         if (count == 0) break;
         text.append(block, count);
     }
-    CloseHandle(file);
     plat_DropCarriageReturns(text);
     if (failed || plat_ReadsFail()) {
         text.clear();
@@ -119,6 +119,34 @@ int plat_ReadTextFile(const char *path, std::string &text) {
     }
     return 0;
 }
+
+}  // namespace
+
+int plat_ReadTextFile(const char *path, std::string &text) {
+    text.clear();
+    HANDLE file = plat_OpenDiskFile(path, GENERIC_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    int result = ReadHandle(file, text);
+    CloseHandle(file);
+    return result;
+}
+
+int plat_ReadHeldTextFile(const char *path, std::string &text, plat_FileIdentity *identity,
+                          plat_HeldFile *held) {
+    text.clear();
+    *identity = plat_FileIdentity{};
+    held->handle = -1;  // nothing is kept open: file indexes are never handed on
+    HANDLE file = plat_OpenDiskFile(path, GENERIC_READ, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        plat_GetFileIdentity(path, identity);
+        return -1;
+    }
+    int result = plat_GetHandleIdentity(file, identity) == 0 ? ReadHandle(file, text) : -1;
+    CloseHandle(file);
+    return result;
+}
+
+void plat_ReleaseHeldFile(plat_HeldFile *held) { held->handle = -1; }
 
 FILE *plat_OpenText(const char *path, const char *mode) {
     if (path == nullptr || mode == nullptr || path[0] == '\0') return nullptr;
