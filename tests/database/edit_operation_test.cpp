@@ -1,6 +1,6 @@
 // Several editing calls as one operation (ant_BeginEdit ... ant_EndEdit): the
 // calls change the catalogue in memory, reads see the changes, and the end
-// saves each changed file once or keeps nothing; the lock file appears only
+// saves each changed file once or keeps nothing; the lock is taken only
 // when there is a change to save.
 #if !defined(_WIN32)
 #include <signal.h>
@@ -76,6 +76,14 @@ protected:
     std::string LockFile() const { return Path() + ".lock"; }
     // Whether another process can take the database's lock right now.
     bool LockableElsewhere() const {
+#if defined(_WIN32)
+        // A handle of its own on the lock file is excluded as another
+        // process's is.
+        plat_FileLock lock;
+        if (plat_Lock(Path().c_str(), 0, &lock) != PLAT_OK) return false;
+        plat_Unlock(&lock);
+        return true;
+#else
         const pid_t child = fork();
         if (child == 0) {
             plat_FileLock lock;
@@ -84,6 +92,7 @@ protected:
         int status = 0;
         return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                WEXITSTATUS(status) == 0;
+#endif
     }
 };
 
