@@ -77,12 +77,10 @@ protected:
     // Whether another process can take the database's lock right now.
     bool LockableElsewhere() const {
 #if defined(_WIN32)
-        // A handle of its own on the lock file is excluded as another
-        // process's is.
-        plat_FileLock lock;
-        if (plat_Lock(Path().c_str(), 0, &lock) != PLAT_OK) return false;
-        plat_Unlock(&lock);
-        return true;
+        // A handle of its own on the lock file, as another process has one
+        // (it asks without waiting).
+        LockHeldElsewhere other(Path());
+        return other.held();
 #else
         const pid_t child = fork();
         if (child == 0) {
