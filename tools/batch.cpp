@@ -179,6 +179,7 @@ void BatchOutput::flush() {
 int run_batch(BatchOutput &out, BatchRequest request, void *state) {
     BatchLines lines(stdin);
     std::string text, error;
+    std::vector<std::string> words;
     bool tooLong = false;
     int failures = 0;
     while (lines.next(text, tooLong)) {
@@ -193,7 +194,7 @@ int run_batch(BatchOutput &out, BatchRequest request, void *state) {
             ++failures;
             continue;
         }
-        const std::vector<std::string> words = split_words(text);
+        split_words(text, words);
         if (words.empty() || words[0][0] == '#') continue;
         error.clear();
         if (!request(state, words, line, out, error)) {

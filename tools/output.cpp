@@ -86,35 +86,39 @@ int format_fixed(double value, int decimals, char *text) {
     }
     // Away from a half, rounding to the nearest is taking the whole part or the next.
     unsigned long long n = static_cast<unsigned long long>(whole) + (up ? 1 : 0);
-    // The digits from the last, two at a time, at least one before the point.
+    // The digits from the last, two at a time, right-aligned in `digits`; at
+    // least one before the point.
     static const char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
         "8081828384858687888990919293949596979899";
+    const bool zero = n == 0;
     char digits[32];
-    int length = 0;
+    char *const end = digits + sizeof digits;
+    char *first = end;
     while (n >= 100) {
         const unsigned pair = static_cast<unsigned>(n % 100);
         n /= 100;
-        digits[length++] = kPairs[2 * pair + 1];
-        digits[length++] = kPairs[2 * pair];
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * pair, 2);
     }
-    do {
-        digits[length++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0 || length <= decimals);
+    if (n >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + 2 * n, 2);
+    } else {
+        *--first = static_cast<char>('0' + n);
+    }
+    while (end - first <= decimals) *--first = '0';
+    const int wholeDigits = static_cast<int>(end - first) - decimals;
     int written = 0;
-    // No negative zero: a minus sign only before a digit that is not 0.
-    if (value < 0) {
-        for (int i = 0; i < length; ++i) {
-            if (digits[i] == '0') continue;
-            text[written++] = '-';
-            break;
-        }
-    }
-    for (int i = length - 1; i >= 0; --i) {
-        text[written++] = digits[i];
-        if (i == decimals && decimals > 0) text[written++] = '.';
+    // No negative zero: a minus sign only before a number that is not 0.
+    if (value < 0 && !zero) text[written++] = '-';
+    std::memcpy(text + written, first, static_cast<size_t>(wholeDigits));
+    written += wholeDigits;
+    if (decimals > 0) {
+        text[written++] = '.';
+        std::memcpy(text + written, first + wholeDigits, static_cast<size_t>(decimals));
+        written += decimals;
     }
     return written;
 }

@@ -1,23 +1,36 @@
 #include "words.h"
 
-#include <cctype>
 
 namespace {
 
-bool blank(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+// The blanks of the C locale, which the command never leaves.
+bool blank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
 
 }  // namespace
 
 std::vector<std::string> split_words(const std::string &text) {
     std::vector<std::string> list;
+    split_words(text, list);
+    return list;
+}
+
+void split_words(const std::string &text, std::vector<std::string> &words) {
+    size_t count = 0;
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && blank(text[i])) ++i;
         const size_t start = i;
         while (i < text.size() && !blank(text[i])) ++i;
-        if (i > start) list.push_back(text.substr(start, i - start));
+        if (i == start) continue;
+        if (count < words.size())
+            words[count].assign(text, start, i - start);
+        else
+            words.emplace_back(text, start, i - start);
+        ++count;
     }
-    return list;
+    words.resize(count);
 }
 
 std::string joined(const std::vector<std::string> &words, size_t count) {

@@ -8,6 +8,8 @@
 
 // The words of a text, split at blanks.
 std::vector<std::string> split_words(const std::string &text);
+// The same into `words`, whose strings are reused (for a loop over many lines).
+void split_words(const std::string &text, std::vector<std::string> &words);
 
 // The first `count` words joined by single blanks.
 std::string joined(const std::vector<std::string> &words, size_t count);

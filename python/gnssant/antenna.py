@@ -618,7 +618,7 @@ class Antenna:
         table = self._table()
         if table.elevationStep <= 0:
             return
-        if numpy is not None:
+        if numpy is not None and (isinstance(elevation, numpy.ndarray) or isinstance(azimuth, numpy.ndarray)):
             flat = numpy.broadcast_arrays(numpy.asarray(elevation, dtype=numpy.float64),
                                           numpy.asarray(azimuth, dtype=numpy.float64))[0].reshape(-1)
             outside = flat[~((flat >= table.elevationMin) & (flat <= table.elevationMax))]
