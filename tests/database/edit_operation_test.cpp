@@ -76,6 +76,11 @@ protected:
     std::string LockFile() const { return Path() + ".lock"; }
     // Whether another process can take the database's lock right now.
     bool LockableElsewhere() const {
+#if defined(_WIN32)
+        // A lock through a handle of its own, which the library's lock keeps
+        // out as it keeps out another process's.
+        return LockHeldElsewhere(Path()).held();
+#else
         const pid_t child = fork();
         if (child == 0) {
             plat_FileLock lock;
@@ -84,6 +89,7 @@ protected:
         int status = 0;
         return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
                WEXITSTATUS(status) == 0;
+#endif
     }
 };
 
