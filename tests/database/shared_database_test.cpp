@@ -207,6 +207,50 @@ TEST_F(LinkedFolder, TheFoldersParentSwappedIsSeen) {
     EXPECT_EQ(Manufacturer("A"), "other");
 }
 
+// A database behind more folders than the watch keeps watches for on one way
+// is not watched: every call compares it with the disk, so each change is
+// seen by the next call, with no report to wait for.
+TEST_F(LinkedFolder, ADatabaseTheWatchCannotFollowIsComparedAtEveryCall) {
+    session_.reset();
+    std::string deep = folder_.path();
+    for (int level = 0; level < 40; ++level) deep = MakeFolder(deep + "/d");
+    const std::string path = deep + "/antenna.ini";
+    WriteFile(path, Database("first"));
+    ASSERT_EQ(plat_WatchFile(path.c_str()), -1) << "the case needs a file the watch refuses";
+    prof_ReleaseCache();
+    CatalogueSession session(deep);
+    ASSERT_EQ(session.status(), 0);
+    EXPECT_EQ(Manufacturer("A"), "first");
+
+    // Written in place, of the same size, the old times put back.
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    FILE *file = std::fopen(path.c_str(), "r+");
+    ASSERT_NE(file, nullptr);
+    const std::string text = Database("fifth");
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+    std::fclose(file);
+    struct timeval times[2] = {{before.st_atim.tv_sec, before.st_atim.tv_nsec / 1000},
+                               {before.st_mtim.tv_sec, before.st_mtim.tv_nsec / 1000}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+    EXPECT_EQ(Manufacturer("A"), "fifth") << "written in place";
+
+    WriteFile(deep + "/next.ini", Database("renamed"));
+    ASSERT_EQ(std::rename((deep + "/next.ini").c_str(), path.c_str()), 0);
+    EXPECT_EQ(Manufacturer("A"), "renamed") << "replaced by a rename";
+
+    pid_t child = fork();
+    if (child == 0)
+        _exit(ant_SetAntennaAttribute("A", ANT_ATTR_MANUFACTURER, "child") == 0 ? 0 : 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Manufacturer("A"), "child") << "saved by another process";
+
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(Manufacturer("A"), "-") << "removed";
+}
+
 // The database's folder moved away and back: every later edit of another
 // process is seen here, one after the other.
 TEST_F(SharedDatabase, AFolderMovedAwayAndBackStaysInStep) {

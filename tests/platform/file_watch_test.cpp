@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -199,6 +200,40 @@ TEST_F(FileWatch, AForkedChildLeavesTheParentsChanges) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReportedChanges(), Reported());
+}
+
+// A fork right after the watch's thread was started: the thread's own start
+// (the system's and any sanitizer's set-up of a thread, which takes the
+// allocator's locks) is over by the time the watch returns, so the child never
+// inherits those locks held and its heap works.
+TEST_F(FileWatch, AForkRightAfterTheThreadStartsLeavesTheChildAWorkingHeap) {
+    for (int round = 0; round < 200; ++round) {
+        plat_StopWatching();
+        ASSERT_EQ(plat_WatchFile(file_.c_str()), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            // Blocks of many sizes, more than a thread's cache holds of each.
+            for (size_t size = 16; size <= 65536; size *= 2) {
+                void *blocks[64];
+                for (void *&block : blocks) block = std::malloc(size);
+                for (void *block : blocks) std::free(block);
+            }
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        int status = -1;
+        pid_t ended = 0;
+        for (int wait = 0; wait < 500 && ended == 0; ++wait) {  // 5 s at the most
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0) usleep(10000);
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        ASSERT_EQ(ended, child) << "round " << round << ": the child hangs in the allocator";
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 #endif
 

@@ -15,6 +15,14 @@ class Editing(GnssantCase):
         self.ok("delete-group", "Survey")
         self.assertNotIn("Survey", self.ini())
 
+    def test_antennas_created_one_after_the_other_in_no_group_get_their_own_codes(self):
+        # Each run starts afresh: the second must count the first, which no group lists yet.
+        codes = [self.ok("create-antenna", name, "--format", "json").json()[0]["value"]
+                 for name in ("FIRST", "SECOND", "THIRD")]
+        self.assertEqual(codes, [61, 62, 63])
+        for code in codes:
+            self.assertEqual(self.ini().count("\nType=%d\n" % code), 1)
+
     def test_new_antenna_from_creation_to_deletion(self):
         run = self.ok("create-antenna", "MYANT", "--group", "Others")
         self.assertIn("type code 61", run.out)

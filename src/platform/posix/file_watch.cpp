@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -82,8 +83,9 @@ int s_stop[2] = {-1, -1};  // a byte written to s_stop[1] stops the thread
 int s_mounts = -1;         // /proc/self/mounts: polled for changes
 bool s_threaded = false;   // the thread runs
 pthread_t s_thread;
-bool s_forked = false;  // the watch belongs to the parent of this process
-bool s_lost = false;    // changes were lost: every file counts as changed
+std::atomic<bool> s_running{false};  // the thread has begun its loop
+bool s_forked = false;               // the watch belongs to the parent of this process
+bool s_lost = false;                 // changes were lost: every file counts as changed
 WatchedFile s_files[kMostFiles];
 WatchedFolder s_folders[kMostFolders];
 size_t s_folderCount = 0;
@@ -359,6 +361,7 @@ void MountsChanged() {
 
 // The thread: waits for the queue, the mount table or the stop byte.
 void *Run(void *) {
+    s_running.store(true, std::memory_order_release);
     for (;;) {
         struct pollfd waits[3] = {
             {s_descriptor, POLLIN, 0}, {s_stop[0], POLLIN, 0}, {s_mounts, POLLPRI, 0}};
@@ -417,9 +420,14 @@ void StartThread() {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
+    s_running.store(false, std::memory_order_relaxed);
     s_threaded = pthread_create(&s_thread, &attributes, Run, nullptr) == 0;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     pthread_attr_destroy(&attributes);
+    // The caller goes on only once the thread's start is over: the system's
+    // (and a sanitizer's) set-up of a thread takes the allocator's locks, and
+    // a fork of the host's meanwhile would leave its child those locks held.
+    while (s_threaded && !s_running.load(std::memory_order_acquire)) sched_yield();
 }
 
 bool Open() {
