@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """import: antennas from the receiver antennas of an ANTEX file."""
 
+import json
 import os
+import pty
 import random
 import re
 import shutil
@@ -276,6 +278,43 @@ class WholeFile(NewerModelFile, GnssantCase):
                 self.assertEqual((run.rc, run.out), (1, ""))
                 self.assertRegex(run.err, r'^gnssant: "%s" is not a regular file' % re.escape(path))
         self.assertEqual(self.ini(), before)
+
+    def test_a_long_import_shows_its_progress_on_a_terminal_only(self):
+        excerpt = self.excerpt()
+        count = 120
+        path = os.path.join(self.tmp, "many.atx")
+        write_lines(path, antex_header(excerpt) +
+                    [l for k in range(count)
+                     for l in antex_entry(excerpt, "LEIAT504GG      NONE", as_type="%-16sNONE" % ("PROG%03d" % k))])
+        # On a file, standard error carries no progress line.
+        plain = self.gnssant("import", path, "--antenna", "PROG000", "--antenna", "PROG001")
+        self.assertEqual(plain.rc, 0, plain.err)
+        self.assertNotIn("importing", plain.err)
+        master, slave = pty.openpty()
+        process = subprocess.Popen([ARGS.gnssant, "import", path, "--db", self.db, "--format", "json"],
+                                   env=self.env, stdout=subprocess.PIPE, stderr=slave)
+        os.close(slave)
+        shown = b""
+        while True:
+            try:
+                piece = os.read(master, 65536)
+            except OSError:      # the terminal's last writer has gone
+                break
+            if not piece:
+                break
+            shown += piece
+        os.close(master)
+        out = process.stdout.read()
+        process.stdout.close()
+        self.assertEqual(process.wait(), 0, shown)
+        text = shown.decode("latin-1")
+        self.assertIn("\rimporting 1 of %d" % count, text)
+        self.assertIn("\rimporting %d of %d" % (count, count), text)
+        # The line is wiped before the notices, and the JSON on standard output is whole.
+        last = text.rindex("\rimporting %d of %d" % (count, count))
+        self.assertRegex(text[last:], r"^\rimporting %d of %d\r {40}\r" % (count, count))
+        done = json.loads(out)
+        self.assertEqual(sorted(d["action"] for d in done), ["created"] * (count - 2) + ["exists"] * 2)
 
     def test_a_missing_group_is_created_with_a_notice(self):
         run = self.ok("import", self.excerpt(), "--antenna", "LEIAT504GG", "--group", "Newer", "--replace")
