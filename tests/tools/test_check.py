@@ -141,6 +141,7 @@ class Check(GnssantCase):
                 self.assertEqual({s["result"] for s in steps[:-1]}, {"ok"})
                 self.assertRegex(steps[-1]["detail"], detail)
                 self.assertRegex(run.err, r"cannot be loaded: %s: " % step)
+                self.assertLessEqual(run.err.count("(status "), 1, run.err)
 
 
     def test_an_entry_without_l2_is_a_single_frequency_calibration(self):
