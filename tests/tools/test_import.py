@@ -144,6 +144,24 @@ class Import(GnssantCase):
                  if line[60:].strip() == "NORTH / EAST / UP"][0]
         self.assertEqual(offset["up"], round(up_mm / 1000, 5))      # the raised offset of individual.atx
 
+    def test_an_entry_the_loader_cannot_read_is_created_with_a_word(self):
+        fresh = self.fresh_database()
+        path = os.path.join(self.tmp, "step.atx")
+        lines = [("%8.1f%6.1f%6.1f" % (0.0, 90.0, 0.5)).ljust(60) + "ZEN1 / ZEN2 / DZEN"
+                 if l[60:].strip() == "ZEN1 / ZEN2 / DZEN" else l
+                 for l in antex_entry(self.excerpt(), "LEIGS15         NONE")]
+        write_lines(path, antex_header(self.excerpt()) + lines)
+        zenith = len(antex_header(self.excerpt())) + 1 + next(
+            i for i, l in enumerate(lines) if l[60:].strip() == "ZEN1 / ZEN2 / DZEN")
+        run = self.run_plain("import", path, "--db", fresh, "--format", "json")
+        self.assertEqual(run.rc, 0, run.err)
+        self.assertEqual([(d["antenna"], d["action"]) for d in run.json()], [("LEIGS15", "created")])
+        self.assertIn("does not load (line %d: ZEN1 / ZEN2 / DZEN is not a zenith grid): see 'gnssant check LEIGS15'"
+                      % zenith, run.json()[0]["message"])
+        check = self.run_plain("check", "LEIGS15", "--db", fresh)
+        self.assertEqual(check.rc, 1, check.err)
+        self.assertIn("blocks: line %d: ZEN1 / ZEN2 / DZEN is not a zenith grid" % zenith, check.err)
+
     def test_refusals(self):
         relative = os.path.join(self.tmp, "relative.atx")
         lines = antex_header(self.excerpt())
