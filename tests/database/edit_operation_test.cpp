@@ -76,14 +76,8 @@ protected:
     std::string LockFile() const { return Path() + ".lock"; }
     // Whether another process can take the database's lock right now.
     bool LockableElsewhere() const {
-        const pid_t child = fork();
-        if (child == 0) {
-            plat_FileLock lock;
-            _exit(plat_Lock(Path().c_str(), 0, &lock) == PLAT_OK ? 0 : 1);
-        }
-        int status = 0;
-        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-               WEXITSTATUS(status) == 0;
+        LockHeldElsewhere other(Path());
+        return other.held();
     }
 };
 
