@@ -25,6 +25,7 @@
 #include "../tools/rinex_name.h"
 #include "gnssant.h"
 #include "profile/profile.h"
+#include "state/library.h"
 
 // The command's messages name the subcommand; the exercise runs import alone.
 const Command &current_command() {
@@ -146,6 +147,10 @@ inline void Reload(const Session &session) {
 inline void Exercise(const std::uint8_t *data, size_t size, const Session &session) {
     ant_Uninitialize();
     prof_ReleaseCache();
+    // Each input starts as a fresh process does: the highest type code, which
+    // the library never lowers, would otherwise climb over the inputs until no
+    // code is left and every later input could create nothing.
+    g_lib.highestType = 0;
     WriteFile(session.database, kDatabase, sizeof kDatabase - 1);
     unlink((session.folder + "/input.atx").c_str());
     WriteFile(session.input, data, size);

@@ -1,6 +1,8 @@
 #include "antex_file.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -21,6 +23,16 @@ bool satellite_type(const std::string &type) {
     for (const char *block : kBlocks)
         if (starts_with(type, block)) return true;
     return false;
+}
+
+// A value in whole degrees as the loader keeps it: truncated towards zero
+// into 16 bits (0 for a value that is not a number).
+int truncated(double value) {
+    if (std::isnan(value)) return 0;
+    const double whole = std::trunc(value);
+    if (whole > INT16_MAX) return INT16_MAX;
+    if (whole < INT16_MIN) return INT16_MIN;
+    return static_cast<int>(whole);
 }
 
 // Follows one antenna entry through its lines as the loader does: RMS blocks
@@ -53,20 +65,22 @@ public:
             tAtxRecAzInfo record;
             entry_.hasAzimuthStep = record.SetLineFrom(ident);
             if (!entry_.hasAzimuthStep) problem(number, "DAZI cannot be read");
-            azimuthStep_ = entry_.hasAzimuthStep ? static_cast<int>(record.GetDazi()) : 0;
+            azimuthStep_ = entry_.hasAzimuthStep ? truncated(record.GetDazi()) : 0;
             break;
         }
         case atxIdElInfo: {
+            // The grid in whole degrees, as the loader takes it: a step below
+            // one degree is none.
             tAtxRecElInfo record;
-            entry_.hasZenithGrid = record.SetLineFrom(ident) && record.GetDzen() > 0 &&
-                                   record.GetZen2() > record.GetZen1();
+            const bool read = record.SetLineFrom(ident);
+            const int highest = read ? truncated(90.0 - record.GetZen1()) : 0;
+            const int lowest = read ? truncated(90.0 - record.GetZen2()) : 0;
+            const int step = read ? truncated(record.GetDzen()) : 0;
+            entry_.hasZenithGrid = step > 0 && highest > lowest;
             if (!entry_.hasZenithGrid)
                 problem(number, "ZEN1 / ZEN2 / DZEN is not a zenith grid");
             else
-                gridRows_ = (static_cast<int>(90.0 - record.GetZen1()) -
-                             static_cast<int>(90.0 - record.GetZen2())) /
-                                static_cast<int>(record.GetDzen()) +
-                            1;
+                gridRows_ = (highest - lowest) / step + 1;
             break;
         }
         case atxIdFreqInfo:

@@ -148,6 +148,10 @@ public:
         outcome.action = "created";
         outcome.calibration = "imported";
         outcome.message = "created with type code " + std::to_string(type);
+        // The entry's lines tell already where the loader would stop.
+        if (!entry.problems.empty())
+            outcome.message += "; but its calibration does not load (" + entry.problems.front() +
+                               "): see 'gnssant check " + section + "'";
         return outcome;
     }
 

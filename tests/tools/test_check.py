@@ -19,13 +19,17 @@ class Check(GnssantCase):
         with open(os.path.join(self.db, "antenna.ini"), "w", encoding="latin-1") as f:
             f.write(text[:start] + section.replace(old, new) + text[end:])
 
-    def antex_variant(self, name, header_pcv="A", entry=None, drop_l2=False, change_row=None):
+    def antex_variant(self, name, header_pcv="A", entry=None, drop_l2=False, change_row=None, zenith=None):
         """change_row: (azimuth, index, text) puts text in the value field of that
-        index of the G01 block's row of that azimuth (None: the row ends before it)."""
+        index of the G01 block's row of that azimuth (None: the row ends before it);
+        zenith: (ZEN1, ZEN2, DZEN) for the entry's zenith grid."""
         excerpt = os.path.join(self.db, "igs05_excerpt.atx")
         header = antex_header(excerpt)
         header[1] = header_pcv + header[1][1:]
         lines = antex_entry(excerpt, entry or "LEIGS15         NONE")
+        if zenith:
+            lines = [("%8.1f%6.1f%6.1f" % zenith).ljust(60) + "ZEN1 / ZEN2 / DZEN"
+                     if l[60:].strip() == "ZEN1 / ZEN2 / DZEN" else l for l in lines]
         if change_row:
             azimuth, index, text = change_row
             k = next(i for i, l in enumerate(lines) if l[:8].strip() == azimuth)
@@ -114,6 +118,9 @@ class Check(GnssantCase):
             # A value that cannot be read, located by line and column.
             ("unreadable ANTEX value", lambda: self.antex_variant("number.atx", change_row=("10.0", 4, "x.xx")), [],
              "blocks", r'^line (\d+), column 41: "x.xx" is no number of the form F8.2$'),
+            # A step below one degree is no step of the loader's whole-degree grid.
+            ("zenith step below a degree", lambda: self.antex_variant("step.atx", zenith=(0.0, 90.0, 0.5)), [],
+             "blocks", r"^line \d+: ZEN1 / ZEN2 / DZEN is not a zenith grid$"),
             ("short ANTEX row", lambda: self.antex_variant("short.atx", change_row=("15.0", 18, None)), [],
              "blocks", r"^line \d+: the row has 18 values; the zenith grid has 19$"),
             ("unreadable table value", lambda: (self.table_variant("number.tbl", "AZ=30\n", "AZ=30\n  1.2.x\n")),
@@ -141,6 +148,7 @@ class Check(GnssantCase):
                 self.assertEqual({s["result"] for s in steps[:-1]}, {"ok"})
                 self.assertRegex(steps[-1]["detail"], detail)
                 self.assertRegex(run.err, r"cannot be loaded: %s: " % step)
+                self.assertLessEqual(run.err.count("(status "), 1, run.err)
 
 
     def test_an_entry_without_l2_is_a_single_frequency_calibration(self):

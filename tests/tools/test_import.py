@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """import: antennas from the receiver antennas of an ANTEX file."""
 
+import json
 import os
+import pty
 import random
 import re
 import shutil
@@ -142,6 +144,24 @@ class Import(GnssantCase):
                  if line[60:].strip() == "NORTH / EAST / UP"][0]
         self.assertEqual(offset["up"], round(up_mm / 1000, 5))      # the raised offset of individual.atx
 
+    def test_an_entry_the_loader_cannot_read_is_created_with_a_word(self):
+        fresh = self.fresh_database()
+        path = os.path.join(self.tmp, "step.atx")
+        lines = [("%8.1f%6.1f%6.1f" % (0.0, 90.0, 0.5)).ljust(60) + "ZEN1 / ZEN2 / DZEN"
+                 if l[60:].strip() == "ZEN1 / ZEN2 / DZEN" else l
+                 for l in antex_entry(self.excerpt(), "LEIGS15         NONE")]
+        write_lines(path, antex_header(self.excerpt()) + lines)
+        zenith = len(antex_header(self.excerpt())) + 1 + next(
+            i for i, l in enumerate(lines) if l[60:].strip() == "ZEN1 / ZEN2 / DZEN")
+        run = self.run_plain("import", path, "--db", fresh, "--format", "json")
+        self.assertEqual(run.rc, 0, run.err)
+        self.assertEqual([(d["antenna"], d["action"]) for d in run.json()], [("LEIGS15", "created")])
+        self.assertIn("does not load (line %d: ZEN1 / ZEN2 / DZEN is not a zenith grid): see 'gnssant check LEIGS15'"
+                      % zenith, run.json()[0]["message"])
+        check = self.run_plain("check", "LEIGS15", "--db", fresh)
+        self.assertEqual(check.rc, 1, check.err)
+        self.assertIn("blocks: line %d: ZEN1 / ZEN2 / DZEN is not a zenith grid" % zenith, check.err)
+
     def test_refusals(self):
         relative = os.path.join(self.tmp, "relative.atx")
         lines = antex_header(self.excerpt())
@@ -276,6 +296,43 @@ class WholeFile(NewerModelFile, GnssantCase):
                 self.assertEqual((run.rc, run.out), (1, ""))
                 self.assertRegex(run.err, r'^gnssant: "%s" is not a regular file' % re.escape(path))
         self.assertEqual(self.ini(), before)
+
+    def test_a_long_import_shows_its_progress_on_a_terminal_only(self):
+        excerpt = self.excerpt()
+        count = 120
+        path = os.path.join(self.tmp, "many.atx")
+        write_lines(path, antex_header(excerpt) +
+                    [l for k in range(count)
+                     for l in antex_entry(excerpt, "LEIAT504GG      NONE", as_type="%-16sNONE" % ("PROG%03d" % k))])
+        # On a file, standard error carries no progress line.
+        plain = self.gnssant("import", path, "--antenna", "PROG000", "--antenna", "PROG001")
+        self.assertEqual(plain.rc, 0, plain.err)
+        self.assertNotIn("importing", plain.err)
+        master, slave = pty.openpty()
+        process = subprocess.Popen([ARGS.gnssant, "import", path, "--db", self.db, "--format", "json"],
+                                   env=self.env, stdout=subprocess.PIPE, stderr=slave)
+        os.close(slave)
+        shown = b""
+        while True:
+            try:
+                piece = os.read(master, 65536)
+            except OSError:      # the terminal's last writer has gone
+                break
+            if not piece:
+                break
+            shown += piece
+        os.close(master)
+        out = process.stdout.read()
+        process.stdout.close()
+        self.assertEqual(process.wait(), 0, shown)
+        text = shown.decode("latin-1")
+        self.assertIn("\rimporting 1 of %d" % count, text)
+        self.assertIn("\rimporting %d of %d" % (count, count), text)
+        # The line is wiped before the notices, and the JSON on standard output is whole.
+        last = text.rindex("\rimporting %d of %d" % (count, count))
+        self.assertRegex(text[last:], r"^\rimporting %d of %d\r {40}\r" % (count, count))
+        done = json.loads(out)
+        self.assertEqual(sorted(d["action"] for d in done), ["created"] * (count - 2) + ["exists"] * 2)
 
     def test_a_missing_group_is_created_with_a_notice(self):
         run = self.ok("import", self.excerpt(), "--antenna", "LEIAT504GG", "--group", "Newer", "--replace")
