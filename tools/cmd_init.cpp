@@ -111,15 +111,18 @@ int cmd_init(Context &context) {
     }
 
     const std::string path = folder + "/antenna.ini";
-    if (path_exists(path))
-        return fail(ANT_E_IN_USE, quoted(folder) +
-                                      " holds a catalogue already (antenna.ini): nothing is "
-                                      "changed");
+    const auto taken = [&] {
+        return fail(
+            ANT_E_IN_USE,
+            quoted(folder) + " holds a catalogue already (antenna.ini): nothing is changed");
+    };
+    if (path_exists(path)) return taken();
     std::string error;
     if (!make_folder(folder, error))
         return fail(ANT_E_WRITE, "cannot make the folder " + quoted(folder) + ": " + error);
-    if (!write_whole_file(path, catalogue_text(sets)))
-        return fail(ANT_E_WRITE, "cannot write " + quoted(path));
+    // Another init at the same moment finds the name taken, never replaces it.
+    if (!write_new_file(path, catalogue_text(sets)))
+        return path_exists(path) ? taken() : fail(ANT_E_WRITE, "cannot write " + quoted(path));
     // The new catalogue is what the library reads.
     if (int status = ant_Initialize(folder.c_str()))
         return fail_with_reason(status, "the new catalogue " + quoted(path) + " does not load");

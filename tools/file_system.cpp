@@ -213,7 +213,11 @@ bool SafeWriter::write(const char *data, size_t size) {
     return ok_;
 }
 
-bool SafeWriter::commit() {
+bool SafeWriter::commit() { return finish(false); }
+
+bool SafeWriter::commitNew() { return finish(true); }
+
+bool SafeWriter::finish(bool onlyNew) {
     if (file_ == nullptr) return false;
     bool ok = ok_ && std::fflush(file_) == 0;
 #if defined(_WIN32)
@@ -223,6 +227,21 @@ bool SafeWriter::commit() {
 #endif
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
+    if (ok && onlyNew) {
+        // One step that fails when the name is taken, so that two writers
+        // cannot both find it free.
+#if defined(_WIN32)
+        ok = MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+#else
+        ok = link(temporary_.c_str(), path_.c_str()) == 0;
+        // A file system without hard links: the name is asked for first.
+        if (!ok && errno != EEXIST && !path_exists(path_))
+            ok = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+#endif
+        // The new file keeps one name (after a link the temporary one goes).
+        if (path_exists(temporary_)) std::remove(temporary_.c_str());
+        return ok;
+    }
     if (!ok || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
         std::remove(temporary_.c_str());
         return false;
@@ -240,6 +259,11 @@ void SafeWriter::abandon() {
 bool write_whole_file(const std::string &path, const std::string &text) {
     SafeWriter writer;
     return writer.open(path) && writer.write(text.data(), text.size()) && writer.commit();
+}
+
+bool write_new_file(const std::string &path, const std::string &text) {
+    SafeWriter writer;
+    return writer.open(path) && writer.write(text.data(), text.size()) && writer.commitNew();
 }
 
 bool copy_file(const std::string &from, const std::string &to) {

@@ -80,11 +80,16 @@ public:
     // Syncs the temporary file and renames it to the file's name. False when
     // anything failed (nothing is then under the name).
     bool commit();
+    // As commit, but the file takes its name only when nothing has it yet:
+    // false, with nothing changed at the name, when something is there.
+    bool commitNew();
     void abandon();
     bool isOpen() const { return file_ != nullptr; }
     const std::string &path() const { return path_; }
 
 private:
+    bool finish(bool onlyNew);
+
     std::string path_, temporary_;
     std::FILE *file_ = nullptr;
     bool ok_ = false;
@@ -92,6 +97,8 @@ private:
 
 // Writes text as the whole file at path through a SafeWriter. False when it fails.
 bool write_whole_file(const std::string &path, const std::string &text);
+// The same for a file that must not exist yet (see SafeWriter::commitNew).
+bool write_new_file(const std::string &path, const std::string &text);
 
 // Copies a regular file through a SafeWriter. False when it fails.
 bool copy_file(const std::string &from, const std::string &to);

@@ -64,6 +64,11 @@ class Corrections(GnssantCase):
         self.assertEqual([(g["frequency"], g["unit"]) for g in grids], [("L1", "mm"), ("L2", "mm")])
         self.assertEqual(grids[0]["elevations"], list(range(10, 91, 5)))
         self.assertEqual(grids[0]["azimuths"], list(range(0, 361, 30)))
+        # The table says what its numbers and its axes are before the numbers.
+        table = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL").out.splitlines()
+        self.assertEqual(table[0], "phase-centre variation in millimetres: rows by elevation, columns by azimuth, "
+                                   "in degrees")
+        self.assertEqual(table[2].split()[:4], ["frequency", "elevation", "0", "30"])
         # The CSV form keys each value by its azimuth column.
         rows = self.ok("pcv", "LEIAT504GG", "--grid", "--model", "REL", "--format", "csv").csv()
         self.assertEqual(len(rows), 2 * 17)

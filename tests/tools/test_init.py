@@ -3,6 +3,7 @@
 that finds every antenna of an ANTEX file."""
 
 import os
+import subprocess
 
 from gnssant_case import (ARGS, GnssantCase, antex_block, antex_offsets, ini_items, main,
                           status_note)
@@ -49,6 +50,21 @@ class Init(GnssantCase):
                 self.assertRegex(run.err, message)
                 self.assertEqual(self.ini(), before)
                 self.assertFalse(os.path.exists(os.path.join(self.tmp, "x")))
+
+    def test_of_inits_at_the_same_moment_one_makes_the_catalogue(self):
+        for round_ in range(5):
+            folder = os.path.join(self.tmp, "race%d" % round_)
+            runs = [subprocess.Popen([ARGS.gnssant, "init", folder], env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE, text=True) for _ in range(6)]
+            results = [(run.wait(timeout=60), run.stderr.read()) for run in runs]
+            for run in runs:
+                run.stderr.close()
+            with self.subTest(round=round_):
+                self.assertEqual(sorted(rc for rc, _ in results), [0, 1, 1, 1, 1, 1], results)
+                for rc, err in results:
+                    if rc:
+                        self.assertIn("holds a catalogue already", err)
+                self.assertEqual(sorted(os.listdir(folder)), ["antenna.ini"], "no temporary file is left")
 
     def test_init_then_import_then_every_entry_is_found(self):
         folder = os.path.join(self.tmp, "own")
