@@ -36,9 +36,10 @@ from .antenna import ATTRIBUTES, Antenna, Calibration, Method
 from .calibration import HAVE_NUMPY, Grid
 from .catalogue import Catalogue, DatabaseInfo, Group, PhaseSet, open
 from .errors import (ArgumentError, CalibrationError, Error, HeightError, InUseError, LibraryNotFoundError,
-                     MethodError, NotFoundError, ReadOnlyError, StateError, WriteError, status_words)
+                     MethodError, NotFoundError, NotValidError, ReadOnlyError, StateError, WriteError,
+                     status_words)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
-                     ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
+                     ANT_E_NO_ANTENNA, ANT_E_NOT_VALID, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
                      STATUS_NAMES)
 
 try:
@@ -52,8 +53,8 @@ __all__ = [
     "open", "Catalogue", "Antenna", "Group", "Method", "Grid", "PhaseSet", "Calibration", "DatabaseInfo",
     "ATTRIBUTES", "HAVE_NUMPY", "library_path", "status_words",
     "Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError", "CalibrationError",
-    "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+    "WriteError", "ReadOnlyError", "InUseError", "NotValidError", "LibraryNotFoundError",
     "STATUS_NAMES", "ANT_OK", "ANT_END", "ANT_E_STATE", "ANT_E_ARGUMENT", "ANT_E_ABSENT", "ANT_E_NO_GROUP",
     "ANT_E_NO_ANTENNA", "ANT_E_METHOD", "ANT_E_HEIGHT", "ANT_E_CALIBRATION", "ANT_E_WRITE", "ANT_E_READ_ONLY",
-    "ANT_E_IN_USE",
+    "ANT_E_IN_USE", "ANT_E_NOT_VALID",
 ]

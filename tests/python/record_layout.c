@@ -52,5 +52,20 @@ int main(void) {
     FIELD(AntFrequencyTable, elevationMax);
     FIELD(AntFrequencyTable, elevationStep);
     FIELD(AntFrequencyTable, azimuthStep);
+    RECORD(AntSatelliteInfo);
+    FIELD(AntSatelliteInfo, validFrom);
+    FIELD(AntSatelliteInfo, validUntil);
+    FIELD(AntSatelliteInfo, nadirMin);
+    FIELD(AntSatelliteInfo, nadirMax);
+    FIELD(AntSatelliteInfo, nadirStep);
+    FIELD(AntSatelliteInfo, azimuthStep);
+    FIELD(AntSatelliteInfo, frequencyCount);
+    FIELD(AntSatelliteInfo, entry);
+    FIELD(AntSatelliteInfo, type);
+    FIELD(AntSatelliteInfo, code);
+    FIELD(AntSatelliteInfo, svn);
+    FIELD(AntSatelliteInfo, cospar);
+    FIELD(AntSatelliteInfo, frequencies);
+    FIELD(AntSatelliteInfo, reserved);
     return 0;
 }

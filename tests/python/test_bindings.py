@@ -46,7 +46,8 @@ class Bindings(unittest.TestCase):
         from gnssant import _library
         records = {"AntNextEntry": _library.AntNextEntry, "AntMethod": _library.AntMethod,
                    "AntPhaseTable": _library.AntPhaseTable, "AntAttributeInfo": _library.AntAttributeInfo,
-                   "AntFrequencyTable": _library.AntFrequencyTable}
+                   "AntFrequencyTable": _library.AntFrequencyTable,
+                   "AntSatelliteInfo": _library.AntSatelliteInfo}
         header = self.header_prototypes()
         self.assertEqual(len([name for name in header if name in _library.PROTOTYPES]), len(header))
         self.assertEqual(sorted(header), sorted(_library.PROTOTYPES))
