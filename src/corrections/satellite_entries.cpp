@@ -299,15 +299,53 @@ private:
         }
     }
 
-    // The row's values into `out`; false unless it has one for each nadir row.
+    // The row's values into `out`, in double precision: the 8-column fields
+    // from column 9 up to the first blank one. False unless each is a number
+    // and there is one for each nadir row.
     bool Values(std::vector<double> &out) {
-        float values[kMaxRowValues];
-        size_t count = 0;
-        if (!atxrow::ReadValues(row_, padded_, values, kMaxRowValues, count) ||
-            count != static_cast<size_t>(entry_.rows))
-            return false;
-        out.assign(values, values + count);
+        std::vector<double> values;
+        for (size_t at = 8; at + 8 <= padded_; at += 8) {
+            double value = 0.0;
+            const int read = ReadField(row_ + at, value);
+            if (read < 0) return false;
+            if (read == 0) break;
+            values.push_back(value);
+        }
+        if (values.size() != static_cast<size_t>(entry_.rows)) return false;
+        out.swap(values);
         return true;
+    }
+
+    // One field of 8 columns: blanks, a sign, digits, a point and digits,
+    // blanks. 1 with its value (the double nearest to the decimal), 0 for a
+    // blank field, -1 for any other.
+    static int ReadField(const char *field, double &value) {
+        int k = 0;
+        while (k < 8 && field[k] == ' ') ++k;
+        if (k == 8) return 0;
+        bool negative = false;
+        if (field[k] == '-' || field[k] == '+') negative = field[k++] == '-';
+        long long mantissa = 0;
+        int digits = 0, decimals = 0;
+        bool point = false;
+        for (; k < 8 && field[k] != ' '; ++k) {
+            const char c = field[k];
+            if (c == '.' && !point) {
+                point = true;
+            } else if (c >= '0' && c <= '9') {
+                mantissa = mantissa * 10 + (c - '0');
+                ++digits;
+                if (point) ++decimals;
+            } else {
+                return -1;
+            }
+        }
+        while (k < 8 && field[k] == ' ') ++k;
+        if (k != 8 || digits == 0) return -1;
+        static const double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 1e4, 1e5, 1e6, 1e7, 1e8};
+        value = static_cast<double>(mantissa) / kPowers[decimals];
+        if (negative) value = -value;
+        return 1;
     }
 
     bool AzimuthRow() {

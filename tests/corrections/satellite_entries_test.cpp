@@ -149,8 +149,7 @@ TEST(SatelliteEntry, ReadsTheFilesOffsetsAndNadirRows) {
     const std::vector<double> row = {-0.80, -0.90, -0.90, -0.80, -0.40, 0.20,  0.80, 1.30,
                                      1.40,  1.20,  0.70,  0.00,  -0.40, -0.70, -0.90};
     ASSERT_EQ(entry->blocks[0].noazi.size(), row.size());
-    for (size_t k = 0; k < row.size(); ++k)
-        EXPECT_EQ(entry->blocks[0].noazi[k], static_cast<double>(static_cast<float>(row[k])));
+    for (size_t k = 0; k < row.size(); ++k) EXPECT_EQ(entry->blocks[0].noazi[k], row[k]);
 }
 
 TEST(SatelliteEntry, VariationIsTheNodeValueLinearBetweenAndClampedBeyond) {
