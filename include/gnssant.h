@@ -775,6 +775,9 @@ typedef struct AntSatelliteInfo {    /* ant_GetSatelliteAntenna */
     char    svn[11];                 /* "G050" */
     char    cospar[11];              /* "2009-043A" */
     char    frequencies[104];        /* the calibrated codes in file order, blank-separated */
+    char    validFromText[28];       /* VALID FROM as the file gives it, in ISO form
+                                        ("2009-03-24T00:00:00.0000000"); empty without */
+    char    validUntilText[28];      /* VALID UNTIL the same ("2009-06-08T23:59:59.9999999") */
     char    reserved[9];             /* zero */
 } AntSatelliteInfo;
 

@@ -95,6 +95,8 @@ class AntSatelliteInfo(ctypes.Structure):
         ("svn", ctypes.c_char * 11),
         ("cospar", ctypes.c_char * 11),
         ("frequencies", ctypes.c_char * 104),
+        ("validFromText", ctypes.c_char * 28),
+        ("validUntilText", ctypes.c_char * 28),
         ("reserved", ctypes.c_char * 9),
     ]
 

@@ -48,6 +48,8 @@ void Describe(const CorrSatelliteEntry &entry, int32_t number, AntSatelliteInfo 
     ut_CopyText(info->code, sizeof info->code, entry.code);
     ut_CopyText(info->svn, sizeof info->svn, entry.svn);
     ut_CopyText(info->cospar, sizeof info->cospar, entry.cospar);
+    ut_CopyText(info->validFromText, sizeof info->validFromText, entry.validFromText);
+    ut_CopyText(info->validUntilText, sizeof info->validUntilText, entry.validUntilText);
     std::string list;
     int32_t count = 0;
     for (const CorrSatelliteBlock &block : entry.blocks) {

@@ -66,7 +66,7 @@ void Describe(CorrSatelliteEntry &entry, const char *line, int length) {
 
 // The epoch of a validity line as a modified Julian date; false when the line
 // does not read.
-bool ReadValidity(const char *line, int length, bool from, double &mjd) {
+bool ReadValidity(const char *line, int length, bool from, double &mjd, char *text) {
     tAntexRecord ident;
     ident.SetLine(line, static_cast<unsigned>(length));
     tAtxRecValidFrom fromRecord;
@@ -76,6 +76,9 @@ bool ReadValidity(const char *line, int length, bool from, double &mjd) {
         return false;
     const tAtxEpoch &e = record.GetEpoch();
     if (e.month < 1 || e.month > 12 || e.day < 1 || e.day > 31 || e.year > 9999) return false;
+    if (!(e.second >= 0.0 && e.second < 100.0) || e.hour > 99 || e.minute > 99) return false;
+    ut_Format(text, CORR_EPOCH_TEXT_SIZE, "%04u-%02u-%02uT%02u:%02u:%010.7f", e.year, e.month,
+              e.day, e.hour, e.minute, e.second);
     mjd = corr_ModifiedJulianDate(static_cast<int>(e.year), static_cast<int>(e.month),
                                   static_cast<int>(e.day), static_cast<int>(e.hour),
                                   static_cast<int>(e.minute), e.second);
@@ -118,9 +121,11 @@ public:
         Keep(line, length);
         if (!labelled) return false;
         if (HasLabel(line, length, kValidFromLabel)) {
-            readable_ = ReadValidity(line, length, true, entry.validFrom) && readable_;
+            readable_ =
+                ReadValidity(line, length, true, entry.validFrom, entry.validFromText) && readable_;
         } else if (HasLabel(line, length, kValidUntilLabel)) {
-            readable_ = ReadValidity(line, length, false, entry.validUntil) && readable_;
+            readable_ = ReadValidity(line, length, false, entry.validUntil, entry.validUntilText) &&
+                        readable_;
         } else if (HasLabel(line, length, kEntryEndLabel)) {
             open_ = false;
             return readable_;

@@ -24,7 +24,12 @@
 #include "corrections/calibration_stream.h"
 #include "corrections/frequency_codes.h"
 
-enum { CORR_SATELLITE_TYPE_SIZE = 21, CORR_SVN_SIZE = 11, CORR_COSPAR_SIZE = 11 };
+enum {
+    CORR_SATELLITE_TYPE_SIZE = 21,
+    CORR_SVN_SIZE = 11,
+    CORR_COSPAR_SIZE = 11,
+    CORR_EPOCH_TEXT_SIZE = 28
+};
 
 struct CorrSatelliteBlock {
     char code[CORR_CODE_SIZE];  // "G01"
@@ -39,8 +44,12 @@ struct CorrSatelliteEntry {
     char code[CORR_CODE_SIZE] = {};
     char svn[CORR_SVN_SIZE] = {};
     char cospar[CORR_COSPAR_SIZE] = {};
-    double validFrom;               // -HUGE_VAL without VALID FROM
-    double validUntil;              // HUGE_VAL without VALID UNTIL
+    double validFrom;   // -HUGE_VAL without VALID FROM
+    double validUntil;  // HUGE_VAL without VALID UNTIL
+    // The validity epochs as the file gives them, "2009-06-08T23:59:59.9999999";
+    // empty without.
+    char validFromText[CORR_EPOCH_TEXT_SIZE] = {};
+    char validUntilText[CORR_EPOCH_TEXT_SIZE] = {};
     unsigned long long offset = 0;  // where its START OF ANTENNA (or TYPE line) stands
     // Read at the first look-up: 1 read, -1 the entry does not read, 0 not yet.
     int read = 0;

@@ -66,6 +66,8 @@ TEST_F(Satellites, TheEntryValidAtTheEpochByCodeAndBySvn) {
     EXPECT_STREQ(info.cospar, "2009-043A");
     EXPECT_EQ(info.validFrom, Mjd(2009, 8, 17));
     EXPECT_EQ(info.validUntil, HUGE_VAL);
+    EXPECT_STREQ(info.validFromText, "2009-08-17T00:00:00.0000000");
+    EXPECT_STREQ(info.validUntilText, "");
     EXPECT_STREQ(info.frequencies, "G01 G02");
     EXPECT_EQ(info.frequencyCount, 2);
     EXPECT_EQ(info.entry, 1);
@@ -78,6 +80,7 @@ TEST_F(Satellites, TheEntryValidAtTheEpochByCodeAndBySvn) {
     EXPECT_STREQ(info.svn, "G035");
     EXPECT_EQ(info.entry, 0);
     EXPECT_EQ(info.validUntil, corr_ModifiedJulianDate(2009, 6, 8, 23, 59, 59.9999999));
+    EXPECT_STREQ(info.validUntilText, "2009-06-08T23:59:59.9999999");
 }
 
 TEST_F(Satellites, LookUpBySvnEqualsLookUpByCode) {

@@ -66,6 +66,8 @@ int main(void) {
     FIELD(AntSatelliteInfo, svn);
     FIELD(AntSatelliteInfo, cospar);
     FIELD(AntSatelliteInfo, frequencies);
+    FIELD(AntSatelliteInfo, validFromText);
+    FIELD(AntSatelliteInfo, validUntilText);
     FIELD(AntSatelliteInfo, reserved);
     return 0;
 }
