@@ -87,6 +87,31 @@ public:
         return outcome;
     }
 
+    // The file as the active set's satellite file: placed beside the main
+    // database (the current one right after loading) and named under its key.
+    // Returns a status; `message_` says why on failure.
+    int record_satellites(const std::string &mainFolder) {
+        auto placed = placed_.find(mainFolder);
+        if (placed == placed_.end()) {
+            std::string problem;
+            placed =
+                placed_
+                    .emplace(mainFolder, place_file(mainFolder, problem) ? std::string() : problem)
+                    .first;
+        }
+        if (!placed->second.empty()) {
+            message_ = placed->second;
+            return ANT_E_CALIBRATION;
+        }
+        const int status = ant_SetSatelliteFile(key_.c_str());
+        if (status != ANT_OK)
+            message_ = std::string("cannot record the satellite file: ") + ant_StatusText(status);
+        return status;
+    }
+
+    const std::string &message() const { return message_; }
+    const std::string &key() const { return key_; }
+
 private:
     Outcome update(const std::string &existing, Outcome &outcome) {
         outcome.antenna = existing;
@@ -314,6 +339,16 @@ int cmd_import(Context &context) {
 
     Importer importer(path, group, context.has("replace"));
     if (!importer.load(error)) return fail(ANT_E_CALIBRATION, quoted(path) + " " + error);
+    // A file with satellite entries becomes the active set's satellite file.
+    if (satellites > 0) {
+        char mainPath[512] = {0};
+        ant_GetFileAttribute(ANT_FILE_ATTR_PATH, mainPath);
+        mainPath[sizeof mainPath - 1] = '\0';
+        if (int status = importer.record_satellites(folder_of(mainPath)))
+            return fail(status, importer.message());
+        notice("the set's satellite file is now " + importer.key() + " (" +
+               std::to_string(satellites) + " satellite antennas)");
+    }
     if (newGroup) {
         const int status = ant_CreateAntennaGroup(group.c_str());
         if (status != ANT_OK)
@@ -344,7 +379,8 @@ int cmd_import(Context &context) {
     if (context.format == Format::Table) {
         std::printf("\n%zu created, %zu updated, %zu existed already, %zu failed",
                     counts["created"], counts["updated"], counts["exists"], counts["failed"]);
-        if (satellites) std::printf("; %zu satellite antennas passed over", satellites);
+        if (satellites)
+            std::printf("; %zu satellite antennas, the set's satellite file", satellites);
         std::printf("\n");
     }
     for (const auto &target : importer.copied_) notice("copied the calibration file to " + target);
