@@ -83,8 +83,8 @@ const Command kCommands[] = {
      "  gives the variation in metres at nadir angle N (degrees; clamped to the\n"
      "  grid), with --az A where the entry has azimuth rows. --list lists every\n"
      "  entry of SATELLITE with its interval. The file is the active set's\n"
-     "  satellite file ('gnssant set --satellite-file FILE' names it; 'import'\n"
-     "  of a file with satellite entries does), or --atx FILE.\n",
+     "  satellite file (which 'set' names, and 'import' of a file with satellite\n"
+     "  entries), or --atx FILE.\n",
      "freq epoch nadir az list atx", false, cmd_satellite},
     {"check", "ANTENNA", "say why a calibration loads or does not",
      "  Walks what loading the antenna's calibration in the active set needs, in\n"

@@ -35,6 +35,7 @@ from ._library import library_path
 from .antenna import ATTRIBUTES, Antenna, Calibration, Method
 from .calibration import HAVE_NUMPY, Grid
 from .catalogue import Catalogue, DatabaseInfo, Group, PhaseSet, open
+from .satellite import SatelliteAntenna, modified_julian_date
 from .errors import (ArgumentError, CalibrationError, Error, HeightError, InUseError, LibraryNotFoundError,
                      MethodError, NotFoundError, NotValidError, ReadOnlyError, StateError, WriteError,
                      status_words)
@@ -51,6 +52,7 @@ except ImportError:  # run from a source checkout: the version in the project's 
 
 __all__ = [
     "open", "Catalogue", "Antenna", "Group", "Method", "Grid", "PhaseSet", "Calibration", "DatabaseInfo",
+    "SatelliteAntenna", "modified_julian_date",
     "ATTRIBUTES", "HAVE_NUMPY", "library_path", "status_words",
     "Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError", "CalibrationError",
     "WriteError", "ReadOnlyError", "InUseError", "NotValidError", "LibraryNotFoundError",
