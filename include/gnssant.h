@@ -741,8 +741,9 @@ GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByCode(double *corrections
    a file are indexed by the first look-up in it and kept with the file's
    identity (device, inode, size, modification time) beside its antenna
    index: a later look-up checks that identity and reads nothing else; a file
-   that has changed is indexed again. The index goes with the phase table
-   cache (ant_SetAntennaModel, ant_Initialize, ant_Uninitialize).
+   that has changed is indexed again (an entry's blocks are read at the first
+   look-up that lands on it). The indexes go with the antenna indexes
+   (ant_Initialize, ant_Uninitialize).
 
    STATUSES. ANT_E_NO_ANTENNA: the file has no entry of the satellite at all.
    ANT_E_NOT_VALID (below, an extension's own status): the file has entries of
