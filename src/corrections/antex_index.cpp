@@ -70,9 +70,9 @@ struct FileIndex {
 };
 
 struct IndexStore {
-    std::map<std::string, std::unique_ptr<FileIndex>> files;  // by path
-    std::vector<std::string> order;                           // oldest first
-    unsigned long long keptBytes = 0;                         // of every index
+    std::map<std::string, std::unique_ptr<FileIndex>, std::less<>> files;  // by path
+    std::vector<std::string> order;                                        // oldest first
+    unsigned long long keptBytes = 0;                                      // of every index
 };
 
 void ReleaseStore(void *store) { delete static_cast<IndexStore *>(store); }
@@ -393,6 +393,15 @@ CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
                                           std::unique_ptr<CorrSatelliteIndex> &scratch) {
     scratch.reset();
     if (path == nullptr) return nullptr;
+    // A file indexed already and unchanged needs no opening.
+    if (g_lib.calibrationIndexes != nullptr) {
+        IndexStore &store = Store();
+        auto found = store.files.find(path);
+        plat_FileIdentity identity{};
+        if (found != store.files.end() && found->second->satellites != nullptr &&
+            plat_GetFileIdentity(path, &identity) == 0 && identity == found->second->identity)
+            return found->second->satellites.get();
+    }
     struct Closer {
         void operator()(FILE *file) const { std::fclose(file); }
     };
@@ -405,7 +414,7 @@ CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
         if (index != nullptr && index->satellites == nullptr) {
             if (index->kept) {
                 CalibrationStream stream(index->bytes.get(), index->size, 0);
-                index->satellites = corr_IndexSatellites(stream);
+                index->satellites = corr_IndexSatellites(stream, index->bytes.get(), index->size);
             } else {
                 std::rewind(file.get());
                 CalibrationStream stream(file.get(), 0);

@@ -48,8 +48,8 @@ void Describe(const CorrSatelliteEntry &entry, int32_t number, AntSatelliteInfo 
     ut_CopyText(info->code, sizeof info->code, entry.code);
     ut_CopyText(info->svn, sizeof info->svn, entry.svn);
     ut_CopyText(info->cospar, sizeof info->cospar, entry.cospar);
-    ut_CopyText(info->validFromText, sizeof info->validFromText, entry.validFromText);
-    ut_CopyText(info->validUntilText, sizeof info->validUntilText, entry.validUntilText);
+    corr_EpochText(entry.from, info->validFromText);
+    corr_EpochText(entry.until, info->validUntilText);
     std::string list;
     int32_t count = 0;
     for (const CorrSatelliteBlock &block : entry.blocks) {
@@ -65,10 +65,11 @@ void Describe(const CorrSatelliteEntry &entry, int32_t number, AntSatelliteInfo 
 // The entry's number among the satellite's entries.
 int32_t NumberOf(const CorrSatelliteIndex &index, const char *satellite,
                  const CorrSatelliteEntry &entry) {
-    const std::vector<unsigned> *entries = corr_SatelliteEntries(index, satellite);
-    for (size_t k = 0; entries != nullptr && k < entries->size(); ++k)
-        if (&index.entries[(*entries)[k]] == &entry) return static_cast<int32_t>(k);
-    return 0;
+    for (size_t k = 0;; ++k) {
+        const long number = corr_SatelliteEntryNumber(index, satellite, k);
+        if (number < 0) return 0;
+        if (&index.entries[static_cast<size_t>(number)] == &entry) return static_cast<int32_t>(k);
+    }
 }
 
 // The blocks a selector names and their weights (1 for one signal; the
@@ -125,11 +126,12 @@ int corr_SatelliteListEntry(const char *file, const char *satellite, int32_t num
     std::unique_ptr<CorrSatelliteIndex> scratch;
     const int status = IndexOf(file, index, scratch);
     if (status != ANT_OK) return status;
-    const std::vector<unsigned> *entries = corr_SatelliteEntries(*index, satellite);
-    if (entries == nullptr) return ANT_E_NO_ANTENNA;
-    if (number < 0 || static_cast<size_t>(number) >= entries->size()) return ANT_END;
-    CorrSatelliteEntry &entry = index->entries[(*entries)[static_cast<size_t>(number)]];
-    const bool read = corr_ReadSatelliteEntry(entry);
+    if (corr_SatelliteEntryCount(*index, satellite) == 0) return ANT_E_NO_ANTENNA;
+    const long found =
+        number < 0 ? -1 : corr_SatelliteEntryNumber(*index, satellite, static_cast<size_t>(number));
+    if (found < 0) return ANT_END;
+    CorrSatelliteEntry &entry = index->entries[static_cast<size_t>(found)];
+    const bool read = corr_ReadSatelliteEntry(entry, index);
     Describe(entry, number, info);
     return read ? ANT_OK : ANT_E_CALIBRATION;
 }
@@ -151,23 +153,18 @@ int corr_SatelliteOffset(double *xyz, const char *file, const char *satellite, d
 int corr_SatelliteVariations(double *values, const double *nadirs, const double *azimuths,
                              int32_t count, const char *file, const char *satellite, double epoch,
                              const CorrFrequencySelector &selector) {
-    for (int32_t k = 0; k < count; ++k) values[k] = 0.0;
-    for (int32_t k = 0; k < count; ++k)
-        if (!std::isfinite(nadirs[k]) || (azimuths != nullptr && !std::isfinite(azimuths[k])))
-            return ANT_E_ARGUMENT;
+    // The values are 0.0 already (the boundary clears them).
     const CorrSatelliteEntry *entry = nullptr;
     Selected selected;
     std::unique_ptr<CorrSatelliteIndex> scratch;
     const int status = SelectedOf(file, satellite, epoch, selector, entry, selected, scratch);
     if (status != ANT_OK) return status;
-    for (int s = 0; s < selected.count; ++s) {
-        const double weight = selected.weight[s];
-        const CorrSatelliteBlock &block = *selected.block[s];
-        for (int32_t k = 0; k < count; ++k)
-            values[k] +=
-                weight * (corr_SatelliteVariation(*entry, block, nadirs[k],
-                                                  azimuths != nullptr ? azimuths[k] : 0.0) /
-                          1000.0);
-    }
-    return ANT_OK;
+    bool finite = true;
+    for (int s = 0; s < selected.count; ++s)
+        finite = corr_AddSatelliteVariations(*entry, *selected.block[s], nadirs, azimuths, count,
+                                             selected.weight[s], selected.count == 1, values) &&
+                 finite;
+    if (finite) return ANT_OK;
+    for (int32_t k = 0; k < count; ++k) values[k] = 0.0;
+    return ANT_E_ARGUMENT;
 }

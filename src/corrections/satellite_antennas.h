@@ -29,7 +29,7 @@ int corr_SatelliteOffset(double *xyz, const char *file, const char *satellite, d
 
 // The variation in metres of the selected frequency for `count` nadir angles
 // (and azimuths, 0.0 for all when null); ANT_E_ARGUMENT for an angle that is
-// not finite. 0.0 on failure.
+// not finite. `values` must hold 0.0 on entry; 0.0 on failure.
 int corr_SatelliteVariations(double *values, const double *nadirs, const double *azimuths,
                              int32_t count, const char *file, const char *satellite, double epoch,
                              const CorrFrequencySelector &selector);

@@ -1,5 +1,6 @@
 #include "corrections/satellite_entries.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -64,34 +65,105 @@ void Describe(CorrSatelliteEntry &entry, const char *line, int length) {
     Field(line, length, 50, 10, entry.cospar, sizeof entry.cospar);
 }
 
-// The epoch of a validity line as a modified Julian date; false when the line
-// does not read.
-bool ReadValidity(const char *line, int length, bool from, double &mjd, char *text) {
-    tAntexRecord ident;
-    ident.SetLine(line, static_cast<unsigned>(length));
-    tAtxRecValidFrom fromRecord;
-    tAtxRecValidUntil untilRecord;
-    tAtxRecValidity &record = from ? static_cast<tAtxRecValidity &>(fromRecord) : untilRecord;
-    if (ident.GetType() != (from ? atxIdValidFrom : atxIdValidUntil) || !record.SetLineFrom(ident))
-        return false;
-    const tAtxEpoch &e = record.GetEpoch();
-    if (e.month < 1 || e.month > 12 || e.day < 1 || e.day > 31 || e.year > 9999) return false;
-    if (!(e.second >= 0.0 && e.second < 100.0) || e.hour > 99 || e.minute > 99) return false;
-    ut_Format(text, CORR_EPOCH_TEXT_SIZE, "%04u-%02u-%02uT%02u:%02u:%010.7f", e.year, e.month,
-              e.day, e.hour, e.minute, e.second);
-    mjd = corr_ModifiedJulianDate(static_cast<int>(e.year), static_cast<int>(e.month),
-                                  static_cast<int>(e.day), static_cast<int>(e.hour),
-                                  static_cast<int>(e.minute), e.second);
-    return std::isfinite(mjd);
+// An integer field of columns [from, from + width): blanks, digits, blanks;
+// a blank field is `blank`. False for any other.
+bool IntegerField(const char *line, int length, int from, int width, int32_t &value,
+                  bool blankAllowed) {
+    int k = from;
+    const int last = from + width;
+    while (k < last && Column(line, length, k) == ' ') ++k;
+    if (k == last) {
+        value = 0;
+        return blankAllowed;
+    }
+    int32_t number = 0;
+    int digits = 0;
+    for (; k < last && Column(line, length, k) >= '0' && Column(line, length, k) <= '9'; ++k) {
+        if (++digits > 6) return false;
+        number = number * 10 + (Column(line, length, k) - '0');
+    }
+    while (k < last && Column(line, length, k) == ' ') ++k;
+    if (k != last || digits == 0) return false;
+    value = number;
+    return true;
 }
 
-std::string Upper(const char *text) {
-    std::string out;
+// The seconds of a validity line, columns 31-43 (F13.7): blanks, digits, a
+// point and digits, blanks; blank is 0.
+bool SecondsField(const char *line, int length, double &value) {
+    int k = 30;
+    const int last = 43;
+    while (k < last && Column(line, length, k) == ' ') ++k;
+    long long mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; k < last && Column(line, length, k) != ' '; ++k) {
+        const char c = Column(line, length, k);
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9' && digits < 15) {
+            mantissa = mantissa * 10 + (c - '0');
+            ++digits;
+            if (point) ++decimals;
+        } else {
+            return false;
+        }
+    }
+    while (k < last && Column(line, length, k) == ' ') ++k;
+    if (k != last || (digits == 0 && point)) return false;
+    value = static_cast<double>(mantissa) / std::pow(10.0, decimals);
+    return true;
+}
+
+// The epoch of a validity line (5I6, F13.7: year, month, day, hour, minute,
+// second) and its modified Julian date; false when the line does not read.
+bool ReadValidity(const char *line, int length, CorrEpochFields &epoch, double &mjd) {
+    CorrEpochFields e;
+    if (!IntegerField(line, length, 0, 6, e.year, false) ||
+        !IntegerField(line, length, 6, 6, e.month, false) ||
+        !IntegerField(line, length, 12, 6, e.day, false) ||
+        !IntegerField(line, length, 18, 6, e.hour, true) ||
+        !IntegerField(line, length, 24, 6, e.minute, true) || !SecondsField(line, length, e.second))
+        return false;
+    if (e.month < 1 || e.month > 12 || e.day < 1 || e.day > 31 || e.year > 9999 || e.hour > 99 ||
+        e.minute > 99 || !(e.second < 100.0))
+        return false;
+    for (int k = 43; k < 60; ++k)
+        if (Column(line, length, k) != ' ') return false;
+    e.given = true;
+    epoch = e;
+    mjd = corr_ModifiedJulianDate(e.year, e.month, e.day, e.hour, e.minute, e.second);
+    return true;
+}
+
+// The first 8 characters of a name, upper case, blanks around it dropped,
+// packed; `length` receives its whole length without the blanks.
+uint64_t PackName(const char *text, size_t &length) {
     const char *p = text;
     while (*p == ' ' || *p == '\t') ++p;
-    for (; *p != '\0'; ++p) out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
-    return out;
+    size_t n = std::strlen(p);
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+    length = n;
+    uint64_t packed = 0;
+    for (size_t k = 0; k < 8; ++k) {
+        const unsigned char c =
+            k < n ? static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(p[k]))) : 0;
+        packed = packed << 8 | c;
+    }
+    return packed;
+}
+
+// Whether an entry's code (or SVN) is the name, in any case.
+bool SameName(const char *field, const char *name) {
+    while (*name == ' ' || *name == '\t') ++name;
+    size_t n = std::strlen(name);
+    while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\t')) --n;
+    if (std::strlen(field) != n) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (std::toupper(static_cast<unsigned char>(field[k])) !=
+            std::toupper(static_cast<unsigned char>(name[k])))
+            return false;
+    return true;
 }
 
 // Collects satellite entries line by line, as both the index and the scan
@@ -100,8 +172,14 @@ std::string Upper(const char *text) {
 class EntryCollector {
 public:
     // The line at `lineAt`; true when it completed an entry, now in `entry`.
-    bool Line(const char *line, int length, unsigned long long lineAt) {
-        const bool labelled = length > 60;
+    explicit EntryCollector(bool keepText) : keepText_(keepText) {}
+
+    // The line at `lineAt`, the next one at `nextAt`.
+    bool Line(const char *line, int length, unsigned long long lineAt, unsigned long long nextAt) {
+        // Only the labels of these lines matter, and they start with S, T, V, E.
+        const char first = length > 60 ? line[60] : ' ';
+        const bool labelled = first == 'S' || first == 'T' || first == 'V' || first == 'E';
+        if (!labelled && (!open_ || !satellite_)) return false;
         if (labelled && HasLabel(line, length, kAntexEntryLabel)) {
             Begin(lineAt);
             return false;
@@ -121,13 +199,12 @@ public:
         Keep(line, length);
         if (!labelled) return false;
         if (HasLabel(line, length, kValidFromLabel)) {
-            readable_ =
-                ReadValidity(line, length, true, entry.validFrom, entry.validFromText) && readable_;
+            readable_ = ReadValidity(line, length, entry.from, entry.validFrom) && readable_;
         } else if (HasLabel(line, length, kValidUntilLabel)) {
-            readable_ = ReadValidity(line, length, false, entry.validUntil, entry.validUntilText) &&
-                        readable_;
+            readable_ = ReadValidity(line, length, entry.until, entry.validUntil) && readable_;
         } else if (HasLabel(line, length, kEntryEndLabel)) {
             open_ = false;
+            entry.end = nextAt;
             return readable_;
         }
         return false;
@@ -146,10 +223,12 @@ private:
         satellite_ = false;
     }
     void Keep(const char *line, int length) {
+        if (!keepText_) return;
         entry.text.append(line, static_cast<size_t>(length));
         entry.text += '\n';
     }
 
+    bool keepText_;
     bool open_ = false;
     bool seenType_ = false;
     bool satellite_ = false;
@@ -168,15 +247,46 @@ bool Newer(const CorrSatelliteEntry &candidate, const CorrSatelliteEntry &taken)
     return candidate.validFrom > taken.validFrom;
 }
 
-bool IsCodeText(const std::string &name) { return name.size() == 3; }
+// The keys of the satellite's entries: those of its code (a name of three
+// characters) or of its SVN, and the name's packed form.
+struct NameRange {
+    const CorrSatelliteKey *first = nullptr, *last = nullptr;
+    bool byCode = false;
+};
+
+NameRange KeysOf(const CorrSatelliteIndex &index, const char *satellite) {
+    size_t length = 0;
+    const uint64_t packed = PackName(satellite, length);
+    NameRange range;
+    range.byCode = length == 3;
+    const std::vector<CorrSatelliteKey> &keys = range.byCode ? index.byCode : index.bySvn;
+    const CorrSatelliteKey low{packed, 0};
+    const CorrSatelliteKey *begin = keys.data(), *end = keys.data() + keys.size();
+    range.first = std::lower_bound(begin, end, low);
+    range.last = range.first;
+    while (range.last != end && range.last->name == packed) ++range.last;
+    return range;
+}
+
+// Calls `visit(entry number)` for each entry of the satellite, in file order.
+template <class Visit>
+void ForEachEntry(const CorrSatelliteIndex &index, const char *satellite, Visit &&visit) {
+    const NameRange range = KeysOf(index, satellite);
+    for (const CorrSatelliteKey *key = range.first; key != range.last; ++key) {
+        const CorrSatelliteEntry &entry = index.entries[key->entry];
+        if (SameName(range.byCode ? entry.code : entry.svn, satellite) && !visit(key->entry))
+            return;
+    }
+}
 
 // Reads one entry's lines into its blocks.
 class EntryReader {
 public:
     explicit EntryReader(CorrSatelliteEntry &entry) : entry_(entry) {}
 
-    bool Read() {
-        CalibrationStream stream(entry_.text.data(), entry_.text.size(), 0);
+    // Reads the entry's lines, the `size` bytes at `text`.
+    bool Read(const char *text, size_t size) {
+        CalibrationStream stream(text, size, 0);
         char buffer[ANTEX_LINE_SIZE];
         int length = 0;
         const char *line;
@@ -409,9 +519,19 @@ double corr_ModifiedJulianDate(int year, int month, int day, int hour, int minut
     return static_cast<double>(days) + 40587.0 + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
 }
 
-std::unique_ptr<CorrSatelliteIndex> corr_IndexSatellites(CalibrationStream &stream) {
+void corr_EpochText(const CorrEpochFields &epoch, char *text) {
+    text[0] = '\0';
+    if (!epoch.given) return;
+    ut_Format(text, CORR_EPOCH_TEXT_SIZE, "%04d-%02d-%02dT%02d:%02d:%010.7f", epoch.year,
+              epoch.month, epoch.day, epoch.hour, epoch.minute, epoch.second);
+}
+
+std::unique_ptr<CorrSatelliteIndex> corr_IndexSatellites(CalibrationStream &stream,
+                                                         const char *bytes, size_t size) {
     auto index = std::make_unique<CorrSatelliteIndex>();
-    EntryCollector collector;
+    index->bytes = bytes;
+    index->size = bytes != nullptr ? size : 0;
+    EntryCollector collector(bytes == nullptr);
     char buffer[ANTEX_LINE_SIZE];
     int length = 0;
     const char *line;
@@ -419,28 +539,48 @@ std::unique_ptr<CorrSatelliteIndex> corr_IndexSatellites(CalibrationStream &stre
     while ((line = stream.ReadLineView(buffer, sizeof buffer, length)) != nullptr) {
         const unsigned long long lineAt = at;
         at = stream.Position();
-        if (!collector.Line(line, length, lineAt)) continue;
+        if (!collector.Line(line, length, lineAt, at)) continue;
         const unsigned number = static_cast<unsigned>(index->entries.size());
         index->entries.push_back(std::move(collector.entry));
         const CorrSatelliteEntry &entry = index->entries.back();
-        index->byCode[Upper(entry.code)].push_back(number);
-        index->bySvn[Upper(entry.svn)].push_back(number);
+        size_t ignored = 0;
+        index->byCode.push_back({PackName(entry.code, ignored), number});
+        index->bySvn.push_back({PackName(entry.svn, ignored), number});
     }
+    std::sort(index->byCode.begin(), index->byCode.end());
+    std::sort(index->bySvn.begin(), index->bySvn.end());
     return index;
 }
 
-const std::vector<unsigned> *corr_SatelliteEntries(const CorrSatelliteIndex &index,
-                                                   const char *satellite) {
-    const std::string name = Upper(satellite);
-    const auto &map = IsCodeText(name) ? index.byCode : index.bySvn;
-    auto found = map.find(name);
-    return found != map.end() ? &found->second : nullptr;
+size_t corr_SatelliteEntryCount(const CorrSatelliteIndex &index, const char *satellite) {
+    size_t count = 0;
+    ForEachEntry(index, satellite, [&](unsigned) { return ++count, true; });
+    return count;
 }
 
-bool corr_ReadSatelliteEntry(CorrSatelliteEntry &entry) {
+long corr_SatelliteEntryNumber(const CorrSatelliteIndex &index, const char *satellite, size_t n) {
+    long found = -1;
+    size_t k = 0;
+    ForEachEntry(index, satellite, [&](unsigned number) {
+        if (k++ != n) return true;
+        found = static_cast<long>(number);
+        return false;
+    });
+    return found;
+}
+
+bool corr_ReadSatelliteEntry(CorrSatelliteEntry &entry, const CorrSatelliteIndex *index) {
     if (entry.read != 0) return entry.read > 0;
     entry.blocks.clear();
-    const bool read = EntryReader(entry).Read();
+    const bool fromBytes = index != nullptr && index->bytes != nullptr && entry.text.empty();
+    if (fromBytes && (entry.end > index->size || entry.offset > entry.end)) {
+        entry.read = -1;
+        return false;
+    }
+    const bool read = fromBytes
+                          ? EntryReader(entry).Read(index->bytes + entry.offset,
+                                                    static_cast<size_t>(entry.end - entry.offset))
+                          : EntryReader(entry).Read(entry.text.data(), entry.text.size());
     if (!read) entry.blocks.clear();
     entry.read = read ? 1 : -1;
     std::string().swap(entry.text);
@@ -450,36 +590,39 @@ bool corr_ReadSatelliteEntry(CorrSatelliteEntry &entry) {
 int corr_FindSatellite(CorrSatelliteIndex &index, const char *satellite, double epoch,
                        const CorrSatelliteEntry **entry) {
     *entry = nullptr;
-    const std::vector<unsigned> *entries = corr_SatelliteEntries(index, satellite);
-    if (entries == nullptr) return ANT_E_NO_ANTENNA;
+    bool known = false;
     CorrSatelliteEntry *taken = nullptr;
-    for (unsigned number : *entries) {
+    ForEachEntry(index, satellite, [&](unsigned number) {
+        known = true;
         CorrSatelliteEntry &candidate = index.entries[number];
         if (Holds(candidate, epoch) && (taken == nullptr || Newer(candidate, *taken)))
             taken = &candidate;
-    }
+        return true;
+    });
+    if (!known) return ANT_E_NO_ANTENNA;
     if (taken == nullptr) return ANT_E_NOT_VALID;
-    if (!corr_ReadSatelliteEntry(*taken)) return ANT_E_CALIBRATION;
+    if (!corr_ReadSatelliteEntry(*taken, &index)) return ANT_E_CALIBRATION;
     *entry = taken;
     return ANT_OK;
 }
 
 int corr_ScanForSatellite(CalibrationStream &stream, const char *satellite, double epoch,
                           CorrSatelliteEntry *found) {
-    const std::string name = Upper(satellite);
-    const bool byCode = IsCodeText(name);
-    EntryCollector collector;
+    size_t length = 0;
+    PackName(satellite, length);
+    const bool byCode = length == 3;
+    EntryCollector collector(true);
     char buffer[ANTEX_LINE_SIZE];
-    int length = 0;
+    int lineLength = 0;
     const char *line;
     bool known = false, taken = false;
     unsigned long long at = stream.Position();
-    while ((line = stream.ReadLineView(buffer, sizeof buffer, length)) != nullptr) {
+    while ((line = stream.ReadLineView(buffer, sizeof buffer, lineLength)) != nullptr) {
         const unsigned long long lineAt = at;
         at = stream.Position();
-        if (!collector.Line(line, length, lineAt)) continue;
+        if (!collector.Line(line, lineLength, lineAt, at)) continue;
         CorrSatelliteEntry &entry = collector.entry;
-        if (Upper(byCode ? entry.code : entry.svn) != name) continue;
+        if (!SameName(byCode ? entry.code : entry.svn, satellite)) continue;
         known = true;
         if (!Holds(entry, epoch) || (taken && !Newer(entry, *found))) continue;
         *found = std::move(entry);
@@ -525,4 +668,49 @@ double corr_SatelliteVariation(const CorrSatelliteEntry &entry, const CorrSatell
     const double low = cell[0] + v * (cell[1] - cell[0]);
     const double high = cell[columns] + v * (cell[columns + 1] - cell[columns]);
     return low + u * (high - low);
+}
+
+bool corr_AddSatelliteVariations(const CorrSatelliteEntry &entry, const CorrSatelliteBlock &block,
+                                 const double *nadirs, const double *azimuths, int32_t count,
+                                 double weight, bool replace, double *values) {
+    if (!block.grid.empty() && entry.columns > 1) {
+        bool finite = true;
+        for (int32_t k = 0; k < count; ++k) {
+            const double azimuth = azimuths ? azimuths[k] : 0.0;
+            finite = finite && std::isfinite(nadirs[k]) && std::isfinite(azimuth);
+            const double value =
+                finite ? corr_SatelliteVariation(entry, block, nadirs[k], azimuth) / 1000.0 : 0.0;
+            values[k] = replace ? value : values[k] + weight * value;
+        }
+        return finite;
+    }
+    // The NOAZI row, inline: the work of every look-up.
+    const double *row = block.noazi.data();
+    const double origin = entry.nadirMin, step = entry.nadirStep;
+    const int rows = entry.rows;
+    const double top = rows - 1;
+    // A step of a power of two (1 degree in the files) has an exact
+    // reciprocal: the product is the quotient.
+    int exponent = 0;
+    const bool exact = std::frexp(step, &exponent) == 0.5;
+    const double reciprocal = 1.0 / step;
+    // A nadir angle that is no finite number makes the sum of the angles one;
+    // the azimuths are not used.
+    double sum = 0.0;
+    for (int32_t k = 0; k < count; ++k) {
+        const double nadir = nadirs[k];
+        sum += nadir * 0.0;
+        double x = exact ? (nadir - origin) * reciprocal : (nadir - origin) / step;
+        if (!(x > 0.0)) x = 0.0;
+        if (x > top) x = top;
+        int i = static_cast<int>(x);
+        if (i > rows - 2) i = rows - 2;
+        const double u = x - i;
+        const double value = (row[i] + u * (row[i + 1] - row[i])) / 1000.0;
+        values[k] = replace ? value : values[k] + weight * value;
+    }
+    bool finite = sum == 0.0;
+    for (int32_t k = 0; finite && azimuths != nullptr && k < count; ++k)
+        finite = std::isfinite(azimuths[k]);
+    return finite;
 }

@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "corrections/calibration_stream.h"
@@ -39,46 +38,74 @@ struct CorrSatelliteBlock {
     std::vector<double> grid;   // azimuth rows: row-major by nadir, then azimuth; may be empty
 };
 
+// An epoch of a validity line, its fields as the file gives them.
+struct CorrEpochFields {
+    bool given = false;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    double second = 0.0;
+};
+
 struct CorrSatelliteEntry {
     char type[CORR_SATELLITE_TYPE_SIZE] = {};
     char code[CORR_CODE_SIZE] = {};
     char svn[CORR_SVN_SIZE] = {};
     char cospar[CORR_COSPAR_SIZE] = {};
-    double validFrom;   // -HUGE_VAL without VALID FROM
-    double validUntil;  // HUGE_VAL without VALID UNTIL
-    // The validity epochs as the file gives them, "2009-06-08T23:59:59.9999999";
-    // empty without.
-    char validFromText[CORR_EPOCH_TEXT_SIZE] = {};
-    char validUntilText[CORR_EPOCH_TEXT_SIZE] = {};
+    double validFrom;               // -HUGE_VAL without VALID FROM
+    double validUntil;              // HUGE_VAL without VALID UNTIL
+    CorrEpochFields from, until;    // as the file gives them
     unsigned long long offset = 0;  // where its START OF ANTENNA (or TYPE line) stands
+    unsigned long long end = 0;     // where the line after its END OF ANTENNA starts
     // Read at the first look-up: 1 read, -1 the entry does not read, 0 not yet.
     int read = 0;
-    std::string text;  // the entry's lines, until it is read
+    // The entry's lines until it is read, where the index keeps no bytes of
+    // the file; else empty, and the entry is read from offset to end there.
+    std::string text;
     double nadirMin = 0.0, nadirMax = 0.0, nadirStep = 0.0;
     double azimuthStep = 0.0;  // 0: NOAZI only
     int rows = 0, columns = 1;
     std::vector<CorrSatelliteBlock> blocks;  // in file order, the first of each code
 };
 
+// A name of the index: the first 8 characters of an upper-case code or SVN,
+// packed, with the number of its entry.
+struct CorrSatelliteKey {
+    uint64_t name;
+    unsigned entry;
+    bool operator<(const CorrSatelliteKey &other) const {
+        return name != other.name ? name < other.name : entry < other.entry;
+    }
+};
+
 struct CorrSatelliteIndex {
     std::vector<CorrSatelliteEntry> entries;  // in file order
-    // Upper-case satellite code -> its entries; upper-case SVN -> its entries.
-    std::unordered_map<std::string, std::vector<unsigned>> byCode;
-    std::unordered_map<std::string, std::vector<unsigned>> bySvn;
+    // The entries by code and by SVN, sorted: of one name in file order.
+    std::vector<CorrSatelliteKey> byCode, bySvn;
+    // The file's bytes the entries are read from (those the antenna index
+    // keeps), or null when each entry keeps its own text.
+    const char *bytes = nullptr;
+    size_t size = 0;
 };
+
+// The text of an epoch, "2009-06-08T23:59:59.9999999", into `text` (room for
+// CORR_EPOCH_TEXT_SIZE); empty when it is not given.
+void corr_EpochText(const CorrEpochFields &epoch, char *text);
 
 // The modified Julian date of a calendar date and time (no leap seconds).
 double corr_ModifiedJulianDate(int year, int month, int day, int hour, int minute, double second);
 
 // The index of the satellite entries of the file read by `stream`, from its
-// position on. Exceptions from the records (no memory) are passed on.
-std::unique_ptr<CorrSatelliteIndex> corr_IndexSatellites(CalibrationStream &stream);
+// position on. With `bytes` (the `size` bytes of the whole file, which the
+// stream reads and which outlive the index) the entries are read from there,
+// else each keeps its text. Exceptions (no memory) are passed on.
+std::unique_ptr<CorrSatelliteIndex> corr_IndexSatellites(CalibrationStream &stream,
+                                                         const char *bytes = nullptr,
+                                                         size_t size = 0);
 
-// The entries of the satellite named by `satellite`: a code of three
-// characters ("G05") or an SVN ("G050"), any case, blanks around allowed.
-// Null when the file has none.
-const std::vector<unsigned> *corr_SatelliteEntries(const CorrSatelliteIndex &index,
-                                                   const char *satellite);
+// The number of entries of the satellite named by `satellite`: a code of
+// three characters ("G05") or an SVN ("G050"), any case, blanks around
+// allowed; and the number of its entry `n` (in file order), -1 past the last.
+size_t corr_SatelliteEntryCount(const CorrSatelliteIndex &index, const char *satellite);
+long corr_SatelliteEntryNumber(const CorrSatelliteIndex &index, const char *satellite, size_t n);
 
 // The entry of the satellite valid at `epoch` (MJD): of those whose interval
 // holds it, the one with the latest VALID FROM, the first in file order among
@@ -93,7 +120,7 @@ int corr_FindSatellite(CorrSatelliteIndex &index, const char *satellite, double 
 // and ZEN1 / ZEN2 / DZEN lines read, a grid of at most 128 nadir rows, and at
 // least one block with its offsets and NOAZI row (and every azimuth row where
 // DAZI is not 0); a block that does not read is left out.
-bool corr_ReadSatelliteEntry(CorrSatelliteEntry &entry);
+bool corr_ReadSatelliteEntry(CorrSatelliteEntry &entry, const CorrSatelliteIndex *index = nullptr);
 
 // The same look-up by a scan of the whole stream from its position on, without
 // an index: for the tests and the fuzz target, which hold the index to it.
@@ -112,3 +139,11 @@ const CorrSatelliteBlock *corr_SatelliteBlock(const CorrSatelliteEntry &entry,
 // (bilinear with azimuth rows).
 double corr_SatelliteVariation(const CorrSatelliteEntry &entry, const CorrSatelliteBlock &block,
                                double nadir, double azimuth);
+
+// Adds `weight` times the variation in metres (millimetres / 1000) at each of
+// `count` nadir angles (and azimuths; 0 for all when null) to `values`, or
+// with `replace` writes it: the loop of the array functions. False when an
+// angle is not a finite number (the values are then undefined).
+bool corr_AddSatelliteVariations(const CorrSatelliteEntry &entry, const CorrSatelliteBlock &block,
+                                 const double *nadirs, const double *azimuths, int32_t count,
+                                 double weight, bool replace, double *values);

@@ -90,8 +90,11 @@ std::vector<Case> Cases() {
 TEST(SatelliteIndex, KeepsOnlyTheSatelliteEntriesByCodeAndBySvn) {
     auto index = IndexOf(Excerpt());
     ASSERT_EQ(index->entries.size(), 9u);
-    EXPECT_EQ(index->byCode.at("G01").size(), 3u);
-    EXPECT_EQ(index->bySvn.at("G037").size(), 2u);
+    EXPECT_EQ(corr_SatelliteEntryCount(*index, "G01"), 3u);
+    EXPECT_EQ(corr_SatelliteEntryCount(*index, "g037 "), 2u);
+    EXPECT_EQ(corr_SatelliteEntryCount(*index, "G0"), 0u);
+    EXPECT_EQ(corr_SatelliteEntryNumber(*index, "G037", 1), 5);
+    EXPECT_EQ(corr_SatelliteEntryNumber(*index, "G037", 2), -1);
     const CorrSatelliteEntry &first = index->entries[0];
     EXPECT_STREQ(first.type, "BLOCK IIA");
     EXPECT_STREQ(first.code, "G01");
@@ -99,6 +102,9 @@ TEST(SatelliteIndex, KeepsOnlyTheSatelliteEntriesByCodeAndBySvn) {
     EXPECT_STREQ(first.cospar, "1992-079A");
     EXPECT_EQ(first.validFrom, Mjd(1992, 11, 22));
     EXPECT_EQ(first.validUntil, Mjd(2008, 10, 16, 23, 59, 59.9999999));
+    char text[CORR_EPOCH_TEXT_SIZE];
+    corr_EpochText(first.until, text);
+    EXPECT_STREQ(text, "2008-10-16T23:59:59.9999999");
     EXPECT_EQ(index->entries[2].validUntil, HUGE_VAL);
     EXPECT_EQ(first.read, 0) << "blocks are read at the first look-up";
 }
