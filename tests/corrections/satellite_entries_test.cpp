@@ -111,30 +111,34 @@ TEST(SatelliteIndex, KeepsOnlyTheSatelliteEntriesByCodeAndBySvn) {
 
 TEST(SatelliteIndex, EachSatelliteAnswersInItsOwnIntervalAsTheScanFromTheStartDoes) {
     const std::string text = Excerpt();
-    auto index = IndexOf(text);
-    const std::vector<Case> cases = Cases();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.satellite) + " at " + std::to_string(c.epoch));
-        const CorrSatelliteEntry *entry = nullptr;
-        const int status = corr_FindSatellite(*index, c.satellite, c.epoch, &entry);
-        CalibrationStream stream(text.data(), text.size(), 0);
-        CorrSatelliteEntry scanned;
-        EXPECT_EQ(corr_ScanForSatellite(stream, c.satellite, c.epoch, &scanned), status);
-        if (c.svn == nullptr) {
-            EXPECT_EQ(status, c.status);
-            EXPECT_EQ(entry, nullptr);
-            continue;
+    // Entries that keep their text, and entries read from the file's bytes.
+    CalibrationStream whole(text.data(), text.size(), 0);
+    std::unique_ptr<CorrSatelliteIndex> indexes[2] = {
+        IndexOf(text), corr_IndexSatellites(whole, text.data(), text.size())};
+    for (const Case &c : Cases())
+        for (auto &index : indexes) {
+            SCOPED_TRACE(std::string(c.satellite) + " at " + std::to_string(c.epoch) +
+                         (index->bytes != nullptr ? " from the bytes" : " from the texts"));
+            const CorrSatelliteEntry *entry = nullptr;
+            const int status = corr_FindSatellite(*index, c.satellite, c.epoch, &entry);
+            CalibrationStream stream(text.data(), text.size(), 0);
+            CorrSatelliteEntry scanned;
+            EXPECT_EQ(corr_ScanForSatellite(stream, c.satellite, c.epoch, &scanned), status);
+            if (c.svn == nullptr) {
+                EXPECT_EQ(status, c.status);
+                EXPECT_EQ(entry, nullptr);
+                continue;
+            }
+            ASSERT_EQ(status, ANT_OK);
+            EXPECT_STREQ(entry->svn, c.svn);
+            EXPECT_EQ(entry->offset, scanned.offset);
+            EXPECT_STREQ(entry->svn, scanned.svn);
+            ASSERT_EQ(entry->blocks.size(), scanned.blocks.size());
+            for (size_t k = 0; k < entry->blocks.size(); ++k) {
+                EXPECT_STREQ(entry->blocks[k].code, scanned.blocks[k].code);
+                EXPECT_EQ(entry->blocks[k].noazi, scanned.blocks[k].noazi);
+            }
         }
-        ASSERT_EQ(status, ANT_OK);
-        EXPECT_STREQ(entry->svn, c.svn);
-        EXPECT_EQ(entry->offset, scanned.offset);
-        EXPECT_STREQ(entry->svn, scanned.svn);
-        ASSERT_EQ(entry->blocks.size(), scanned.blocks.size());
-        for (size_t k = 0; k < entry->blocks.size(); ++k) {
-            EXPECT_STREQ(entry->blocks[k].code, scanned.blocks[k].code);
-            EXPECT_EQ(entry->blocks[k].noazi, scanned.blocks[k].noazi);
-        }
-    }
 }
 
 TEST(SatelliteEntry, ReadsTheFilesOffsetsAndNadirRows) {
