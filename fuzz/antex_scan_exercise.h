@@ -128,7 +128,7 @@ inline bool SameSatellite(const CorrSatelliteEntry &a, const CorrSatelliteEntry 
         std::strcmp(a.svn, b.svn) != 0 || std::strcmp(a.cospar, b.cospar) != 0 ||
         std::memcmp(&a.validFrom, &b.validFrom, sizeof a.validFrom) != 0 ||
         std::memcmp(&a.validUntil, &b.validUntil, sizeof a.validUntil) != 0 ||
-        a.offset != b.offset || a.end != b.end || a.rows != b.rows || a.columns != b.columns ||
+        a.offset != b.offset || a.start != b.start || a.end != b.end || a.rows != b.rows || a.columns != b.columns ||
         a.nadirMin != b.nadirMin || a.nadirMax != b.nadirMax || a.nadirStep != b.nadirStep ||
         a.azimuthStep != b.azimuthStep || a.blocks.size() != b.blocks.size())
         return false;

@@ -187,6 +187,7 @@ public:
         if (labelled && HasLabel(line, length, kAntexAntennaLabel)) {
             if (!open_ || seenType_) Begin(lineAt);  // an entry without its start
             seenType_ = true;
+            entry.start = lineAt;  // its lines are read from here
             satellite_ = IsSatelliteLine(line, length);
             readable_ = true;
             if (satellite_) {
@@ -322,7 +323,8 @@ private:
         switch (ident_.GetType() != atxIdNone ? ident_.GetType() : type) {
         case atxIdAzInfo: {
             tAtxRecAzInfo record;
-            if (!record.SetLineFrom(ident_) || !(record.GetDazi() >= 0.0) ||
+            // One DAZI, before the grid: the blocks read are of its shape.
+            if (azimuthRead_ || !record.SetLineFrom(ident_) || !(record.GetDazi() >= 0.0) ||
                 record.GetDazi() > 360.0) {
                 stop_ = true;
                 return;
@@ -341,7 +343,7 @@ private:
         }
         case atxIdElInfo: {
             tAtxRecElInfo record;
-            if (!azimuthRead_ || !record.SetLineFrom(ident_)) {
+            if (!azimuthRead_ || gridRead_ || !record.SetLineFrom(ident_)) {
                 stop_ = true;
                 return;
             }
@@ -573,13 +575,13 @@ bool corr_ReadSatelliteEntry(CorrSatelliteEntry &entry, const CorrSatelliteIndex
     if (entry.read != 0) return entry.read > 0;
     entry.blocks.clear();
     const bool fromBytes = index != nullptr && index->bytes != nullptr && entry.text.empty();
-    if (fromBytes && (entry.end > index->size || entry.offset > entry.end)) {
+    if (fromBytes && (entry.end > index->size || entry.start > entry.end)) {
         entry.read = -1;
         return false;
     }
     const bool read = fromBytes
-                          ? EntryReader(entry).Read(index->bytes + entry.offset,
-                                                    static_cast<size_t>(entry.end - entry.offset))
+                          ? EntryReader(entry).Read(index->bytes + entry.start,
+                                                    static_cast<size_t>(entry.end - entry.start))
                           : EntryReader(entry).Read(entry.text.data(), entry.text.size());
     if (!read) entry.blocks.clear();
     entry.read = read ? 1 : -1;

@@ -54,11 +54,12 @@ struct CorrSatelliteEntry {
     double validUntil;              // HUGE_VAL without VALID UNTIL
     CorrEpochFields from, until;    // as the file gives them
     unsigned long long offset = 0;  // where its START OF ANTENNA (or TYPE line) stands
+    unsigned long long start = 0;   // where its TYPE / SERIAL NO line stands
     unsigned long long end = 0;     // where the line after its END OF ANTENNA starts
     // Read at the first look-up: 1 read, -1 the entry does not read, 0 not yet.
     int read = 0;
     // The entry's lines until it is read, where the index keeps no bytes of
-    // the file; else empty, and the entry is read from offset to end there.
+    // the file; else empty, and the entry is read from start to end there.
     std::string text;
     double nadirMin = 0.0, nadirMax = 0.0, nadirStep = 0.0;
     double azimuthStep = 0.0;  // 0: NOAZI only

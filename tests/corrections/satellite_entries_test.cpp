@@ -236,6 +236,11 @@ TEST(SatelliteEntry, BlocksThatDoNotReadAreLeftOutAndAnEntryWithoutOneDoesNotRea
          Block("G01", {"   NOAZI    1.00    2.00    3.00"}) +
              Block("G01", {"   NOAZI    4.00    5.00    6.00"}),
          "     0.0  10.0   5.0", ANT_OK, 1},
+        {"a second grid after a block ends the reading: the blocks keep their shape",
+         Block("G01", {"   NOAZI    1.00    2.00    3.00"}) + Line("   180.0", "DAZI") +
+             Line("     0.0  20.0   5.0", "ZEN1 / ZEN2 / DZEN") +
+             Block("G02", {"   NOAZI    1.00    2.00    3.00    4.00    5.00"}),
+         "     0.0  10.0   5.0", ANT_OK, 1},
         {"no block reads", Block("G01", {"   NOAZI    1.00"}), "     0.0  10.0   5.0",
          ANT_E_CALIBRATION, 0},
         {"no nadir step", Block("G01", {"   NOAZI    1.00    2.00    3.00"}),
