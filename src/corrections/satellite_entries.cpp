@@ -253,6 +253,7 @@ bool Newer(const CorrSatelliteEntry &candidate, const CorrSatelliteEntry &taken)
 struct NameRange {
     const CorrSatelliteKey *first = nullptr, *last = nullptr;
     bool byCode = false;
+    bool whole = false;  // the name asked has no more than 8 characters
 };
 
 NameRange KeysOf(const CorrSatelliteIndex &index, const char *satellite) {
@@ -260,8 +261,9 @@ NameRange KeysOf(const CorrSatelliteIndex &index, const char *satellite) {
     const uint64_t packed = PackName(satellite, length);
     NameRange range;
     range.byCode = length == 3;
+    range.whole = length <= 8;
     const std::vector<CorrSatelliteKey> &keys = range.byCode ? index.byCode : index.bySvn;
-    const CorrSatelliteKey low{packed, 0};
+    const CorrSatelliteKey low{packed, 0, false};
     const CorrSatelliteKey *begin = keys.data(), *end = keys.data() + keys.size();
     range.first = std::lower_bound(begin, end, low);
     range.last = range.first;
@@ -274,9 +276,14 @@ template <class Visit>
 void ForEachEntry(const CorrSatelliteIndex &index, const char *satellite, Visit &&visit) {
     const NameRange range = KeysOf(index, satellite);
     for (const CorrSatelliteKey *key = range.first; key != range.last; ++key) {
-        const CorrSatelliteEntry &entry = index.entries[key->entry];
-        if (SameName(range.byCode ? entry.code : entry.svn, satellite) && !visit(key->entry))
-            return;
+        // Two names of 8 characters at most are the same when their packed
+        // forms are; longer ones are compared in full.
+        const bool same = range.whole && key->whole
+                              ? true
+                              : SameName(range.byCode ? index.entries[key->entry].code
+                                                      : index.entries[key->entry].svn,
+                                         satellite);
+        if (same && !visit(key->entry)) return;
     }
 }
 
@@ -545,9 +552,11 @@ std::unique_ptr<CorrSatelliteIndex> corr_IndexSatellites(CalibrationStream &stre
         const unsigned number = static_cast<unsigned>(index->entries.size());
         index->entries.push_back(std::move(collector.entry));
         const CorrSatelliteEntry &entry = index->entries.back();
-        size_t ignored = 0;
-        index->byCode.push_back({PackName(entry.code, ignored), number});
-        index->bySvn.push_back({PackName(entry.svn, ignored), number});
+        size_t nameLength = 0;
+        const uint64_t code = PackName(entry.code, nameLength);
+        index->byCode.push_back({code, number, nameLength <= 8});
+        const uint64_t svn = PackName(entry.svn, nameLength);
+        index->bySvn.push_back({svn, number, nameLength <= 8});
     }
     std::sort(index->byCode.begin(), index->byCode.end());
     std::sort(index->bySvn.begin(), index->bySvn.end());
@@ -696,12 +705,12 @@ bool corr_AddSatelliteVariations(const CorrSatelliteEntry &entry, const CorrSate
     int exponent = 0;
     const bool exact = std::frexp(step, &exponent) == 0.5;
     const double reciprocal = 1.0 / step;
-    // A nadir angle that is no finite number makes the sum of the angles one;
-    // the azimuths are not used.
-    double sum = 0.0;
+    // The difference of an angle with itself is 0 unless it is no finite
+    // number; the azimuths are not used.
+    bool finite = true;
     for (int32_t k = 0; k < count; ++k) {
         const double nadir = nadirs[k];
-        sum += nadir * 0.0;
+        finite &= nadir - nadir == 0.0;
         double x = exact ? (nadir - origin) * reciprocal : (nadir - origin) / step;
         if (!(x > 0.0)) x = 0.0;
         if (x > top) x = top;
@@ -711,7 +720,6 @@ bool corr_AddSatelliteVariations(const CorrSatelliteEntry &entry, const CorrSate
         const double value = (row[i] + u * (row[i + 1] - row[i])) / 1000.0;
         values[k] = replace ? value : values[k] + weight * value;
     }
-    bool finite = sum == 0.0;
     for (int32_t k = 0; finite && azimuths != nullptr && k < count; ++k)
         finite = std::isfinite(azimuths[k]);
     return finite;

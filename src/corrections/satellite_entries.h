@@ -72,6 +72,7 @@ struct CorrSatelliteEntry {
 struct CorrSatelliteKey {
     uint64_t name;
     unsigned entry;
+    bool whole;  // the name has no more than 8 characters: the packed form is all of it
     bool operator<(const CorrSatelliteKey &other) const {
         return name != other.name ? name < other.name : entry < other.entry;
     }
