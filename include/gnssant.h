@@ -754,13 +754,11 @@ GNSSANT_API int ANT_CALL ant_GetLineOfSightCorrectionsByCode(double *corrections
    form), a negative count, an epoch that is not a finite number, a
    frequency selector that does not read (ANT_E_ARGUMENT, not traced), then
    the library state (ANT_E_STATE: these functions need the library
-   initialised; ant_SetSatelliteFile ready). Outputs are cleared first (info zeroed, values 0.0) and stay
-   so on failure. */
+   initialised, ant_SetSatelliteFile ready). Outputs are cleared first (info
+   zeroed, values 0.0) and stay so on failure. */
 
 /* No entry of the satellite is valid at the epoch (only these functions give it). */
 #define ANT_E_NOT_VALID   -12
-
-#define ANT_SATELLITE_LIST_SIZE 104
 
 typedef struct AntSatelliteInfo {    /* ant_GetSatelliteAntenna */
     double  validFrom;               /* MJD, GPS time; -HUGE_VAL without VALID FROM */
@@ -803,7 +801,8 @@ GNSSANT_API int ANT_CALL ant_GetSatelliteOffset(double *xyz /* [3] */, const cha
                                                 const char *frequency);
 
 /* The variation of the selected frequency in metres at `nadir` and `azimuth`
-   (degrees; see above; a value that is not finite gives ANT_E_ARGUMENT). */
+   (degrees; see above). Once the entry is found, an angle that is not a
+   finite number gives ANT_E_ARGUMENT. */
 GNSSANT_API int ANT_CALL ant_GetSatelliteVariation(double *variation, const char *file,
                                                    const char *satellite, double epoch,
                                                    const char *frequency, double nadir,
