@@ -148,7 +148,9 @@ std::vector<double> Nadirs(int count) {
 }
 
 // Later look-ups: each iteration asks another satellite of the file for its
-// variation at `state.range(0)` nadir angles, once every entry has been read.
+// variation at `state.range(0)` nadir angles, once every entry has been read;
+// the file is the active set's satellite file, or with `state.range(1)` set
+// given by its path (no name to read from the database, no path to resolve).
 void BM_LaterSatelliteVariations(benchmark::State &state) {
     const SatelliteFile &file = Large();
     if (!file.Ready() || !file.Initialize()) {
@@ -156,6 +158,7 @@ void BM_LaterSatelliteVariations(benchmark::State &state) {
         return;
     }
     const int count = static_cast<int>(state.range(0));
+    const char *atx = state.range(1) != 0 ? file.Path().c_str() : nullptr;
     const std::vector<double> nadirs = Nadirs(count);
     std::vector<double> values(nadirs.size());
     for (const std::string &svn : file.Svns())  // every entry read once
@@ -166,7 +169,7 @@ void BM_LaterSatelliteVariations(benchmark::State &state) {
         const std::string &svn = file.Svns()[next];
         next = (next + 7919) % file.Svns().size();
         const int status = ant_GetSatelliteVariations(values.data(), nadirs.data(), nullptr, count,
-                                                      nullptr, svn.c_str(), kEpoch, "L1");
+                                                      atx, svn.c_str(), kEpoch, "L1");
         if (status != ANT_OK) {
             state.SkipWithError(
                 ("the look-up of " + svn + " failed: " + ant_StatusText(status)).c_str());
@@ -178,7 +181,11 @@ void BM_LaterSatelliteVariations(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * count);
     ant_Uninitialize();
 }
-BENCHMARK(BM_LaterSatelliteVariations)->Arg(1000)->Arg(1);
+BENCHMARK(BM_LaterSatelliteVariations)
+    ->Args({1000, 0})
+    ->Args({1, 0})
+    ->Args({1000, 1})
+    ->Args({1, 1});
 
 // The floor: the linear interpolation of the same angles in one nadir row of
 // 15 values (0 to 14 degrees by 1), clamped, written inline; the row changes
