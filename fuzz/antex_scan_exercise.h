@@ -3,7 +3,8 @@
 // the file's antenna index (built afresh, then used again, also from the bytes
 // the index keeps without the file) must give what the scan from the start of
 // the file gives: the same result, the same table and the same blocks of every
-// frequency.
+// frequency. And its satellite entries: a look-up through the file's
+// satellite index must give what a scan from the start gives.
 // Shared by the fuzz target and by the test that replays the seeds; the
 // library must be initialised on tests/data/calibration.
 #pragma once
@@ -18,7 +19,10 @@
 #include "corrections/antex_calibration.h"
 #include "corrections/antex_index.h"
 #include "corrections/calibration_set.h"
+#include "corrections/calibration_stream.h"
 #include "corrections/phase_table.h"
+#include "corrections/satellite_entries.h"
+#include "gnssant.h"
 #include "input_file.h"
 
 namespace antex_scan_fuzz {
@@ -49,7 +53,8 @@ inline bool SameTable(const AntPhaseTable &a, const AntPhaseTable &b) {
 
 // The same blocks in the same order: codes, offsets and grids, and the same
 // two taken as L1 and L2.
-inline bool SameBlocks(const CorrCalibration *a, const CorrCalibration *b, const AntPhaseTable &table) {
+inline bool SameBlocks(const CorrCalibration *a, const CorrCalibration *b,
+                       const AntPhaseTable &table) {
     if ((a == nullptr) != (b == nullptr)) return false;
     if (a == nullptr) return true;
     if (a->count != b->count || a->l1 != b->l1 || a->l2 != b->l2) return false;
@@ -117,6 +122,71 @@ inline void Compare(FILE *file, const std::string &path, const char *antenna, bo
     corr_ReleasePhaseTableGrids(&kept);
 }
 
+// The same entry read through the satellite index and by the scan.
+inline bool SameSatellite(const CorrSatelliteEntry &a, const CorrSatelliteEntry &b) {
+    if (std::strcmp(a.type, b.type) != 0 || std::strcmp(a.code, b.code) != 0 ||
+        std::strcmp(a.svn, b.svn) != 0 || std::strcmp(a.cospar, b.cospar) != 0 ||
+        std::memcmp(&a.validFrom, &b.validFrom, sizeof a.validFrom) != 0 ||
+        std::memcmp(&a.validUntil, &b.validUntil, sizeof a.validUntil) != 0 ||
+        a.offset != b.offset || a.start != b.start || a.end != b.end || a.rows != b.rows || a.columns != b.columns ||
+        a.nadirMin != b.nadirMin || a.nadirMax != b.nadirMax || a.nadirStep != b.nadirStep ||
+        a.azimuthStep != b.azimuthStep || a.blocks.size() != b.blocks.size())
+        return false;
+    for (size_t k = 0; k < a.blocks.size(); ++k) {
+        const CorrSatelliteBlock &x = a.blocks[k], &y = b.blocks[k];
+        if (std::strcmp(x.code, y.code) != 0 || x.listed != y.listed ||
+            std::memcmp(x.offset, y.offset, sizeof x.offset) != 0 || x.noazi != y.noazi ||
+            x.grid != y.grid)
+            return false;
+    }
+    return true;
+}
+
+// For a few satellite codes and SVNs at a few epochs: the look-up through the
+// file's satellite index (built by the first) gives what a scan of the whole
+// file from its start gives, and a variation of the entry stays within its
+// rows.
+inline void CompareSatellites(FILE *file, const std::string &path) {
+    static const char *const kSatellites[] = {"G01",  "G05",  "R01",  "G25", "E11",
+                                              "G032", "G050", "G062", "g037"};
+    static const double kEpochs[] = {-1e300,  44244.0, 49000.0, 54755.9999999999, 54757.0, 55000.5,
+                                     55179.0, 60000.0, 1e300};
+    std::unique_ptr<CorrSatelliteIndex> scratch;
+    CorrSatelliteIndex *index = corr_SatelliteIndexOf(path.c_str(), scratch);
+    Require(index != nullptr);
+    for (const char *satellite : kSatellites) {
+        for (double epoch : kEpochs) {
+            const CorrSatelliteEntry *entry = nullptr;
+            const int status = corr_FindSatellite(*index, satellite, epoch, &entry);
+            std::rewind(file);
+            CalibrationStream stream(file, 0);
+            CorrSatelliteEntry scanned;
+            const int expected = corr_ScanForSatellite(stream, satellite, epoch, &scanned);
+            Require(status == expected);
+            Require(status == ANT_OK || status == ANT_E_NO_ANTENNA || status == ANT_E_NOT_VALID ||
+                    status == ANT_E_CALIBRATION);
+            Require((entry != nullptr) == (status == ANT_OK));
+            if (entry == nullptr) continue;
+            Require(SameSatellite(*entry, scanned));
+            for (const CorrSatelliteBlock &block : entry->blocks) {
+                double low = block.noazi[0], high = low;
+                for (double v : block.noazi) {
+                    low = v < low ? v : low;
+                    high = v > high ? v : high;
+                }
+                for (double v : block.grid) {
+                    low = v < low ? v : low;
+                    high = v > high ? v : high;
+                }
+                for (double nadir : {-5.0, 0.0, 3.3, 14.0, 90.0}) {
+                    const double value = corr_SatelliteVariation(*entry, block, nadir, 37.0);
+                    Require(!(value < low) && !(value > high));
+                }
+            }
+        }
+    }
+}
+
 inline void Exercise(const std::uint8_t *data, std::size_t size) {
     static const char *const kAntennas[] = {"SCAN_A", "HXCGX", "GALILEO", "TRM57971"};
     const std::string &path = InputPath();
@@ -130,6 +200,7 @@ inline void Exercise(const std::uint8_t *data, std::size_t size) {
         for (bool absolute : {true, false}) Compare(file, path, antenna, absolute);
     }
     Compare(file, path, kAntennas[0], true);
+    CompareSatellites(file, path);
     std::fclose(file);
 }
 

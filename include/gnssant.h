@@ -552,7 +552,7 @@ GNSSANT_API int ANT_CALL ant_GetPhaseCorrectionByCode(double *correction, double
 GNSSANT_API const char *ANT_CALL ant_GetVersion(void);
 
 /* What a status means, in the words the gnssant command prints ("no such
-   antenna" for ANT_E_NO_ANTENNA), for every status above and 0 and 1;
+   antenna" for ANT_E_NO_ANTENNA), for every status of this header and 0 and 1;
    "unexpected status" for any other number. A text of the library's own.
    Works uninitialised. */
 GNSSANT_API const char *ANT_CALL ant_StatusText(int status);
@@ -821,6 +821,137 @@ typedef struct AntRinexMatch {       /* ant_FindAntennaByRinexText */
    rest empty, match 0); ANT_E_ARGUMENT (traced) for a text that is none of
    the forms (the record stays cleared). */
 GNSSANT_API int ANT_CALL ant_FindAntennaByRinexText(const char *text, AntRinexMatch *match);
+/* Extensions: satellite antennas.
+   The satellite entries of an ANTEX file, kept apart from its receiver
+   antennas: an entry whose TYPE / SERIAL NO line names a satellite code in
+   columns 21-23 (a system letter G R E C J S I and two digits, "G05") and an
+   SVN in columns 41-50 ("G050"). Its type is columns 1-20 ("BLOCK IIR-M"),
+   its COSPAR id columns 51-60 ("2009-043A"). A satellite is named by its code
+   (three characters) or by its SVN (any other length), in any case.
+
+   EPOCHS are modified Julian dates in days (MJD 55000.5 is 2009-06-18 12:00),
+   in GPS time, the scale of the file's VALID FROM and VALID UNTIL. An entry is
+   valid from its VALID FROM, included, to its VALID UNTIL, included to the
+   stated second and fraction ("2009 6 8 23 59 59.9999999"); without VALID
+   FROM from the start of time, without VALID UNTIL to its end. A code reused
+   for a newer satellite thus answers each satellite in its own interval.
+   Where two entries hold the epoch, the one with the later VALID FROM is
+   taken (the first in file order among equal ones): at the midnight where
+   one ends at 23:59:59.9999999 and the next starts (one date in double
+   precision), the next. An entry whose validity lines do not read is left
+   out.
+
+   FRAME AND UNITS. Offsets are in metres in the satellite body frame, x, y,
+   z: the file's north, east and up columns of a satellite entry (millimetres)
+   divided by 1000. Variations are in metres by NADIR angle (degrees): the
+   file's zenith grid of a satellite entry, ZEN1 to ZEN2 by DZEN, is a grid of
+   nadir angles, with a row for every azimuth where its DAZI is not 0. A
+   variation is linear in the nadir angle between the grid's nodes (bilinear
+   with the azimuth where the entry has azimuth rows; the azimuth is taken
+   modulo 360 and is not used without them). A nadir angle beyond the grid is
+   CLAMPED as the receiver grids clamp elevations: below ZEN1 the ZEN1 value,
+   above ZEN2 the ZEN2 value; no extrapolation, no failure.
+
+   FREQUENCIES are the selectors of the frequency extensions above: a code
+   ("G01", "E05"), "L1" or "L2" (the G01 or G02 block, else the entry's first
+   block numbered 1 or 2), or an ionosphere-free combination ("IF:G01+G02").
+   ANT_E_ABSENT when the entry has no block for a selected code.
+
+   WHICH FILE. Each function takes `file`, the path of an ANTEX file opened as
+   given; null takes the active set's SATELLITE FILE: key SatelliteFile of the
+   section named by the active set's model (for example [IFE]), the custom
+   database's before the main one's, resolved as antenna calibration files
+   are (the suite's calibration folder, else the folder of the database that
+   names it). ANT_E_ABSENT when no set is active or no database names one;
+   ANT_E_CALIBRATION when the file cannot be opened. The satellite entries of
+   a file are indexed by the first look-up in it and kept with the file's
+   identity (device, inode, size, modification time) beside its antenna
+   index: a later look-up checks that identity and reads nothing else; a file
+   that has changed is indexed again (an entry's blocks are read at the first
+   look-up that lands on it). The indexes go with the antenna indexes
+   (ant_Initialize, ant_Uninitialize).
+
+   STATUSES. ANT_E_NO_ANTENNA: the file has no entry of the satellite at all.
+   ANT_E_NOT_VALID (below, an extension's own status): the file has entries of
+   the satellite but none is valid at the epoch. ANT_E_CALIBRATION: the entry
+   valid then does not read (no readable ZEN1 / ZEN2 / DZEN, no readable
+   block). Arguments are checked in this order: a null pointer
+   (ANT_E_ARGUMENT, traced; `file` may be null, and `azimuths` of the array
+   form), a negative count, an epoch that is not a finite number, a
+   frequency selector that does not read (ANT_E_ARGUMENT, not traced), then
+   the library state (ANT_E_STATE: these functions need the library
+   initialised, ant_SetSatelliteFile ready). Outputs are cleared first (info
+   zeroed, values 0.0) and stay so on failure. */
+
+/* No entry of the satellite is valid at the epoch (only these functions give it). */
+#define ANT_E_NOT_VALID   -12
+
+typedef struct AntSatelliteInfo {    /* ant_GetSatelliteAntenna */
+    double  validFrom;               /* MJD, GPS time; -HUGE_VAL without VALID FROM */
+    double  validUntil;              /* MJD, included; HUGE_VAL without VALID UNTIL */
+    double  nadirMin;                /* the grid: ZEN1, ZEN2, DZEN as nadir angles, degrees */
+    double  nadirMax;
+    double  nadirStep;
+    double  azimuthStep;             /* DAZI; 0.0 without azimuth rows */
+    int32_t frequencyCount;          /* the codes in frequencies */
+    int32_t entry;                   /* the entry's number among the satellite's, from 0 */
+    char    type[21];                /* "BLOCK IIR-M" */
+    char    code[4];                 /* the satellite code, "G05" */
+    char    svn[11];                 /* "G050" */
+    char    cospar[11];              /* "2009-043A" */
+    char    frequencies[104];        /* the calibrated codes in file order, blank-separated */
+    char    validFromText[28];       /* VALID FROM as the file gives it, in ISO form
+                                        ("2009-03-24T00:00:00.0000000"); empty without */
+    char    validUntilText[28];      /* VALID UNTIL the same ("2009-06-08T23:59:59.9999999") */
+    char    reserved[9];             /* zero */
+} AntSatelliteInfo;
+
+/* The entry of `satellite` valid at `epoch` into *info. 0; the statuses
+   above. */
+GNSSANT_API int ANT_CALL ant_GetSatelliteAntenna(const char *file, const char *satellite,
+                                                 double epoch, AntSatelliteInfo *info);
+
+/* Entry `index` (from 0, in file order) of every entry of `satellite` in the
+   file, whatever its validity, into *info: 0; ANT_END past the last (info
+   zeroed); ANT_E_NO_ANTENNA, ANT_E_CALIBRATION as above (an entry that does
+   not read still gives its type, code, SVN, COSPAR id and validity, with
+   frequencyCount 0 and the status ANT_E_CALIBRATION); ANT_E_ARGUMENT for a
+   negative index. */
+GNSSANT_API int ANT_CALL ant_GetSatelliteEntry(const char *file, const char *satellite,
+                                               int32_t index, AntSatelliteInfo *info);
+
+/* The offset of the selected frequency of the entry valid at `epoch`: x, y,
+   z in metres in the body frame. */
+GNSSANT_API int ANT_CALL ant_GetSatelliteOffset(double *xyz /* [3] */, const char *file,
+                                                const char *satellite, double epoch,
+                                                const char *frequency);
+
+/* The variation of the selected frequency in metres at `nadir` and `azimuth`
+   (degrees; see above). Once the entry is found, an angle that is not a
+   finite number gives ANT_E_ARGUMENT. */
+GNSSANT_API int ANT_CALL ant_GetSatelliteVariation(double *variation, const char *file,
+                                                   const char *satellite, double epoch,
+                                                   const char *frequency, double nadir,
+                                                   double azimuth);
+
+/* Array form: variations[k] for nadirs[k] and azimuths[k] (all azimuths 0.0
+   when azimuths is null), k from 0 to count - 1, each as the single form
+   gives it, in one call. */
+GNSSANT_API int ANT_CALL ant_GetSatelliteVariations(double *variations, const double *nadirs,
+                                                    const double *azimuths, int32_t count,
+                                                    const char *file, const char *satellite,
+                                                    double epoch, const char *frequency);
+
+/* The active set's satellite file as the database names it (text 259). 0;
+   ANT_E_ABSENT when no set is active or none is named (file empty). */
+GNSSANT_API int ANT_CALL ant_GetSatelliteFile(char *file /* 260 */);
+
+/* Names the active set's satellite file: writes key SatelliteFile of the
+   section of the active set's model in the CURRENT DATABASE; an empty or
+   blank text deletes it. 0; ANT_E_ABSENT when no set is active;
+   ANT_E_ARGUMENT for a text with a line break or of more than 259
+   characters; ANT_E_WRITE when the file cannot be written. */
+GNSSANT_API int ANT_CALL ant_SetSatelliteFile(const char *file);
 
 #ifdef __cplusplus
 }

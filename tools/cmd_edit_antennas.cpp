@@ -103,7 +103,33 @@ int cmd_delete_antenna(Context &context) {
     return changes.print(context);
 }
 
+namespace {
+
+// 'set --satellite-file FILE': the active set's satellite file.
+int set_satellite_file(Context &context) {
+    if (int status = no_more_arguments(context)) return status;
+    if (context.has("type") || context.has("code") || context.has("rinex"))
+        return usage_error("--satellite-file names no antenna");
+    const std::string file = context.value("satellite-file");
+    if (!plain_text(file)) return usage_error("the file name holds a control character");
+    const int status = ant_SetSatelliteFile(file.c_str());
+    if (status == ANT_E_ABSENT) return fail(status, "no phase-correction set is active");
+    if (status != ANT_OK) return fail_with_reason(status, "cannot set the satellite file");
+    Changes changes;
+    const std::string set = active_set_name();
+    if (file.empty())
+        changes.add("removed", "", "", "SatelliteFile", Cell::missing(),
+                    "removed the satellite file of set " + set);
+    else
+        changes.add("set", "", "", "SatelliteFile", Cell::text_of(file),
+                    "set the satellite file of set " + set + " to " + file);
+    return changes.print(context);
+}
+
+}  // namespace
+
 int cmd_set(Context &context) {
+    if (context.has("satellite-file")) return set_satellite_file(context);
     std::string antenna;
     if (int status = resolve_antenna(context, antenna)) return status;
     if (context.arguments.size() < 2) return usage_error("give ATTRIBUTE and VALUE");

@@ -157,6 +157,31 @@ public:
 
     const std::vector<std::string> &copied() const { return copied_; }
 
+    // The file as the active set's satellite file: placed beside the main
+    // database (the current one right after loading) and named under its key.
+    // Returns a status; `message_` says why on failure.
+    int record_satellites(const std::string &mainFolder) {
+        auto placed = placed_.find(mainFolder);
+        if (placed == placed_.end()) {
+            std::string problem;
+            placed =
+                placed_
+                    .emplace(mainFolder, place_file(mainFolder, problem) ? std::string() : problem)
+                    .first;
+        }
+        if (!placed->second.empty()) {
+            message_ = placed->second;
+            return ANT_E_CALIBRATION;
+        }
+        const int status = ant_SetSatelliteFile(key_.c_str());
+        if (status != ANT_OK)
+            message_ = std::string("cannot record the satellite file: ") + ant_StatusText(status);
+        return status;
+    }
+
+    const std::string &message() const { return message_; }
+    const std::string &key() const { return key_; }
+
 private:
     ImportOutcome update(const std::string &existing, ImportOutcome &outcome) {
         outcome.antenna = existing;
@@ -366,7 +391,7 @@ void print_summary(std::map<std::string, size_t> &counts, size_t satellites,
                    const std::vector<std::string> &keptOwn) {
     std::printf("\n%zu created, %zu updated, %zu existed already, %zu failed", counts["created"],
                 counts["updated"], counts["exists"], counts["failed"]);
-    if (satellites) std::printf("; %zu satellite antennas passed over", satellites);
+    if (satellites) std::printf("; %zu satellite antennas, the set's satellite file", satellites);
     std::printf("\n");
     if (keptOwn.empty()) return;
     std::string names;
@@ -464,6 +489,18 @@ int import_antennas(Context &context, ImportRun &run) {
                     status == ANT_E_WRITE
                         ? "another program holds the lock of the database: nothing is imported"
                         : "cannot start the import: " + std::string(ant_StatusText(status)));
+    Importer importer(path, streamed, group, context.has("replace"));
+    // A file with satellite entries becomes the active set's satellite file,
+    // beside the main database (the current one right after loading).
+    if (run.satellites > 0) {
+        char mainPath[512] = {0};
+        ant_GetFileAttribute(ANT_FILE_ATTR_PATH, mainPath);
+        mainPath[sizeof mainPath - 1] = '\0';
+        if (int status = importer.record_satellites(folder_of(mainPath))) {
+            ant_EndEdit(0);
+            return fail(status, importer.message());
+        }
+    }
     if (newGroup) {
         const int status = ant_CreateAntennaGroup(group.c_str());
         if (status != ANT_OK) {
@@ -471,7 +508,6 @@ int import_antennas(Context &context, ImportRun &run) {
             return fail_with_reason(status, "cannot create group " + quoted(group));
         }
     }
-    Importer importer(path, streamed, group, context.has("replace"));
     const bool progress = chosen.size() >= kProgressFrom && is_terminal(stderr);
     bool anyFailed = false;
     for (size_t i = 0; i < chosen.size(); ++i) {
@@ -490,6 +526,7 @@ int import_antennas(Context &context, ImportRun &run) {
     run.group = group;
     run.groupCreated = newGroup;
     run.copied = importer.copied();
+    if (run.satellites > 0) run.satelliteFile = importer.key();
     return anyFailed ? 1 : 0;
 }
 
@@ -498,6 +535,9 @@ int cmd_import(Context &context) {
     const int status = import_antennas(context, run);
     if (run.outcomes.empty() && status != 0) return status;
     if (run.groupCreated) notice("created group " + run.group + " for the imported antennas");
+    if (!run.satelliteFile.empty())
+        notice("the set's satellite file is now " + run.satelliteFile + " (" +
+               std::to_string(run.satellites) + " satellite antennas)");
     Listing listing(
         {"antenna", "RINEX name", "serial number", "type", "action", "calibration", "message"});
     std::map<std::string, size_t> counts;

@@ -62,6 +62,7 @@ int cmd_check(Context &context);
 int cmd_rinex(Context &context);
 int cmd_init(Context &context);
 int cmd_diff(Context &context);
+int cmd_satellite(Context &context);
 
 // Why the antenna's calibration does not load, as "step: detail" of the first
 // step of 'gnssant check' that fails; "" when none does.

@@ -76,6 +76,20 @@ const Command kCommands[] = {
      "  difference ANTENNA - B over the grid points both calibrations have.\n"
      "  -o - writes the SVG to standard output.\n",
      "type code rinex freq output minus", false, cmd_plot},
+    {"satellite", "SATELLITE [--epoch TIME] [--freq F] [--nadir N [--az A]] [--list] [--atx FILE]",
+     "satellite antenna offsets and nadir variations",
+     "  Shows the satellite antenna entry valid at --epoch TIME (default: now, by\n"
+     "  the system clock) for SATELLITE, its code (G05) or its SVN (G050): type,\n"
+     "  SVN, COSPAR id, validity, its offsets in the body frame (x, y, z in\n"
+     "  metres) and its variation table by nadir angle (millimetres) for each\n"
+     "  frequency, or --freq F alone (F as for offset). TIME is an ISO time in GPS\n"
+     "  time (2009-03-24T12:00:00) or a modified Julian date (55000.5). --nadir N\n"
+     "  gives the variation in metres at nadir angle N (degrees; clamped to the\n"
+     "  grid), with --az A where the entry has azimuth rows. --list lists every\n"
+     "  entry of SATELLITE with its interval. The file is the active set's\n"
+     "  satellite file (which 'set' names, and 'import' of a file with satellite\n"
+     "  entries), or --atx FILE.\n",
+     "freq epoch nadir az list atx", false, cmd_satellite},
     {"check", "ANTENNA", "say why a calibration loads or does not",
      "  Walks what loading the antenna's calibration in the active set needs, in\n"
      "  order: the set and its key, the file name, where it was looked for and\n"
@@ -106,13 +120,16 @@ const Command kCommands[] = {
      "group", true, cmd_create_antenna},
     {"delete-antenna", "ANTENNA", "delete an antenna and its group entries", "", "type code rinex",
      true, cmd_delete_antenna},
-    {"set", "ANTENNA ATTRIBUTE VALUE", "write one attribute of an antenna",
+    {"set", "(ANTENNA ATTRIBUTE VALUE | --satellite-file FILE)",
+     "write one attribute of an antenna",
      "  ATTRIBUTE is the attribute's key: Name, DCName, Manufacturer, Class,\n"
      "  PartNumber, CharCode, RINEXName (adds a further one; an empty VALUE removes\n"
      "  them all), RINEXMethod (-1 removes it), Freq (1 or 2), L5Capable, WCapable,\n"
      "  LowVoltage (1 or 0), IGSAntenna, IGSDome, AddDate, or the key of the active\n"
-     "  phase-correction set (its calibration file; see 'gnssant info').\n",
-     "type code rinex", true, cmd_set},
+     "  phase-correction set (its calibration file; see 'gnssant info').\n"
+     "  --satellite-file FILE names the active set's satellite file instead (key\n"
+     "  SatelliteFile of the set's model section; an empty FILE removes it).\n",
+     "type code rinex satellite-file", true, cmd_set},
     {"add", "ANTENNA GROUP [--methods 0,1] [--default 1]",
      "list an antenna in a group, or change its entry",
      "  Without --methods the group offers all of the antenna's own methods.\n",
@@ -162,6 +179,8 @@ const Command kCommands[] = {
      "  calibration; --replace gives it the file's. The new antennas are listed in\n"
      "  GROUP, or in the group Imported; the group is made when missing. Everything\n"
      "  is saved at once at the end, or nothing.\n",
+     "  A file with satellite entries becomes the set's satellite file (see\n"
+     "  satellite).\n",
      "group set antenna replace", true, cmd_import},
 };
 

@@ -22,7 +22,8 @@ struct ImportOutcome {
 
 struct ImportRun {
     std::vector<ImportOutcome> outcomes;  // in the file's order; empty when nothing was saved
-    size_t satellites = 0;                // satellite antennas passed over
+    size_t satellites = 0;                // satellite antennas of the file
+    std::string satelliteFile;            // the set's satellite file they made it ("": none)
     std::string group;                    // the group of the new antennas
     bool groupCreated = false;
     std::vector<std::string> copied;  // the copies of the file beside a database

@@ -11,15 +11,22 @@ struct OptionSpec {
 };
 
 const OptionSpec kOptions[] = {
-    {"db", true, true},       {"no-custom", false, true},   {"format", true, true},
-    {"model", true, true},    {"help", false, true},        {"version", false, true},
-    {"type", true, false},    {"code", true, false},        {"rinex", true, false},
-    {"method", true, false},  {"inverse", false, false},    {"freq", true, false},
-    {"elev", true, false},    {"az", true, false},          {"grid", false, false},
-    {"output", true, false},  {"methods", true, false},     {"default", true, false},
-    {"group", true, false},   {"radius", true, false},      {"vertical", true, false},
-    {"slant", true, false},   {"description", true, false}, {"set", true, false},
-    {"antenna", true, false}, {"replace", false, false},    {"minus", true, false},
+    {"db", true, true},           {"no-custom", false, true},
+    {"format", true, true},       {"model", true, true},
+    {"help", false, true},        {"version", false, true},
+    {"type", true, false},        {"code", true, false},
+    {"rinex", true, false},       {"method", true, false},
+    {"inverse", false, false},    {"freq", true, false},
+    {"elev", true, false},        {"az", true, false},
+    {"grid", false, false},       {"output", true, false},
+    {"methods", true, false},     {"default", true, false},
+    {"group", true, false},       {"radius", true, false},
+    {"vertical", true, false},    {"slant", true, false},
+    {"description", true, false}, {"set", true, false},
+    {"antenna", true, false},     {"replace", false, false},
+    {"minus", true, false},       {"epoch", true, false},
+    {"atx", true, false},         {"nadir", true, false},
+    {"list", false, false},       {"satellite-file", true, false},
 };
 
 const OptionSpec *find_option(const std::string &name) {

@@ -39,11 +39,12 @@ from ._library import library_path
 from .antenna import ATTRIBUTES, Antenna, Calibration, Difference, Method
 from .calibration import HAVE_NUMPY, Grid
 from .catalogue import Catalogue, DatabaseInfo, Group, PhaseSet, open
+from .satellite import SatelliteAntenna, modified_julian_date
 from .errors import (ArgumentError, CalibrationError, Error, GnssantWarning, HeightError, InUseError,
-                     LibraryNotFoundError, MethodError, NotFoundError, OutsideGridWarning, RadomeFallbackWarning,
+                     LibraryNotFoundError, MethodError, NotFoundError, NotValidError, OutsideGridWarning, RadomeFallbackWarning,
                      ReadOnlyError, StateError, WriteError, status_words)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
-                     ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
+                     ANT_E_NO_ANTENNA, ANT_E_NOT_VALID, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, ANT_END, ANT_OK,
                      STATUS_NAMES)
 
 try:
@@ -55,11 +56,12 @@ except ImportError:  # run from a source checkout: the version in the project's 
 
 __all__ = [
     "open", "Catalogue", "Antenna", "Group", "Method", "Grid", "PhaseSet", "Calibration", "DatabaseInfo",
+    "SatelliteAntenna", "modified_julian_date",
     "ATTRIBUTES", "HAVE_NUMPY", "library_path", "status_words",
     "Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError", "CalibrationError",
-    "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+    "WriteError", "ReadOnlyError", "InUseError", "NotValidError", "LibraryNotFoundError",
     "GnssantWarning", "RadomeFallbackWarning", "OutsideGridWarning", "Difference",
     "STATUS_NAMES", "ANT_OK", "ANT_END", "ANT_E_STATE", "ANT_E_ARGUMENT", "ANT_E_ABSENT", "ANT_E_NO_GROUP",
     "ANT_E_NO_ANTENNA", "ANT_E_METHOD", "ANT_E_HEIGHT", "ANT_E_CALIBRATION", "ANT_E_WRITE", "ANT_E_READ_ONLY",
-    "ANT_E_IN_USE",
+    "ANT_E_IN_USE", "ANT_E_NOT_VALID",
 ]

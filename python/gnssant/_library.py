@@ -16,7 +16,7 @@ from typing import List, Optional
 from .errors import LibraryNotFoundError
 
 __all__ = ["AntNextEntry", "AntMethod", "AntPhaseTable", "AntPhaseSetInfo", "AntAttributeInfo", "AntFrequencyTable",
-           "AntRinexMatch", "library",
+           "AntRinexMatch", "AntSatelliteInfo", "library",
            "library_path", "candidates"]
 
 
@@ -76,6 +76,28 @@ class AntFrequencyTable(ctypes.Structure):
         ("elevationMax", ctypes.c_int16),
         ("elevationStep", ctypes.c_int16),
         ("azimuthStep", ctypes.c_int16),
+    ]
+
+
+class AntSatelliteInfo(ctypes.Structure):
+    """The satellite antenna entry valid at an epoch (ant_GetSatelliteAntenna)."""
+    _fields_ = [
+        ("validFrom", ctypes.c_double),
+        ("validUntil", ctypes.c_double),
+        ("nadirMin", ctypes.c_double),
+        ("nadirMax", ctypes.c_double),
+        ("nadirStep", ctypes.c_double),
+        ("azimuthStep", ctypes.c_double),
+        ("frequencyCount", ctypes.c_int32),
+        ("entry", ctypes.c_int32),
+        ("type", ctypes.c_char * 21),
+        ("code", ctypes.c_char * 4),
+        ("svn", ctypes.c_char * 11),
+        ("cospar", ctypes.c_char * 11),
+        ("frequencies", ctypes.c_char * 104),
+        ("validFromText", ctypes.c_char * 28),
+        ("validUntilText", ctypes.c_char * 28),
+        ("reserved", ctypes.c_char * 9),
     ]
 
 
@@ -197,6 +219,13 @@ PROTOTYPES = {
     "ant_BeginEdit": (_int, []),
     "ant_EndEdit": (_int, [_int]),
     "ant_FindAntennaByRinexText": (_int, [_str, ctypes.POINTER(AntRinexMatch)]),
+    "ant_GetSatelliteAntenna": (_int, [_str, _str, _dbl, ctypes.POINTER(AntSatelliteInfo)]),
+    "ant_GetSatelliteEntry": (_int, [_str, _str, _i32, ctypes.POINTER(AntSatelliteInfo)]),
+    "ant_GetSatelliteOffset": (_int, [_dblp, _str, _str, _dbl, _str]),
+    "ant_GetSatelliteVariation": (_int, [_dblp, _str, _str, _dbl, _str, _dbl, _dbl]),
+    "ant_GetSatelliteVariations": (_int, [_dblp, _dblp, _dblp, _i32, _str, _str, _dbl, _str]),
+    "ant_GetSatelliteFile": (_int, [ctypes.c_char_p]),
+    "ant_SetSatelliteFile": (_int, [_str]),
 }
 
 #: The room ant_GetCalibratedFrequencies takes: text 103 and its terminator.

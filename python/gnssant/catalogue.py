@@ -7,7 +7,7 @@ import ctypes
 import os
 import warnings
 from dataclasses import dataclass
-from typing import Any, Iterator, List, Optional, Union
+from typing import TYPE_CHECKING, Any, Iterator, List, Optional, Union
 
 from . import _library as native
 from ._native import buffer, check, check_name, encode, field, integer, quoted
@@ -16,6 +16,9 @@ from .errors import (ArgumentError, InUseError, NotFoundError, RadomeFallbackWar
                      status_words)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_IN_USE, ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY,
                      ANT_E_STATE, ANT_OK)
+
+if TYPE_CHECKING:  # pragma: no cover
+    from .satellite import SatelliteAntenna
 
 __all__ = ["open", "Catalogue", "Group", "PhaseSet", "DatabaseInfo"]
 
@@ -342,6 +345,39 @@ class Catalogue:
         if status == ANT_E_ABSENT:
             raise error_for(status, "no phase-correction set has the model %s" % quoted(model))
         check(status, "cannot select the model %s" % quoted(model))
+
+    # ---- satellite antennas ----
+
+    def satellite(self, satellite: str, epoch: Any = None, *, atx: Optional[PathLike] = None) -> "SatelliteAntenna":
+        """The satellite antenna entry valid for satellite at epoch (see SatelliteAntenna).
+
+        satellite is a code ("G05") or an SVN ("G050"); epoch a datetime (GPS time), a
+        modified Julian date in days, or None for now. The entry comes from atx, an ANTEX
+        file, or without it from the active set's satellite file (satellite_file).
+        NotValidError when the file has entries of the satellite but none valid then,
+        NotFoundError when it has none at all.
+        """
+        from .satellite import SatelliteAntenna
+        self._lib()
+        return SatelliteAntenna(self, satellite, epoch, None if atx is None else os.fspath(atx))
+
+    @property
+    def satellite_file(self) -> Optional[str]:
+        """The active set's satellite file as the database names it (None when it names none);
+        assign a file name to change it, "" or None to remove it."""
+        text = buffer(259)
+        status = self._lib().ant_GetSatelliteFile(text)
+        if status == ANT_E_ABSENT:
+            return None
+        check(status, "cannot read the satellite file")
+        return field(text.raw)
+
+    @satellite_file.setter
+    def satellite_file(self, name: Optional[str]) -> None:
+        status = self._lib().ant_SetSatelliteFile(encode(name or "", "the satellite file"))
+        if status == ANT_E_ABSENT:
+            raise error_for(status, "no phase-correction set is active")
+        check(status, "cannot set the satellite file")
 
     # ---- the database files ----
 

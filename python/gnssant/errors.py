@@ -6,11 +6,11 @@ import collections.abc
 import operator
 from typing import Any, Dict, Iterator, List, Mapping, Optional, Type
 
-from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
+from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD, ANT_E_NOT_VALID,
                      ANT_E_NO_ANTENNA, ANT_E_NO_GROUP, ANT_E_READ_ONLY, ANT_E_STATE, ANT_E_WRITE, STATUS_NAMES)
 
 __all__ = ["Error", "StateError", "ArgumentError", "NotFoundError", "MethodError", "HeightError",
-           "CalibrationError", "WriteError", "ReadOnlyError", "InUseError", "LibraryNotFoundError",
+           "CalibrationError", "WriteError", "ReadOnlyError", "InUseError", "NotValidError", "LibraryNotFoundError",
            "GnssantWarning", "RadomeFallbackWarning", "OutsideGridWarning",
            "STATUS_WORDS", "status_words", "error_for"]
 
@@ -124,6 +124,10 @@ class InUseError(Error):
     """The code or RINEX name belongs to another antenna, or the name exists (ANT_E_IN_USE)."""
 
 
+class NotValidError(NotFoundError):
+    """The satellite has entries, but none is valid at the epoch (ANT_E_NOT_VALID)."""
+
+
 class LibraryNotFoundError(Error, OSError):
     """The shared library cannot be found or loaded.
 
@@ -166,6 +170,7 @@ _CLASSES: Dict[int, Type[Error]] = {
     ANT_E_WRITE: WriteError,
     ANT_E_READ_ONLY: ReadOnlyError,
     ANT_E_IN_USE: InUseError,
+    ANT_E_NOT_VALID: NotValidError,
 }
 
 

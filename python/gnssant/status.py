@@ -27,6 +27,7 @@ ANT_E_CALIBRATION = -8    #: the calibration cannot be opened, read or cached
 ANT_E_WRITE = -9          #: the database file could not be written
 ANT_E_READ_ONLY = -10     #: refused: a read-only group, entry or attribute
 ANT_E_IN_USE = -11        #: the code or RINEX name is in use, or the antenna exists
+ANT_E_NOT_VALID = -12     #: no entry of the satellite is valid at the epoch
 
 #: The name of each status above, by its number.
 STATUS_NAMES: Dict[int, str] = {value: name for name, value in list(globals().items()) if name.startswith("ANT_")}

@@ -24,6 +24,7 @@ const StatusWords kStatusWords[] = {
     {ANT_E_WRITE, "the database file could not be written"},
     {ANT_E_READ_ONLY, "refused: the group or attribute is read-only"},
     {ANT_E_IN_USE, "already in use"},
+    {ANT_E_NOT_VALID, "no entry valid at that epoch"},
 };
 
 const char kUnexpected[] = "unexpected status";

@@ -13,6 +13,7 @@
 #include "corrections/antex_calibration.h"
 #include "corrections/calibration_stream.h"
 #include "corrections/phase_table.h"
+#include "corrections/satellite_entries.h"
 #include "database/lookups.h"
 #include "database/rinex_names.h"
 #include "diagnostics/trace.h"
@@ -64,12 +65,14 @@ struct FileIndex {
     // RINEX-name index: the antenna name -> its search lines, in file order.
     uint64_t resolvedStamp = 0;
     std::unordered_map<std::string, std::vector<unsigned>> linesOf;
+    // The satellite entries, indexed by the first satellite look-up.
+    std::unique_ptr<CorrSatelliteIndex> satellites;
 };
 
 struct IndexStore {
-    std::map<std::string, std::unique_ptr<FileIndex>> files;  // by path
-    std::vector<std::string> order;                           // oldest first
-    unsigned long long keptBytes = 0;                         // of every index
+    std::map<std::string, std::unique_ptr<FileIndex>, std::less<>> files;  // by path
+    std::vector<std::string> order;                                        // oldest first
+    unsigned long long keptBytes = 0;                                      // of every index
 };
 
 void ReleaseStore(void *store) { delete static_cast<IndexStore *>(store); }
@@ -384,6 +387,50 @@ int corr_LoadKeptAntexCalibration(const char *path, AntPhaseTable *table, const 
     }
     corr_DiscardPhaseTable(table);
     return -1;
+}
+
+CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
+                                          std::unique_ptr<CorrSatelliteIndex> &scratch) {
+    scratch.reset();
+    if (path == nullptr) return nullptr;
+    // A file indexed already and unchanged needs no opening.
+    if (g_lib.calibrationIndexes != nullptr) {
+        IndexStore &store = Store();
+        auto found = store.files.find(path);
+        plat_FileIdentity identity{};
+        if (found != store.files.end() && found->second->satellites != nullptr &&
+            plat_GetFileIdentity(path, &identity) == 0 && identity == found->second->identity)
+            return found->second->satellites.get();
+    }
+    struct Closer {
+        void operator()(FILE *file) const { std::fclose(file); }
+    };
+    std::unique_ptr<FILE, Closer> file(plat_OpenText(path, "r"));
+    if (file == nullptr) return nullptr;
+    const std::string key(path);
+    FileIndex *index = nullptr;
+    try {
+        index = IndexFor(file.get(), key);
+        if (index != nullptr && index->satellites == nullptr) {
+            if (index->kept) {
+                CalibrationStream stream(index->bytes.get(), index->size, 0);
+                index->satellites = corr_IndexSatellites(stream, index->bytes.get(), index->size);
+            } else {
+                std::rewind(file.get());
+                CalibrationStream stream(file.get(), 0);
+                index->satellites = corr_IndexSatellites(stream);
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        Forget(key);
+        index = nullptr;
+    }
+    if (index != nullptr) return index->satellites.get();
+    // Without an index of its own the file is indexed for this look-up alone.
+    std::rewind(file.get());
+    CalibrationStream stream(file.get(), 0);
+    scratch = corr_IndexSatellites(stream);
+    return scratch.get();
 }
 
 void corr_DropAntexIndexes() { state_DropCalibrationIndexes(); }

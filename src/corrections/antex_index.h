@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
 #include "corrections/calibration_set.h"
 #include "gnssant.h"
@@ -37,6 +38,17 @@ int corr_LoadAntexCalibration(FILE *file, const char *path, AntPhaseTable *table
 // on, the record then cleared.
 int corr_LoadKeptAntexCalibration(const char *path, AntPhaseTable *table, const char *antenna,
                                   bool absolute, CorrCalibration **blocks);
+
+struct CorrSatelliteIndex;
+
+// The index of the satellite entries of the ANTEX file at `path` (as the
+// platform opens it), kept with the file's antenna index and its identity:
+// built by the first call for the file as it is, and released with it. Null
+// when the file cannot be opened. Without a usable antenna index (no
+// identity, no memory for it) the satellites are indexed into `scratch` for
+// this call alone. Exceptions from the records are passed on.
+CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
+                                          std::unique_ptr<CorrSatelliteIndex> &scratch);
 
 // Forgets every index (the library uninitialises, or its indexes and phase
 // table cache are built again).

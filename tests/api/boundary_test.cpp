@@ -33,6 +33,7 @@ AntPhaseTable g_table;
 AntAttributeInfo g_info;
 AntFrequencyTable g_frequency;
 AntRinexMatch g_match;
+AntSatelliteInfo g_satellite;
 double g_number, g_neu[3];
 int32_t g_count;
 const double g_directions[1] = {10.0};
@@ -52,6 +53,7 @@ std::vector<Export> Exports() {
     const char *frequencies = "src/api/frequencies.cpp";
     const char *operations = "src/api/edit_operation.cpp";
     const char *rinexLookup = "src/api/rinex_lookup.cpp";
+    const char *satellites = "src/api/satellites.cpp";
     const int S = ANT_E_STATE;
     return {
         {"ant_IsInitialized", lifecycle, {}, [] { return ant_IsInitialized(); }, 0, false},
@@ -613,6 +615,76 @@ std::vector<Export> Exports() {
          {[] { return ant_FindAntennaByRinexText(nullptr, &g_match); },
           [] { return ant_FindAntennaByRinexText("LEIAT504GG NONE", nullptr); }},
          [] { return ant_FindAntennaByRinexText("LEIAT504GG NONE", &g_match); },
+         S,
+         false},
+        {"ant_GetSatelliteAntenna",
+         satellites,
+         {[] { return ant_GetSatelliteAntenna(nullptr, nullptr, 0.0, &g_satellite); },
+          [] { return ant_GetSatelliteAntenna(nullptr, "G05", 0.0, nullptr); }},
+         [] { return ant_GetSatelliteAntenna(nullptr, "G05", 0.0, &g_satellite); },
+         S,
+         false},
+        {"ant_GetSatelliteEntry",
+         satellites,
+         {[] { return ant_GetSatelliteEntry(nullptr, nullptr, 0, &g_satellite); },
+          [] { return ant_GetSatelliteEntry(nullptr, "G05", 0, nullptr); }},
+         [] { return ant_GetSatelliteEntry(nullptr, "G05", 0, &g_satellite); },
+         S,
+         false},
+        {"ant_GetSatelliteOffset",
+         satellites,
+         {[] { return ant_GetSatelliteOffset(nullptr, nullptr, "G05", 0.0, "G01"); },
+          [] { return ant_GetSatelliteOffset(g_neu, nullptr, nullptr, 0.0, "G01"); },
+          [] { return ant_GetSatelliteOffset(g_neu, nullptr, "G05", 0.0, nullptr); }},
+         [] { return ant_GetSatelliteOffset(g_neu, nullptr, "G05", 0.0, "G01"); },
+         S,
+         false},
+        {"ant_GetSatelliteVariation",
+         satellites,
+         {[] { return ant_GetSatelliteVariation(nullptr, nullptr, "G05", 0.0, "G01", 1.0, 0.0); },
+          [] {
+              return ant_GetSatelliteVariation(&g_number, nullptr, nullptr, 0.0, "G01", 1.0, 0.0);
+          },
+          [] {
+              return ant_GetSatelliteVariation(&g_number, nullptr, "G05", 0.0, nullptr, 1.0, 0.0);
+          }},
+         [] { return ant_GetSatelliteVariation(&g_number, nullptr, "G05", 0.0, "G01", 1.0, 0.0); },
+         S,
+         false},
+        {"ant_GetSatelliteVariations",
+         satellites,
+         {[] {
+              return ant_GetSatelliteVariations(nullptr, g_directions, nullptr, 1, nullptr, "G05",
+                                                0.0, "G01");
+          },
+          [] {
+              return ant_GetSatelliteVariations(&g_number, nullptr, nullptr, 1, nullptr, "G05", 0.0,
+                                                "G01");
+          },
+          [] {
+              return ant_GetSatelliteVariations(&g_number, g_directions, nullptr, 1, nullptr,
+                                                nullptr, 0.0, "G01");
+          },
+          [] {
+              return ant_GetSatelliteVariations(&g_number, g_directions, nullptr, 1, nullptr, "G05",
+                                                0.0, nullptr);
+          }},
+         [] {
+             return ant_GetSatelliteVariations(&g_number, g_directions, nullptr, 1, nullptr, "G05",
+                                               0.0, "G01");
+         },
+         S,
+         false},
+        {"ant_GetSatelliteFile",
+         satellites,
+         {[] { return ant_GetSatelliteFile(nullptr); }},
+         [] { return ant_GetSatelliteFile(g_text); },
+         S,
+         false},
+        {"ant_SetSatelliteFile",
+         satellites,
+         {[] { return ant_SetSatelliteFile(nullptr); }},
+         [] { return ant_SetSatelliteFile("igs05.atx"); },
          S,
          false},
     };

@@ -20,7 +20,7 @@ TEST(StatusText, EveryStatusHasWordsOfItsOwn) {
     const int statuses[] = {ANT_OK,       ANT_END,           ANT_E_STATE,      ANT_E_ARGUMENT,
                             ANT_E_ABSENT, ANT_E_NO_GROUP,    ANT_E_NO_ANTENNA, ANT_E_METHOD,
                             ANT_E_HEIGHT, ANT_E_CALIBRATION, ANT_E_WRITE,      ANT_E_READ_ONLY,
-                            ANT_E_IN_USE};
+                            ANT_E_IN_USE, ANT_E_NOT_VALID};
     std::set<std::string> seen;
     for (int status : statuses) {
         SCOPED_TRACE(status);
@@ -29,7 +29,7 @@ TEST(StatusText, EveryStatusHasWordsOfItsOwn) {
         EXPECT_TRUE(seen.insert(words).second) << words;
     }
     EXPECT_STREQ(ant_StatusText(ANT_E_NO_ANTENNA), "no such antenna");
-    for (int other : {2, -12, -1000, 1 << 30})
+    for (int other : {2, -13, -1000, 1 << 30})
         EXPECT_STREQ(ant_StatusText(other), "unexpected status") << other;
 }
 

@@ -58,5 +58,22 @@ int main(void) {
     FIELD(AntRinexMatch, serialNumber);
     FIELD(AntRinexMatch, lookup);
     FIELD(AntRinexMatch, match);
+    RECORD(AntSatelliteInfo);
+    FIELD(AntSatelliteInfo, validFrom);
+    FIELD(AntSatelliteInfo, validUntil);
+    FIELD(AntSatelliteInfo, nadirMin);
+    FIELD(AntSatelliteInfo, nadirMax);
+    FIELD(AntSatelliteInfo, nadirStep);
+    FIELD(AntSatelliteInfo, azimuthStep);
+    FIELD(AntSatelliteInfo, frequencyCount);
+    FIELD(AntSatelliteInfo, entry);
+    FIELD(AntSatelliteInfo, type);
+    FIELD(AntSatelliteInfo, code);
+    FIELD(AntSatelliteInfo, svn);
+    FIELD(AntSatelliteInfo, cospar);
+    FIELD(AntSatelliteInfo, frequencies);
+    FIELD(AntSatelliteInfo, validFromText);
+    FIELD(AntSatelliteInfo, validUntilText);
+    FIELD(AntSatelliteInfo, reserved);
     return 0;
 }
