@@ -178,9 +178,8 @@ const Command kCommands[] = {
      "  entry's RINEX name (and serial number) exists already and keeps its own\n"
      "  calibration; --replace gives it the file's. The new antennas are listed in\n"
      "  GROUP, or in the group Imported; the group is made when missing. Everything\n"
-     "  is saved at once at the end, or nothing.\n",
-     "  A file with satellite entries becomes the set's satellite file (see\n"
-     "  satellite).\n",
+     "  is saved at once at the end, or nothing. A file with satellite entries\n"
+     "  becomes the set's satellite file (see satellite).\n",
      "group set antenna replace", true, cmd_import},
 };
 

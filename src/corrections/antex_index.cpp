@@ -18,6 +18,7 @@
 #include "database/rinex_names.h"
 #include "diagnostics/trace.h"
 #include "platform/platform.h"
+#include "profile/profile.h"
 #include "state/keyed_table.h"
 #include "state/library.h"
 
@@ -73,6 +74,12 @@ struct IndexStore {
     std::map<std::string, std::unique_ptr<FileIndex>, std::less<>> files;  // by path
     std::vector<std::string> order;                                        // oldest first
     unsigned long long keptBytes = 0;                                      // of every index
+    // The satellite index asked for last, of a file the change watch follows,
+    // with the store's change epoch when the file was found unchanged: while
+    // the epoch stays, no change was reported and the file needs no comparison.
+    std::string lastSatellitePath;
+    CorrSatelliteIndex *lastSatellites = nullptr;
+    uint64_t lastSatelliteEpoch = 0;
 };
 
 void ReleaseStore(void *store) { delete static_cast<IndexStore *>(store); }
@@ -229,6 +236,7 @@ void Resolve(FileIndex &index) {
 
 void Forget(const std::string &path) {
     IndexStore &store = Store();
+    store.lastSatellites = nullptr;
     auto found = store.files.find(path);
     if (found != store.files.end()) store.keptBytes -= found->second->size;
     store.files.erase(path);
@@ -393,6 +401,23 @@ CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
                                           std::unique_ptr<CorrSatelliteIndex> &scratch) {
     scratch.reset();
     if (path == nullptr) return nullptr;
+    // The epoch before the file is watched and compared: a change after the
+    // comparison is reported later and moves it on.
+    const uint64_t epoch = prof_ChangeEpoch();
+    if (g_lib.calibrationIndexes != nullptr) {
+        IndexStore &store = Store();
+        if (store.lastSatellites != nullptr && store.lastSatelliteEpoch == epoch &&
+            store.lastSatellitePath == path)
+            return store.lastSatellites;
+    }
+    const bool watched = plat_WatchFile(path) == 0;
+    const auto remember = [&](CorrSatelliteIndex *satellites) {
+        IndexStore &store = Store();
+        store.lastSatellites = watched ? satellites : nullptr;
+        store.lastSatelliteEpoch = epoch;
+        store.lastSatellitePath = path;
+        return satellites;
+    };
     // A file indexed already and unchanged needs no opening.
     if (g_lib.calibrationIndexes != nullptr) {
         IndexStore &store = Store();
@@ -400,7 +425,7 @@ CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
         plat_FileIdentity identity{};
         if (found != store.files.end() && found->second->satellites != nullptr &&
             plat_GetFileIdentity(path, &identity) == 0 && identity == found->second->identity)
-            return found->second->satellites.get();
+            return remember(found->second->satellites.get());
     }
     struct Closer {
         void operator()(FILE *file) const { std::fclose(file); }
@@ -425,7 +450,7 @@ CorrSatelliteIndex *corr_SatelliteIndexOf(const char *path,
         Forget(key);
         index = nullptr;
     }
-    if (index != nullptr) return index->satellites.get();
+    if (index != nullptr) return remember(index->satellites.get());
     // Without an index of its own the file is indexed for this look-up alone.
     std::rewind(file.get());
     CalibrationStream stream(file.get(), 0);

@@ -7,11 +7,23 @@
 
 #include "corrections/antex_index.h"
 #include "corrections/satellite_entries.h"
+#include "database/database_info.h"
 #include "database/satellite_file.h"
+#include "profile/profile.h"
 #include "state/library.h"
 #include "util/text.h"
 
 namespace {
+
+// The active set's satellite file as found last, with the store's change
+// epoch and the set's model then: while both stay, the databases name the
+// same file, and a run of look-ups reads no key.
+struct SetFileMemo {
+    uint64_t epoch;
+    char model[sizeof g_lib.sets[0].model];
+    char path[LIB_PATH_SIZE];
+};
+SetFileMemo s_setFile = {0, {}, {}};
 
 // The satellite index of the file a call names; `scratch` holds one made for
 // the call alone.
@@ -19,9 +31,18 @@ int IndexOf(const char *file, CorrSatelliteIndex *&index,
             std::unique_ptr<CorrSatelliteIndex> &scratch) {
     char path[LIB_PATH_SIZE];
     if (file == nullptr) {
-        const int status = db_SatelliteFilePath(path, sizeof path);
-        if (status != ANT_OK) return status;
-        file = path;
+        const uint64_t epoch = prof_ChangeEpoch();
+        char model[sizeof s_setFile.model] = {};
+        db_ActiveSetModel(model, sizeof model);
+        if (epoch != s_setFile.epoch || std::strcmp(model, s_setFile.model) != 0) {
+            s_setFile.epoch = 0;
+            const int status = db_SatelliteFilePath(path, sizeof path);
+            if (status != ANT_OK) return status;
+            ut_CopyText(s_setFile.path, sizeof s_setFile.path, path);
+            ut_CopyText(s_setFile.model, sizeof s_setFile.model, model);
+            s_setFile.epoch = epoch;
+        }
+        file = s_setFile.path;
     }
     index = corr_SatelliteIndexOf(file, scratch);
     return index != nullptr ? ANT_OK : ANT_E_CALIBRATION;

@@ -81,10 +81,11 @@ uint64_t prof_CallSerial();
 // it (when `watched` is given). 0, or -1 when the load failed.
 int prof_Refresh(const char *file, bool force, plat_FileIdentity *identity,
                  bool *watched = nullptr);
-// A number that changes whenever a held file may have changed (as the watch
-// reports, taken once per call), was loaded, saved or released, or stopped
-// being watched: while it stays the same, watched files that were found in
-// step are still in step, with no comparison.
+// A number that changes whenever a held file, or any other file watched with
+// plat_WatchFile, may have changed (as the watch reports, taken once per
+// call), was loaded, saved or released, or stopped being watched: while it
+// stays the same, watched files that were found in step are still in step,
+// with no comparison.
 uint64_t prof_ChangeEpoch();
 
 // ---- Editing operations ----

@@ -18,8 +18,9 @@ int s_fileCount = 0;
 uint32_t s_loads = 0;
 uint64_t s_useClock = 0;
 ProfileFile *s_lastUsed = nullptr;  // the held file acquired last
-// Changes whenever a held file may have changed, was loaded, saved or
-// released, or stopped being watched (see prof_ChangeEpoch).
+// Changes whenever a held file (or another watched file) may have changed,
+// was loaded, saved or released, or stopped being watched (see
+// prof_ChangeEpoch).
 uint64_t s_epoch = 1;
 
 // Calls: the serial of the running outermost call, 0 outside calls.
@@ -31,6 +32,7 @@ uint64_t s_changesTaken = 0;  // the call whose reported changes have been taken
 // A reported file is compared at its next use, and watched again first: the
 // platform watches a file only until it reports it.
 void MarkChanged(const char *path, void *) {
+    ++s_epoch;  // a watched file outside the store too (a calibration file)
     ProfileFile *file = prof_HeldFile(path);
     if (file == nullptr) return;
     file->mayHaveChanged = true;

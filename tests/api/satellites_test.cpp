@@ -14,6 +14,7 @@
 #include "corrections/satellite_entries.h"
 #include "database/catalogue_fixture.h"
 #include "gnssant.h"
+#include "support/change_reports.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 
@@ -239,13 +240,22 @@ TEST_F(Satellites, TheFileIsTheActiveSetsOrOneGivenByPath) {
     EXPECT_EQ(ant_GetSatelliteFile(name), ANT_OK);
 }
 
+// Later look-ups of a watched file compare nothing with the disk while the
+// change watch reports nothing; what it reports is read again.
 TEST_F(Satellites, AChangedFileIsIndexedAgain) {
-    EXPECT_EQ(Offset(path.c_str(), "G01", Mjd(2000, 1, 1), "G01")[2], 2.201);
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(Offset(path.c_str(), "G01", Mjd(2000, 1, 1), "G01")[2], 2.201);
     std::string text = ReadFile(path);
     const std::string before = "    279.00      0.00   2201.00";
     text.replace(text.find(before), before.size(), "    279.00      0.00   2301.00");
     WriteFile(path, text + "\n");  // one byte longer: another identity
+    WaitForChangeReports();
     EXPECT_EQ(Offset(path.c_str(), "G01", Mjd(2000, 1, 1), "G01")[2], 2.301);
+    // The same size, written in place: the change is seen as well.
+    text.replace(text.find("   2301.00"), 10, "   2401.00");
+    WriteFile(path, text + "\n");
+    WaitForChangeReports();
+    EXPECT_EQ(Offset(path.c_str(), "G01", Mjd(2000, 1, 1), "G01")[2], 2.401);
 }
 
 }  // namespace
