@@ -865,11 +865,15 @@ GNSSANT_API int ANT_CALL ant_FindAntennaByRinexText(const char *text, AntRinexMa
    names it). ANT_E_ABSENT when no set is active or no database names one;
    ANT_E_CALIBRATION when the file cannot be opened. The satellite entries of
    a file are indexed by the first look-up in it and kept with the file's
-   identity (device, inode, size, modification time) beside its antenna
-   index: a later look-up checks that identity and reads nothing else; a file
-   that has changed is indexed again (an entry's blocks are read at the first
-   look-up that lands on it). The indexes go with the antenna indexes
-   (ant_Initialize, ant_Uninitialize).
+   identity (device, inode, size, change and modification times) beside its
+   antenna index: a later look-up checks that identity and reads nothing
+   else, and where the change watch follows the file (as it follows the
+   databases) it checks nothing until the watch reports a change, which a
+   call sees within moments; a file that has changed is indexed again (an
+   entry's blocks are read at the first look-up that lands on it). The
+   active set's file is looked up again whenever a database may have
+   changed. The indexes go with the antenna indexes (ant_Initialize,
+   ant_Uninitialize).
 
    STATUSES. ANT_E_NO_ANTENNA: the file has no entry of the satellite at all.
    ANT_E_NOT_VALID (below, an extension's own status): the file has entries of
