@@ -243,9 +243,17 @@ int cmd_info(Context &context) {
         sets.add({Cell::text_of(field_text(set.model)), Cell::text_of(field_text(set.name)),
                   Cell::text_of(field_text(set.description)), Cell::flag(set.active != 0)});
 
+    // The file 'gnssant satellite' answers from, as the active set names it.
+    Record satellites;
+    char satelliteFile[260] = {};
+    satellites.add("file", ant_GetSatelliteFile(satelliteFile) == ANT_OK
+                               ? Cell::text_of(field_text(satelliteFile))
+                               : Cell::missing());
+
     Document document;
     document.add("main database", main);
     document.add("custom database", custom);
     document.add("phase-correction sets", sets);
+    document.add("satellite antennas", satellites);
     return print_document(context, document);
 }

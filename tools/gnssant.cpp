@@ -109,7 +109,8 @@ const Command kCommands[] = {
      "", false, cmd_rinex},
     {"info", "", "the database files and the phase-correction sets",
      "  Shows the main and the custom database (path, version, language, comment,\n"
-     "  read-only state) and the phase-correction sets with the active one.\n",
+     "  read-only state), the phase-correction sets with the active one, and the\n"
+     "  active set's satellite file.\n",
      "", false, cmd_info},
     {"create-group", "GROUP", "create an antenna group", "", "", true, cmd_create_group},
     {"delete-group", "GROUP", "delete an antenna group (its antennas stay)", "", "", true,

@@ -110,8 +110,10 @@ class Satellite(GnssantCase):
     def test_atx_names_the_file_and_set_names_the_active_sets(self):
         elsewhere = os.path.join(self.tmp, "elsewhere.atx")
         shutil.move(os.path.join(self.db, SATELLITES), elsewhere)
+        self.assertEqual(self.ok("info", "--format", "json").json()["satellite_antennas"]["file"], SATELLITES)
         self.ok("set", "--satellite-file", "")
         self.assertNotIn("SatelliteFile", self.ini())
+        self.assertIsNone(self.ok("info", "--format", "json").json()["satellite_antennas"]["file"])
         run = self.gnssant("satellite", "G05")
         self.assertEqual(run.rc, 1)
         self.assertRegex(run.err, r"names no satellite file .*--satellite-file")
@@ -121,6 +123,7 @@ class Satellite(GnssantCase):
         self.ok("set", "--satellite-file", "mine.atx")
         self.assertIn("[IFE]\nDescription=IGS05 absolute calibrations, excerpt of igs05.atx\nSatelliteFile=mine.atx",
                       self.ini())
+        self.assertIn("satellite antennas:\nfile:  mine.atx", self.ok("info").out)
         by_key = self.ok("satellite", "G05", "--epoch", "2010-01-01", "--format", "json")
         self.assertEqual(by_key.json(), by_path.json())
         self.assertEqual(self.gnssant("set", "--satellite-file", "x.atx", "extra").rc, 2)
