@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "antex_text.h"
 #include "bench_folder.h"
 #include "gnssant.h"
+#include "initialize.h"
 #include "plain_read.h"
 
 namespace {
@@ -24,10 +26,6 @@ namespace {
 const char *SharedData() {
     const char *folder = getenv("GNSSANT_BENCH_DATA");
     return folder != nullptr && folder[0] != '\0' ? folder : GNSSANT_BENCH_DATA;
-}
-
-bool IsLabel(const std::string &line, const char *label) {
-    return line.size() >= 60 && line.compare(60, std::string(label).size(), label) == 0;
 }
 
 // A catalogue of one antenna per receiver entry of an ANTEX file, in a
@@ -40,22 +38,13 @@ public:
         if (!original) return;
         std::stringstream whole;
         whole << original.rdbuf();
-        std::istringstream in(whole.str());
-        std::string line, header;
+        const AntexText file = SplitAntex(whole.str());
+        const std::string &header = file.header;
         std::vector<std::string> entries;
-        std::string entry;
-        bool inHeader = true, receiver = false;
-        while (std::getline(in, line)) {
-            if (inHeader) {
-                header += line + "\n";
-                if (IsLabel(line, "END OF HEADER")) inHeader = false;
-                continue;
-            }
-            if (IsLabel(line, "START OF ANTENNA")) entry.clear();
-            if (IsLabel(line, "TYPE / SERIAL NO"))
-                receiver = line.find_first_not_of(' ', 20) >= 40;  // no serial number
-            entry += line + "\n";
-            if (IsLabel(line, "END OF ANTENNA") && receiver) entries.push_back(entry);
+        for (const std::string &entry : file.entries) {
+            const std::string type = AntexLine(entry, "TYPE / SERIAL NO");
+            if (type.find_first_not_of(' ', 20) >= 40)
+                entries.push_back(entry);  // no serial number
         }
         path_ = folder_.path() + "/" + name + ".atx";
         std::ofstream out(path_);
@@ -98,12 +87,7 @@ public:
     const std::string &Path() const { return path_; }
     const std::vector<std::string> &Names() const { return names_; }
 
-    bool Initialize() {
-        unsetenv("GNSSANT_PCV_DIR");
-        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
-        ant_EnableCustomINI(0);
-        return ant_Initialize(folder_.path().c_str()) == 0;
-    }
+    bool Initialize() { return InitializeAlone(folder_.path(), noCustom_, nullptr); }
 
 private:
     BenchFolder folder_;

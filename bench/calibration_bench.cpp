@@ -16,6 +16,7 @@
 #include "bare_interpolation.h"
 #include "bench_folder.h"
 #include "gnssant.h"
+#include "initialize.h"
 #include "plain_read.h"
 
 namespace {
@@ -46,12 +47,7 @@ public:
     }
 
     // Initialises the library on the catalogue; false on failure.
-    bool Initialize() {
-        setenv("GNSSANT_PCV_DIR", SharedData(), 1);
-        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
-        ant_EnableCustomINI(0);
-        return ant_Initialize(root_.c_str()) == 0;
-    }
+    bool Initialize() { return InitializeAlone(root_, noCustom_, SharedData()); }
 
     bool HaveIgs05() const { return haveIgs05_; }
     const std::string &Igs05() const { return igs05_; }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "antex_text.h"
 #include "bench_folder.h"
 
 extern char **environ;
@@ -121,24 +122,10 @@ constexpr int kImportedAntennas = 400;
 // An ANTEX file of the example excerpt's header and 400 receiver antennas: its
 // entries again and again, each under a model name of its own.
 std::string WholeAntexFile() {
-    std::istringstream excerpt(ReadAll(std::string(GNSSANT_EXAMPLES) + "/igs05_excerpt.atx"));
-    std::string header, line;
-    std::vector<std::string> entries;
-    std::string *open = &header;
-    std::string current;
-    while (std::getline(excerpt, line)) {
-        const std::string label = line.size() > 60 ? line.substr(60) : "";
-        if (label.compare(0, 16, "START OF ANTENNA") == 0) {
-            current.clear();
-            open = &current;
-        }
-        *open += line + "\n";
-        if (label.compare(0, 14, "END OF ANTENNA") == 0) {
-            entries.push_back(current);
-            open = &header;
-        }
-    }
-    std::string text = header;
+    const AntexText excerpt =
+        SplitAntex(ReadAll(std::string(GNSSANT_EXAMPLES) + "/igs05_excerpt.atx"));
+    const std::vector<std::string> &entries = excerpt.entries;
+    std::string text = excerpt.header;
     for (int k = 0; k < kImportedAntennas; ++k) {
         std::string entry = entries[static_cast<size_t>(k) % entries.size()];
         const size_t type = entry.find("TYPE / SERIAL NO");

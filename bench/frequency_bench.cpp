@@ -16,6 +16,7 @@
 #include "bare_interpolation.h"
 #include "bench_folder.h"
 #include "gnssant.h"
+#include "initialize.h"
 
 namespace {
 
@@ -36,10 +37,8 @@ public:
     }
 
     bool Initialize() {
-        setenv("GNSSANT_PCV_DIR", GNSSANT_BENCH_TEST_DATA "/calibration", 1);
-        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
-        ant_EnableCustomINI(0);
-        return ready_ && ant_Initialize(folder_.path().c_str()) == 0;
+        return ready_ &&
+               InitializeAlone(folder_.path(), noCustom_, GNSSANT_BENCH_TEST_DATA "/calibration");
     }
 
 private:

@@ -18,37 +18,31 @@
 #include <string>
 #include <vector>
 
+#include "antex_text.h"
 #include "bench_folder.h"
 #include "gnssant.h"
+#include "initialize.h"
 #include "plain_read.h"
 
 namespace {
 
 const char kExcerpt[] = GNSSANT_BENCH_TEST_DATA "/antex/igs05_satellites.atx";
 
-bool IsLabel(const std::string &line, const char *label) {
-    return line.size() >= 60 && line.compare(60, std::string(label).size(), label) == 0;
-}
-
 // The large file and a database whose active set names it.
 class SatelliteFile {
 public:
     SatelliteFile() : folder_("gnssant_satellite_bench") {
         std::ifstream in(kExcerpt);
-        std::string line, header, entry;
+        std::stringstream whole;
+        whole << in.rdbuf();
+        const AntexText excerpt = SplitAntex(whole.str());
+        const std::string &header = excerpt.header;
         std::vector<std::string> entries;
-        bool inHeader = true, satellite = false;
-        while (std::getline(in, line)) {
-            if (inHeader) {
-                header += line + "\n";
-                if (IsLabel(line, "END OF HEADER")) inHeader = false;
-                continue;
-            }
-            if (IsLabel(line, "START OF ANTENNA")) entry.clear();
-            if (IsLabel(line, "TYPE / SERIAL NO")) satellite = line.size() > 50 && line[40] != ' ';
+        for (const std::string &entry : excerpt.entries) {
+            const std::string type = AntexLine(entry, "TYPE / SERIAL NO");
+            if (type.size() <= 50 || type[40] == ' ') continue;  // a receiver antenna
             // Without VALID UNTIL every copy is valid at the epoch of the look-ups.
-            if (!IsLabel(line, "VALID UNTIL")) entry += line + "\n";
-            if (IsLabel(line, "END OF ANTENNA") && satellite) entries.push_back(entry);
+            entries.push_back(WithoutAntexLines(entry, "VALID UNTIL"));
         }
         if (entries.empty()) return;
         path_ = folder_.path() + "/satellites.atx";
@@ -85,12 +79,7 @@ public:
     const std::string &Path() const { return path_; }
     const std::vector<std::string> &Svns() const { return svns_; }
 
-    bool Initialize() const {
-        unsetenv("GNSSANT_PCV_DIR");
-        setenv("GNSSANT_CUSTOM_DIR", noCustom_.c_str(), 1);
-        ant_EnableCustomINI(0);
-        return ant_Initialize(folder_.path().c_str()) == 0;
-    }
+    bool Initialize() const { return InitializeAlone(folder_.path(), noCustom_, nullptr); }
 
 private:
     BenchFolder folder_;

@@ -9,8 +9,6 @@
 #include <iterator>
 #include <vector>
 
-#include <fcntl.h>
-
 #if defined(_WIN32)
 #include <io.h>
 #include <windows.h>
@@ -85,73 +83,87 @@ bool read_whole_file(const std::string &path, std::string &text) {
     return !in.bad();
 }
 
+namespace {
+
+// A regular file (links followed) opened for reading without ever waiting on
+// it: the descriptor, which blocks again; -1 when it cannot be opened (errno
+// says why) or when something other than a regular file is there
+// (`notRegular`).
+int open_regular_descriptor(const std::string &path, bool &notRegular) {
+    notRegular = false;
+#if defined(_WIN32)
+    const int descriptor = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+    if (descriptor < 0) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        notRegular =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return -1;
+    }
+    // Consoles, pipes and devices (CON, NUL, COM1 ...) are no files.
+    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) != FILE_TYPE_DISK) {
+        _close(descriptor);
+        notRegular = true;
+        return -1;
+    }
+    return descriptor;
+#else
+    // Opened without waiting: the open of a FIFO without a writer would hold
+    // the command for ever.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return -1;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        notRegular = true;
+        return -1;
+    }
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+        const int cause = errno;
+        close(descriptor);
+        errno = cause;
+        return -1;
+    }
+    return descriptor;
+#endif
+}
+
+}  // namespace
+
 RegularFile::~RegularFile() { close(); }
 
 void RegularFile::close() {
-#if defined(_WIN32)
-    if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
-    handle_ = nullptr;
-#else
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) close_descriptor(fd_);
     fd_ = -1;
-#endif
 }
 
 bool RegularFile::open(const std::string &path, std::string &error) {
     close();
+    bool notRegular = false;
+    const int descriptor = open_regular_descriptor(path, notRegular);
+    if (descriptor < 0) {
 #if defined(_WIN32)
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        error = "cannot be opened";
-        return false;
-    }
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
-    BY_HANDLE_FILE_INFORMATION info;
-    const bool folder = GetFileInformationByHandle(file, &info) &&
-                        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!disk || folder) {
-        CloseHandle(file);
-        error = "is not a regular file (a device, a pipe or a folder)";
-        return false;
-    }
-    handle_ = file;
-    size_ = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        error = notRegular ? "is not a regular file (a device, a pipe or a folder)"
+                           : "cannot be opened";
 #else
-    // Opened without waiting: the open of a FIFO would wait for a writer.
-    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        error = std::string("cannot be opened: ") + std::strerror(errno);
-        return false;
-    }
-    struct stat status;
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(file);
-        error = "is not a regular file (a FIFO, a device, a socket or a folder)";
-        return false;
-    }
-    fd_ = file;
-    size_ = static_cast<uint64_t>(status.st_size);
+        error = notRegular ? "is not a regular file (a FIFO, a device, a socket or a folder)"
+                           : std::string("cannot be opened: ") + std::strerror(errno);
 #endif
+        return false;
+    }
+#if defined(_WIN32)
+    const long long length = _filelengthi64(descriptor);
+    size_ = length > 0 ? static_cast<uint64_t>(length) : 0;
+#else
+    struct stat status;
+    size_ = fstat(descriptor, &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+#endif
+    fd_ = descriptor;
     return true;
 }
 
 long RegularFile::read(char *buffer, size_t size) {
-#if defined(_WIN32)
-    DWORD got = 0;
-    const DWORD asked = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
-    if (handle_ == nullptr || !ReadFile(static_cast<HANDLE>(handle_), buffer, asked, &got, nullptr))
-        return -1;
-    return static_cast<long>(got);
-#else
-    if (fd_ < 0) return -1;
-    ssize_t got;
-    do {
-        got = ::read(fd_, buffer, size);
-    } while (got < 0 && errno == EINTR);
-    return static_cast<long>(got);
-#endif
+    return fd_ < 0 ? -1 : read_descriptor(fd_, buffer, size);
 }
 
 bool read_regular_file(const std::string &path, std::string &text, std::string &error) {
@@ -281,41 +293,17 @@ bool copy_file(const std::string &from, const std::string &to) {
 }
 
 int open_regular_file(const std::string &path, std::string &error) {
+    bool notRegular = false;
+    const int descriptor = open_regular_descriptor(path, notRegular);
+    if (descriptor < 0)
 #if defined(_WIN32)
-    const int descriptor = _open(path.c_str(), _O_RDONLY | _O_BINARY);
-    if (descriptor < 0) {
-        error = "cannot be opened";
-        return -1;
-    }
-    // Consoles, pipes and devices (CON, NUL, COM1 ...) are no files.
-    if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor))) != FILE_TYPE_DISK) {
-        _close(descriptor);
-        error = "is no regular file (a device or a pipe)";
-        return -1;
-    }
-    return descriptor;
+        error =
+            notRegular ? "is no regular file (a device, a pipe or a folder)" : "cannot be opened";
 #else
-    // Opened without waiting: the open of a FIFO without a writer would hold
-    // the command for ever.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = "cannot be opened";
-        return -1;
-    }
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(descriptor);
-        error = "is no regular file (a FIFO, a device, a socket or a folder)";
-        return -1;
-    }
-    const int flags = fcntl(descriptor, F_GETFL);
-    if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        close(descriptor);
-        error = "cannot be opened";
-        return -1;
-    }
-    return descriptor;
+        error = notRegular ? "is no regular file (a FIFO, a device, a socket or a folder)"
+                           : "cannot be opened";
 #endif
+    return descriptor;
 }
 
 long read_descriptor(int descriptor, char *data, size_t size) {

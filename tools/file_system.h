@@ -49,11 +49,7 @@ public:
     void close();
 
 private:
-#if defined(_WIN32)
-    void *handle_ = nullptr;
-#else
-    int fd_ = -1;
-#endif
+    int fd_ = -1;  // from open_regular_file's opener
     uint64_t size_ = 0;
 };
 
