@@ -12,7 +12,7 @@ from typing import TYPE_CHECKING, Any, Dict, Iterator, List, Mapping, NamedTuple
 from . import _library as native
 from ._native import (FREQUENCY_WORDS, buffer, check, decode, encode, field, frequency_selector, integer, plain,
                       quoted, real)
-from .calibration import Grid, apply, apply_directions, make_grid, numpy
+from .calibration import Grid, _is_array, apply, apply_directions, make_grid, numpy
 from .errors import (ArgumentError, CalibrationError, Error, LibraryNotFoundError, NotFoundError, OutsideGridWarning,
                      error_for)
 from .status import (ANT_E_ABSENT, ANT_E_ARGUMENT, ANT_E_CALIBRATION, ANT_E_HEIGHT, ANT_E_IN_USE, ANT_E_METHOD,
@@ -578,8 +578,10 @@ class Antenna:
         return (neu[0], neu[1], neu[2])
 
     def _directions(self, function: str, elevation: Any, azimuth: Any, freq: Any) -> Any:
+        """An array function over the directions, in one call, with the warning for
+        directions outside the calibrated grid."""
         selector = frequency_selector(freq)
-        self._table()
+        table = self._table()
         call = getattr(self._lib(), function)
         raw_frequency = encode(selector, "the frequency")
 
@@ -590,7 +592,9 @@ class Antenna:
             if status != ANT_OK:
                 raise self._frequency_error(status, selector)
 
-        return apply_directions(array_call, raise_for, elevation, azimuth)
+        values = apply_directions(array_call, raise_for, elevation, azimuth)
+        self._warn_outside_grid(table, elevation, azimuth)
+        return values
 
     def pcv(self, elevation: Any, azimuth: Any, freq: Any = 1) -> Any:
         """The phase-centre variation in metres at elevation and azimuth, degrees.
@@ -599,26 +603,21 @@ class Antenna:
         numpy, broadcast against the other); the result has their shape. All the
         directions go to the library in one call. freq as for offset.
         """
-        values = self._directions("ant_GetFrequencyVariationsByName", elevation, azimuth, freq)
-        self._warn_outside_grid(elevation, azimuth)
-        return values
+        return self._directions("ant_GetFrequencyVariationsByName", elevation, azimuth, freq)
 
     def correction(self, elevation: Any, azimuth: Any, freq: Any = 1) -> Any:
         """The line-of-sight correction in metres at elevation and azimuth, degrees:
         -PCO . e + PCV, with PCO the frequency's offset (north, east, up), e the unit
         vector towards the satellite and PCV its variation there. Add it to the geometric
         range from the antenna reference point. Shapes and freq as for pcv."""
-        values = self._directions("ant_GetLineOfSightCorrectionsByName", elevation, azimuth, freq)
-        self._warn_outside_grid(elevation, azimuth)
-        return values
+        return self._directions("ant_GetLineOfSightCorrectionsByName", elevation, azimuth, freq)
 
-    def _warn_outside_grid(self, elevation: Any, azimuth: Any) -> None:
+    def _warn_outside_grid(self, table: native.AntPhaseTable, elevation: Any, azimuth: Any) -> None:
         """An OutsideGridWarning when a direction lies outside the calibrated grid, as
         the command's notice says: the first such direction and how many more."""
-        table = self._table()
         if table.elevationStep <= 0:
             return
-        if numpy is not None and (isinstance(elevation, numpy.ndarray) or isinstance(azimuth, numpy.ndarray)):
+        if _is_array(elevation) or _is_array(azimuth):
             flat = numpy.broadcast_arrays(numpy.asarray(elevation, dtype=numpy.float64),
                                           numpy.asarray(azimuth, dtype=numpy.float64))[0].reshape(-1)
             outside = flat[~((flat >= table.elevationMin) & (flat <= table.elevationMax))]
@@ -632,7 +631,7 @@ class Antenna:
         if count:
             more = "" if count == 1 else " (and %d more directions outside the grid)" % (count - 1)
             warnings.warn(OutsideGridWarning("%s: %s%s" % (self.name, _outside_grid(table, elevations[0]), more)),
-                          stacklevel=3)
+                          stacklevel=4)
 
     def grid(self, freq: Any = 1) -> Grid:
         """The variation grid of a frequency, with its axes (see Grid): 1 (L1), 2 (L2) or a
