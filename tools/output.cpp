@@ -125,23 +125,14 @@ int format_fixed(double value, int decimals, char *text) {
 
 }  // namespace
 
-int format_number_to(char *text, double value, int decimals) {
-    if (std::isfinite(value))
-        if (int written = format_fixed(value, decimals, text)) return written;
-    const std::string s = format_number(value, decimals);
-    if (s.size() > 64) return -1;
-    std::memcpy(text, s.data(), s.size());
-    return static_cast<int>(s.size());
-}
+namespace {
 
-std::string format_number(double value, int decimals) {
+// What format_fixed does not write: the words for a value that is not a
+// number, and every digit of a number too large or too near a half for it.
+std::string format_by_printf(double value, int decimals) {
     // A value that is not a number says so: never a plausible 0.
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char fixed[32];
-    if (int written = format_fixed(value, decimals, fixed))
-        return std::string(fixed, static_cast<size_t>(written));
-    // Every digit, however large the number.
     const int length = std::snprintf(nullptr, 0, "%.*f", decimals, value);
     if (length <= 0) return "nan";
     std::string s(static_cast<size_t>(length) + 1, '\0');
@@ -150,6 +141,25 @@ std::string format_number(double value, int decimals) {
     // No negative zero in the output: "-0.000" reads as a value below zero.
     if (s[0] == '-' && s.find_first_of("123456789") == std::string::npos) s.erase(0, 1);
     return s;
+}
+
+}  // namespace
+
+int format_number_to(char *text, double value, int decimals) {
+    if (std::isfinite(value))
+        if (int written = format_fixed(value, decimals, text)) return written;
+    const std::string s = format_by_printf(value, decimals);
+    if (s.size() > 64) return -1;
+    std::memcpy(text, s.data(), s.size());
+    return static_cast<int>(s.size());
+}
+
+std::string format_number(double value, int decimals) {
+    char fixed[32];
+    if (std::isfinite(value))
+        if (int written = format_fixed(value, decimals, fixed))
+            return std::string(fixed, static_cast<size_t>(written));
+    return format_by_printf(value, decimals);
 }
 
 bool is_non_finite_text(const std::string &text) {
